@@ -1,0 +1,113 @@
+// Parsing of the command line.
+#include "harness/cli.h"
+
+#include <charconv>
+
+namespace mv {
+namespace {
+
+std::optional<std::uint64_t> whole(const std::string& s) {
+  std::uint64_t v = 0;
+  if (s.empty()) return std::nullopt;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+const char* usage_text() {
+  return "usage: marovant [options]\n"
+         "  --headless            no window and no audio device; frames run as fast as they can\n"
+         "  --seed N              seed the random generator with N instead of the clock\n"
+         "  --room NAME           after the title's start-up steps (seed, settings), go straight to room NAME\n"
+         "  --frames N            quit after frame N\n"
+         "  --settings FILE       read and write the settings file FILE instead of the user's own\n"
+         "  --input FILE          play the input script FILE\n"
+         "  --record FILE         write this run's input to FILE in the same format\n"
+         "  --screenshot F:FILE   at the end of frame F save what the screen shows as PNG (repeatable)\n"
+         "  --size WxH            window and screenshot size (default 1280x720)\n"
+         "  --report              at exit print one JSON object on stdout\n"
+         "  --dump KIND           with --report, list every instance of KIND, a kind or a group (repeatable)\n"
+         "  --fullscreen, --windowed, --help, --version\n";
+}
+
+const char* version_text() { return "marovant 0.1.0"; }
+
+std::optional<Options> parse_command_line(const std::vector<std::string>& args, CliError& error) {
+  Options o;
+  auto fail = [&](const std::string& msg) {
+    error.message = msg;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--seed") {
+      if (!value(v)) return fail("--seed needs a number");
+      auto n = whole(v);
+      if (!n) return fail("--seed: not a whole number: " + v);
+      o.seed = n;
+    } else if (a == "--room") {
+      if (!value(v) || v.empty()) return fail("--room needs a room name");
+      o.room = v;
+    } else if (a == "--frames") {
+      if (!value(v)) return fail("--frames needs a number");
+      auto n = whole(v);
+      if (!n || *n == 0) return fail("--frames: not a positive whole number: " + v);
+      o.frames = n;
+    } else if (a == "--settings") {
+      if (!value(v) || v.empty()) return fail("--settings needs a file");
+      o.settings = v;
+    } else if (a == "--input") {
+      if (!value(v) || v.empty()) return fail("--input needs a file");
+      o.input = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file");
+      o.record = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return fail("--screenshot needs F:FILE");
+      const size_t colon = v.find(':');
+      auto f = colon == std::string::npos ? std::nullopt : whole(v.substr(0, colon));
+      if (!f || *f == 0 || colon + 1 >= v.size()) return fail("--screenshot: expected F:FILE, got " + v);
+      o.screenshots.push_back({*f, v.substr(colon + 1)});
+    } else if (a == "--size") {
+      if (!value(v)) return fail("--size needs WxH");
+      const size_t x = v.find('x');
+      auto w = x == std::string::npos ? std::nullopt : whole(v.substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : whole(v.substr(x + 1));
+      if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384)
+        return fail("--size: expected WxH between 64 and 16384, got " + v);
+      o.width = static_cast<int>(*w);
+      o.height = static_cast<int>(*h);
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--dump") {
+      if (!value(v) || v.empty()) return fail("--dump needs a kind");
+      o.dump.push_back(v);
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+      o.windowed = false;
+    } else if (a == "--windowed") {
+      o.windowed = true;
+      o.fullscreen = false;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      return fail("unknown argument: " + a);
+    }
+  }
+  if (!o.dump.empty() && !o.report) return fail("--dump needs --report");
+  return o;
+}
+
+}  // namespace mv

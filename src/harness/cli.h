@@ -1,0 +1,43 @@
+// The game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+struct Screenshot {
+  std::uint64_t frame = 0;
+  std::string file;
+};
+
+struct Options {
+  bool headless = false;
+  std::optional<std::uint64_t> seed;
+  std::string room;
+  std::optional<std::uint64_t> frames;
+  std::string settings;
+  std::string input;
+  std::string record;
+  std::vector<Screenshot> screenshots;
+  int width = 1280, height = 720;
+  bool report = false;
+  std::vector<std::string> dump;
+  bool fullscreen = false;
+  bool windowed = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct CliError {
+  std::string message;  // one line, naming the bad argument
+};
+
+// Parses argv (without argv[0]). Either options or an error.
+std::optional<Options> parse_command_line(const std::vector<std::string>& args, CliError& error);
+const char* usage_text();
+const char* version_text();
+
+}  // namespace mv

@@ -1,0 +1,180 @@
+// The JSON run report.
+#include "harness/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "runtime/world.h"
+
+namespace mv {
+
+std::string json_string(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_number(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[64];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+  }
+  return buf;
+}
+
+Timing summarise_frames(const std::vector<double>& frame_ms) {
+  Timing t;
+  if (frame_ms.empty()) return t;
+  t.first_frame_ms = frame_ms.front();
+  std::vector<double> rest(frame_ms.begin() + 1, frame_ms.end());
+  if (rest.empty()) return t;
+  std::sort(rest.begin(), rest.end());
+  t.frame_ms_median = rest[rest.size() / 2];
+  t.frame_ms_max = rest.back();
+  return t;
+}
+
+namespace {
+
+std::string instance_json(World& w, const Instance& p) {
+  std::string o = "{";
+  auto num = [&](const char* k, double v) { o += json_string(k) + ": " + json_number(v) + ", "; };
+  o += "\"id\": " + std::to_string(p.id) + ", ";
+  o += "\"kind\": " + json_string(p.kind.name()) + ", ";
+  num("x", p.x);
+  num("y", p.y);
+  num("speed", p.speed);
+  num("direction", p.direction);
+  num("angle", p.angle);
+  num("depth", p.depth);
+  o += "\"sprite\": " + json_string(p.sprite.name()) + ", ";
+  num("frame", p.frame);
+  num("xscale", p.xscale);
+  num("yscale", p.yscale);
+  num("alpha", p.alpha);
+  o += std::string("\"switched_off\": ") + (w.active(p) ? "false" : "true") + ", ";
+  for (const auto& [fid, v] : p.fields()) {
+    const std::string& name = name_of(NameSpace::Field, fid);
+    const auto& words = Field::words(fid);
+    const double iv = std::floor(v);
+    if (!words.empty() && iv == v && iv >= 0 && iv < static_cast<double>(words.size())) {
+      o += json_string(name) + ": " + json_string(words[static_cast<size_t>(iv)]) + ", ";
+    } else {
+      o += json_string(name) + ": " + json_number(v) + ", ";
+    }
+  }
+  o += "\"timers\": {";
+  bool first = true;
+  for (int t = 0; t < kTimerCount; ++t) {
+    if (p.timers[static_cast<size_t>(t)] <= 0) continue;
+    if (!first) o += ", ";
+    first = false;
+    o += json_string(std::to_string(t)) + ": " + std::to_string(p.timers[static_cast<size_t>(t)]);
+  }
+  return o + "}}";
+}
+
+}  // namespace
+
+std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing) {
+  std::string o = "{";
+  o += "\"frame\": " + std::to_string(w.frame()) + ", ";
+  o += "\"room\": " + json_string(w.room().name) + ", ";
+  o += "\"seed\": " + std::to_string(w.random().seed()) + ", ";
+  o += "\"globals\": {";
+  bool first = true;
+  for (const auto& [name, v] : w.globals()) {
+    if (!first) o += ", ";
+    first = false;
+    o += json_string(name) + ": ";
+    if (const auto* s = std::get_if<std::string>(&v)) {
+      o += json_string(*s);
+    } else {
+      o += json_number(std::get<double>(v));
+    }
+  }
+  o += "}, ";
+  // Every kind and group with an instance, by name.
+  std::map<std::string, std::pair<int, int>> counts;
+  const std::uint16_t n = name_count(NameSpace::Kind);
+  for (std::uint16_t i = 1; i <= n; ++i) {
+    const KindRef k = KindRef::from_id(i);
+    const int all = w.count_all(k);
+    if (all > 0) counts[k.name()] = {all, w.count_off(k)};
+  }
+  o += "\"counts\": {";
+  first = true;
+  for (const auto& [name, c] : counts) {
+    if (!first) o += ", ";
+    first = false;
+    o += json_string(name) + ": " + std::to_string(c.first);
+  }
+  o += "}, \"switched_off\": {";
+  first = true;
+  for (const auto& [name, c] : counts) {
+    if (c.second == 0) continue;
+    if (!first) o += ", ";
+    first = false;
+    o += json_string(name) + ": " + std::to_string(c.second);
+  }
+  o += "}, \"views\": [";
+  for (int v = 0; v < kViewCount; ++v) {
+    const View& view = w.view(v);
+    if (v) o += ", ";
+    const Instance* f = w.find(view.follow);
+    o += std::string("{\"shown\": ") + (view.shown ? "true" : "false") + ", \"x\": " + json_number(view.x) +
+         ", \"y\": " + json_number(view.y) + ", \"w\": " + json_number(view.w) + ", \"h\": " + json_number(view.h) +
+         ", \"follow\": " + (f ? json_string(f->kind.name()) : std::string("null")) + "}";
+  }
+  o += "], \"dump\": {";
+  first = true;
+  for (const std::string& name : dump) {
+    if (!first) o += ", ";
+    first = false;
+    o += json_string(name) + ": [";
+    const std::uint16_t id = find_name(NameSpace::Kind, name);
+    bool first_inst = true;
+    if (id != 0) {
+      const KindRef k = KindRef::from_id(id);
+      for (Instance* p : w.all_instances()) {
+        if (!w.registry().is_a(p->kind, k)) continue;
+        if (!first_inst) o += ", ";
+        first_inst = false;
+        o += instance_json(w, *p);
+      }
+    }
+    o += "]";
+  }
+  auto ms = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", std::isfinite(v) ? v : 0.0);
+    return std::string(buf);
+  };
+  o += "}, \"timing\": {\"first_frame_ms\": " + ms(timing.first_frame_ms) +
+       ", \"frame_ms_median\": " + ms(timing.frame_ms_median) + ", \"frame_ms_max\": " + ms(timing.frame_ms_max) +
+       "}}";
+  return o;
+}
+
+}  // namespace mv

@@ -1,0 +1,27 @@
+// The run report: one JSON object describing the world at exit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mv {
+
+class World;
+
+struct Timing {
+  double first_frame_ms = 0;
+  double frame_ms_median = 0;
+  double frame_ms_max = 0;
+};
+
+// Writes the report. `dump` names kinds or groups whose instances are listed.
+std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing);
+
+// Median and maximum of frame times, the first frame left out of both.
+Timing summarise_frames(const std::vector<double>& frame_ms);
+
+// JSON text of a string, quoted and escaped.
+std::string json_string(const std::string& s);
+std::string json_number(double v);
+
+}  // namespace mv

@@ -1,0 +1,110 @@
+// The game's frame loop as the command line drives it.
+#include "harness/run.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "game.h"
+#include "harness/cli.h"
+#include "harness/report.h"
+#include "harness/script.h"
+#include "platform/platform.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+// The settings file: --settings, else $XDG_CONFIG_HOME/marovant/savedata.ini, else
+// ~/.config/marovant/savedata.ini.
+std::string settings_path(const Options& o) {
+  if (!o.settings.empty()) return o.settings;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/marovant/savedata.ini";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config/marovant/savedata.ini";
+  return "savedata.ini";
+}
+
+}  // namespace
+
+int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err) {
+  std::optional<ScriptPlayer> player;
+  if (!o.input.empty()) {
+    std::string error;
+    auto events = load_script(o.input, error);
+    if (!events) {
+      err << error << "\n";
+      return 2;
+    }
+    player.emplace(std::move(*events));
+  }
+  std::optional<ScriptRecorder> recorder;
+  if (!o.record.empty()) {
+    std::string error;
+    recorder.emplace();
+    if (!recorder->open(o.record, error)) {
+      err << error << "\n";
+      return 2;
+    }
+  }
+
+  static Registry reg;
+  static bool registered = false;
+  if (!registered) {
+    register_game(reg);
+    registered = true;
+  }
+  if (!o.room.empty() && !reg.find_room(o.room)) {
+    err << "--room: no room named " << o.room << "\n" << usage_text();
+    return 2;
+  }
+  WorldOptions wo;
+  if (o.seed) {
+    wo.seed = *o.seed;
+    wo.seed_fixed = true;
+  }
+  World w(reg, wo);
+  w.layout().window_w = o.width;
+  w.layout().window_h = o.height;
+  w.set_renderer(&platform.renderer());
+  w.set_audio(&platform.audio());
+  w.host().settings_file = settings_path(o);
+  w.host().open_url = [&platform](const std::string& url) { platform.open_url(url); };
+
+  w.start(kFirstRoom);
+  if (!o.room.empty()) {
+    w.go_to_room(o.room);
+    w.apply_pending();
+  }
+
+  std::vector<double> frame_ms;
+  int code = 0;
+  while (!w.quitting()) {
+    if (!platform.poll(w, recorder ? &*recorder : nullptr)) break;
+    if (platform.paused()) {
+      platform.pace();
+      continue;
+    }
+    const std::uint64_t next = w.frame() + 1;
+    if (player) player->apply(next, w);
+    bool shot = false;
+    for (const auto& s : o.screenshots) shot |= s.frame == next;
+    w.set_drawing(shot || platform.wants_drawing(next));
+    w.step();
+    frame_ms.push_back(w.last_frame_ms());
+    for (const auto& s : o.screenshots) {
+      if (s.frame != next) continue;
+      std::string error;
+      if (!platform.screenshot(s.file, error)) {
+        err << "screenshot " << s.file << ": " << error << "\n";
+        code = 1;
+      }
+    }
+    if (o.frames && w.frame() >= *o.frames) break;
+    platform.pace();
+  }
+  if (o.report) out << make_report(w, o.dump, summarise_frames(frame_ms)) << "\n";
+  return code;
+}
+
+}  // namespace mv

@@ -1,0 +1,21 @@
+// Running the game from its command line: the frame loop with input scripts,
+// recording, screenshots and the report.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+#include <string>
+
+namespace mv {
+
+struct Options;
+class Platform;
+
+// Runs the game as the options ask; returns the process exit code. Errors go to
+// `err` as one line.
+int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err);
+
+// Parses the command line and runs; the whole of main().
+int game_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace mv

@@ -1,0 +1,180 @@
+// Playing and recording input scripts.
+#include "harness/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+std::optional<std::uint64_t> whole(std::string_view s) {
+  std::uint64_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> real(std::string_view s) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Scripts are small; a frame past this is a typo, not a plan.
+constexpr std::uint64_t kMaxFrame = 1ull << 40;
+
+}  // namespace
+
+std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, std::string& error) {
+  std::vector<ScriptEvent> events;
+  size_t pos = 0;
+  int line_no = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto w = words(line);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& msg) {
+      error = "line " + std::to_string(line_no) + ": " + msg;
+      return std::nullopt;
+    };
+    if (line.find('\0') != std::string_view::npos) return fail("unreadable characters");
+    ScriptEvent e;
+    const auto f = whole(w[0]);
+    if (!f || *f < 1 || *f > kMaxFrame) return fail("expected a frame number from 1, got '" + std::string(w[0]) + "'");
+    e.frame = *f;
+    if (w.size() < 2) return fail("expected press, release, tap or touch after the frame");
+    const std::string_view verb = w[1];
+    if (verb == "press" || verb == "release") {
+      if (w.size() != 3) return fail(std::string(verb) + " takes one key");
+      const auto k = key_from_name(w[2]);
+      if (!k) return fail("unknown key '" + std::string(w[2]) + "'");
+      e.type = verb == "press" ? ScriptEvent::Type::Press : ScriptEvent::Type::Release;
+      e.key = *k;
+    } else if (verb == "tap" || verb == "touch") {
+      const size_t want = verb == "tap" ? 4 : 5;
+      if (w.size() != want) return fail(verb == "tap" ? "tap takes X Y" : "touch takes X Y N");
+      const auto x = real(w[2]);
+      const auto y = real(w[3]);
+      if (!x || !y) return fail("expected numbers for X and Y");
+      e.x = *x;
+      e.y = *y;
+      if (verb == "tap") {
+        e.type = ScriptEvent::Type::Tap;
+      } else {
+        const auto n = whole(w[4]);
+        if (!n || *n < 1 || *n > kMaxFrame) return fail("expected a frame count from 1 for N");
+        e.type = ScriptEvent::Type::Touch;
+        e.hold = *n;
+      }
+    } else {
+      return fail("unknown event '" + std::string(verb) + "'");
+    }
+    events.push_back(e);
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return events;
+}
+
+std::optional<std::vector<ScriptEvent>> load_script(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "input " + path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string inner;
+  auto events = parse_script(ss.str(), inner);
+  if (!events) error = "input " + path + " " + inner;
+  return events;
+}
+
+void press_pointer(World& w, std::int64_t id, double gx, double gy) {
+  const ScreenLayout& l = w.layout();
+  const Point px = l.gui_to_window(gx, gy);
+  const Point frac{px.x / std::max(1, l.window_w), px.y / std::max(1, l.window_h)};
+  w.input().pointer_down(id, {gx, gy}, frac);
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+void ScriptPlayer::apply(std::uint64_t frame, World& w) {
+  // Lifts first, so a touch ending as another begins at the same point works.
+  for (auto it = lifts_.begin(); it != lifts_.end();) {
+    if (it->frame <= frame) {
+      w.input().pointer_up(it->id);
+      it = lifts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const ScriptEvent& e = events_[next_++];
+    switch (e.type) {
+      case ScriptEvent::Type::Press: w.input().set_key(e.key, true); break;
+      case ScriptEvent::Type::Release: w.input().set_key(e.key, false); break;
+      case ScriptEvent::Type::Tap:
+      case ScriptEvent::Type::Touch: {
+        const std::int64_t id = next_id_++;
+        press_pointer(w, id, e.x, e.y);
+        lifts_.push_back({frame + (e.type == ScriptEvent::Type::Tap ? 1 : e.hold), id});
+        break;
+      }
+    }
+  }
+}
+
+bool ScriptRecorder::open(const std::string& path, std::string& error) {
+  f_ = std::fopen(path.c_str(), "w");
+  if (!f_) {
+    error = "record " + path + ": cannot be written";
+    return false;
+  }
+  std::fprintf(f_, "# marovant input\n");
+  return true;
+}
+
+void ScriptRecorder::key(std::uint64_t frame, Key k, bool down) {
+  if (!f_) return;
+  std::fprintf(f_, "%llu %s %s\n", static_cast<unsigned long long>(frame), down ? "press" : "release",
+               std::string(key_name(k)).c_str());
+  std::fflush(f_);
+}
+
+void ScriptRecorder::touch(std::uint64_t frame, double x, double y, std::uint64_t hold) {
+  if (!f_) return;
+  std::fprintf(f_, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(frame), x, y,
+               static_cast<unsigned long long>(hold));
+  std::fflush(f_);
+}
+
+ScriptRecorder::~ScriptRecorder() {
+  if (f_) std::fclose(f_);
+}
+
+}  // namespace mv

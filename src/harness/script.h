@@ -1,0 +1,72 @@
+// Input scripts: a battle's keys and touches as text, one event per line, played
+// back frame by frame and recorded in the same format.
+//
+//   FRAME press KEY       the key goes down at that frame and stays down
+//   FRAME release KEY
+//   FRAME tap X Y         a left press at (X, Y) of the GUI layer, released the next frame
+//   FRAME touch X Y N     a finger held at (X, Y) for N frames
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/types.h"
+
+namespace mv {
+
+class World;
+
+struct ScriptEvent {
+  enum class Type { Press, Release, Tap, Touch } type = Type::Press;
+  std::uint64_t frame = 1;
+  Key key = Key::None;
+  double x = 0, y = 0;
+  std::uint64_t hold = 1;  // frames a touch is held
+};
+
+// Parses a script; on a line that can't be read, returns nothing and sets `error`
+// to "line N: ...".
+std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, std::string& error);
+// Reads and parses a file; errors read "input FILE line N: ..." or "input FILE: ...".
+std::optional<std::vector<ScriptEvent>> load_script(const std::string& path, std::string& error);
+
+// Feeds a script to a world before each frame.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(std::vector<ScriptEvent> events);
+  // Applies what happens at `frame` (the frame about to run).
+  void apply(std::uint64_t frame, World& w);
+  bool done() const { return next_ >= events_.size() && lifts_.empty(); }
+
+ private:
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+  struct Lift {
+    std::uint64_t frame;
+    std::int64_t id;
+  };
+  std::vector<Lift> lifts_;
+  std::int64_t next_id_ = 100;
+};
+
+// Writes a run's input as a script.
+class ScriptRecorder {
+ public:
+  bool open(const std::string& path, std::string& error);
+  void key(std::uint64_t frame, Key k, bool down);
+  // A pointer held from `frame` for `hold` frames at GUI point (x, y).
+  void touch(std::uint64_t frame, double x, double y, std::uint64_t hold);
+  ~ScriptRecorder();
+
+ private:
+  std::FILE* f_ = nullptr;
+};
+
+// Presses a pointer at a GUI point, as the platform would.
+void press_pointer(World& w, std::int64_t id, double gx, double gy);
+
+}  // namespace mv

@@ -1,0 +1,29 @@
+// The headless platform: no window, no audio device, frames as fast as they go.
+#include "harness/cli.h"
+#include "platform/platform.h"
+
+namespace mv {
+namespace {
+
+class Headless final : public Platform {
+ public:
+  Renderer& renderer() override { return renderer_; }
+  AudioOut& audio() override { return audio_; }
+  bool poll(World&, ScriptRecorder*) override { return true; }
+  bool wants_drawing(std::uint64_t) const override { return false; }
+  bool screenshot(const std::string&, std::string& error) override {
+    error = "this build has no software renderer for screenshots";
+    return false;
+  }
+  void open_url(const std::string&) override {}
+
+ private:
+  NullRenderer renderer_;
+  NullAudio audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_null_platform() { return std::make_unique<Headless>(); }
+
+}  // namespace mv

@@ -1,0 +1,198 @@
+// INI reading and safe writing.
+#include "runtime/ini.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace mv {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Text that a key or value may not hold: line breaks, brackets at a key's start, NULs.
+bool printable_line(std::string_view s) {
+  for (unsigned char c : s)
+    if (c == 0 || c == '\n') return false;
+  return true;
+}
+
+}  // namespace
+
+Ini Ini::parse(std::string_view text) {
+  Ini ini;
+  Section* cur = nullptr;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = trim(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.find('\0') != std::string_view::npos) continue;
+    if (line.front() == '[') {
+      const size_t close = line.find(']');
+      if (close == std::string_view::npos) {
+        cur = nullptr;
+        continue;
+      }
+      std::string name(trim(line.substr(1, close - 1)));
+      cur = ini.find(name);
+      if (!cur) {
+        ini.sections_.push_back({name, {}});
+        cur = &ini.sections_.back();
+      }
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos || !cur) continue;
+    std::string key(trim(line.substr(0, eq)));
+    std::string_view value = trim(line.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (key.empty()) continue;
+    bool replaced = false;
+    for (auto& kv : cur->keys)
+      if (kv.first == key) {
+        kv.second = std::string(value);
+        replaced = true;
+      }
+    if (!replaced) cur->keys.emplace_back(std::move(key), std::string(value));
+  }
+  return ini;
+}
+
+Ini Ini::load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = std::strerror(errno);
+    return {};
+  }
+  // Settings files are tiny; anything past 1 MiB is not ours and is not read.
+  constexpr std::streamsize kMax = 1 << 20;
+  std::string text(static_cast<size_t>(kMax), '\0');
+  in.read(text.data(), kMax);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    if (error) *error = "read error";
+    return {};
+  }
+  return parse(text);
+}
+
+Ini::Section* Ini::find(std::string_view name) {
+  for (auto& s : sections_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const Ini::Section* Ini::find(std::string_view name) const {
+  for (const auto& s : sections_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+std::optional<std::string> Ini::get(std::string_view section, std::string_view key) const {
+  const Section* s = find(section);
+  if (!s) return std::nullopt;
+  for (const auto& kv : s->keys)
+    if (kv.first == key) return kv.second;
+  return std::nullopt;
+}
+
+std::string Ini::get_text(std::string_view section, std::string_view key, std::string_view def) const {
+  auto v = get(section, key);
+  return v ? *v : std::string(def);
+}
+
+double Ini::get_real(std::string_view section, std::string_view key, double def) const {
+  auto v = get(section, key);
+  if (!v) return def;
+  const std::string& s = *v;
+  double out = 0;
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  if (b != e && *b == '+') ++b;
+  auto [ptr, ec] = std::from_chars(b, e, out);
+  if (ec != std::errc() || ptr != e || !std::isfinite(out)) return def;
+  return out;
+}
+
+void Ini::set(std::string_view section, std::string_view key, std::string value) {
+  Section* s = find(section);
+  if (!s) {
+    sections_.push_back({std::string(section), {}});
+    s = &sections_.back();
+  }
+  for (auto& kv : s->keys)
+    if (kv.first == key) {
+      kv.second = std::move(value);
+      return;
+    }
+  s->keys.emplace_back(std::string(key), std::move(value));
+}
+
+void Ini::set_real(std::string_view section, std::string_view key, double value) {
+  set(section, key, format_real(value));
+}
+
+std::string Ini::to_text() const {
+  std::string out;
+  for (const auto& s : sections_) {
+    out += "[" + s.name + "]\n";
+    for (const auto& kv : s.keys) {
+      if (!printable_line(kv.first) || !printable_line(kv.second)) continue;
+      out += kv.first + "=\"" + kv.second + "\"\n";
+    }
+  }
+  return out;
+}
+
+bool Ini::save(const std::string& path, std::string* error) const {
+  const std::string text = to_text();
+  const std::string tmp = path + ".new";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (fsync(fileno(f)) == 0) && ok;
+  const int saved_errno = errno;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) {
+    if (error) *error = std::strerror(saved_errno ? saved_errno : EIO);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (error) *error = std::strerror(errno);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string format_real(double v) {
+  if (!std::isfinite(v)) return "0";
+  char buf[64];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+  }
+  return buf;
+}
+
+}  // namespace mv

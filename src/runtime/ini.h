@@ -1,0 +1,49 @@
+// INI files: sections of key=value lines. Reading never fails: what can't be read
+// is simply absent and the caller's default applies. Writing goes to a new file
+// beside the old one that is then renamed over it, so a failed save leaves the old
+// file whole.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mv {
+
+class Ini {
+ public:
+  // Parses text. Lines that are not "[section]" or "key=value" are skipped; values
+  // may be quoted with ". Returns the parsed file.
+  static Ini parse(std::string_view text);
+  // Reads a file; a missing or unreadable file gives an empty Ini and sets `error`.
+  static Ini load(const std::string& path, std::string* error = nullptr);
+
+  std::optional<std::string> get(std::string_view section, std::string_view key) const;
+  std::string get_text(std::string_view section, std::string_view key, std::string_view def) const;
+  // A real number; the default when missing or not a finite number.
+  double get_real(std::string_view section, std::string_view key, double def) const;
+  bool has(std::string_view section, std::string_view key) const { return get(section, key).has_value(); }
+
+  void set(std::string_view section, std::string_view key, std::string value);
+  void set_real(std::string_view section, std::string_view key, double value);
+
+  std::string to_text() const;
+  // Writes the file safely; false with `error` set when it could not be written.
+  bool save(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> keys;
+  };
+  Section* find(std::string_view name);
+  const Section* find(std::string_view name) const;
+  std::vector<Section> sections_;
+};
+
+// Formats a real the way the settings file stores it ("0.5", "3").
+std::string format_real(double v);
+
+}  // namespace mv

@@ -1,0 +1,98 @@
+// Keys, pointers and touch regions, and the GUI layer's place in the window.
+#include "runtime/input.h"
+
+#include <algorithm>
+
+namespace mv {
+
+double ScreenLayout::scale() const {
+  const double w = std::max(1, window_w), h = std::max(1, window_h);
+  return std::min(w / kGuiWidth, h / kGuiHeight);
+}
+double ScreenLayout::offset_x() const { return (std::max(1, window_w) - kGuiWidth * scale()) / 2.0; }
+double ScreenLayout::offset_y() const { return (std::max(1, window_h) - kGuiHeight * scale()) / 2.0; }
+
+Point ScreenLayout::window_to_gui(double px, double py) const {
+  const double s = scale();
+  return {(px - offset_x()) / s, (py - offset_y()) / s};
+}
+
+Point ScreenLayout::gui_to_window(double gx, double gy) const {
+  const double s = scale();
+  return {gx * s + offset_x(), gy * s + offset_y()};
+}
+
+void Input::set_key(Key k, bool down) {
+  if (k == Key::None || k == Key::Count) return;
+  const auto i = static_cast<size_t>(k);
+  if (down) {
+    keyboard_[i] = true;
+    latched_[i] = true;  // seen by the next frame even if released before it
+  } else {
+    keyboard_[i] = false;
+  }
+}
+
+void Input::pointer_down(std::int64_t id, Point gui, Point window_frac) {
+  pointer_up(id);
+  Pointer p{id, gui, window_frac};
+  pointers_.push_back(p);
+  presses_pending_.push_back(p);
+}
+
+void Input::pointer_move(std::int64_t id, Point gui, Point window_frac) {
+  for (auto& p : pointers_)
+    if (p.id == id) {
+      p.gui = gui;
+      p.window_frac = window_frac;
+    }
+}
+
+void Input::pointer_up(std::int64_t id) {
+  auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == id; });
+  if (it == pointers_.end()) return;
+  // A press that lifts before any frame saw it still holds its key for one frame.
+  for (const auto& pending : presses_pending_)
+    if (pending.id == id) lifted_.push_back(*it);
+  pointers_.erase(it);
+}
+
+void Input::release_all() {
+  keyboard_.reset();
+  latched_.reset();
+  pointers_.clear();
+  lifted_.clear();
+  presses_pending_.clear();
+}
+
+int Input::add_virtual_key(const Rect& area, Key key) {
+  const int h = next_handle_++;
+  vkeys_.push_back({h, area, key});
+  return h;
+}
+
+void Input::delete_virtual_key(int handle) {
+  std::erase_if(vkeys_, [&](const VirtualKey& v) { return v.handle == handle; });
+}
+
+void Input::clear_virtual_keys() { vkeys_.clear(); }
+
+void Input::begin_frame() {
+  prev_ = now_;
+  now_ = keyboard_ | latched_;
+  latched_.reset();
+  auto hold = [&](const Pointer& p) {
+    for (const auto& v : vkeys_)
+      if (v.area.contains(p.gui.x, p.gui.y)) now_[static_cast<size_t>(v.key)] = true;
+  };
+  for (const auto& p : pointers_) hold(p);
+  for (const auto& p : lifted_) hold(p);
+  lifted_.clear();
+  now_[0] = false;
+  pressed_ = now_ & ~prev_;
+  released_ = prev_ & ~now_;
+  presses_this_frame_.swap(presses_pending_);
+  presses_pending_.clear();
+}
+
+}  // namespace mv

@@ -1,0 +1,55 @@
+// The sprite and sound books.
+#include "runtime/media.h"
+
+namespace mv {
+
+void SpriteBook::add(SpriteRef s, SpriteInfo info) {
+  if (!s) return;
+  if (info_.size() <= s.id) info_.resize(s.id + 1u);
+  info.known = true;
+  if (info.frames < 1) info.frames = 1;
+  info_[s.id] = info;
+}
+
+const SpriteInfo& SpriteBook::get(SpriteRef s) const {
+  static const SpriteInfo none;
+  return s.id < info_.size() ? info_[s.id] : none;
+}
+
+std::vector<SpriteRef> SpriteBook::all() const {
+  std::vector<SpriteRef> out;
+  for (std::uint16_t i = 1; i < info_.size(); ++i)
+    if (info_[i].known) out.push_back(SpriteRef::from_id(i));
+  return out;
+}
+
+SpriteBook& SpriteBook::game() {
+  static SpriteBook book;
+  return book;
+}
+
+void SoundBook::add(SoundRef s, int frames) {
+  if (!s) return;
+  if (frames_.size() <= s.id) frames_.resize(s.id + 1u, 0);
+  frames_[s.id] = frames < 1 ? 1 : frames;
+}
+
+int SoundBook::frames(SoundRef s) const {
+  return s.id < frames_.size() && frames_[s.id] > 0 ? frames_[s.id] : 60;
+}
+
+bool SoundBook::has(SoundRef s) const { return s.id < frames_.size() && frames_[s.id] > 0; }
+
+std::vector<SoundRef> SoundBook::all() const {
+  std::vector<SoundRef> out;
+  for (std::uint16_t i = 1; i < frames_.size(); ++i)
+    if (frames_[i] > 0) out.push_back(SoundRef::from_id(i));
+  return out;
+}
+
+SoundBook& SoundBook::game() {
+  static SoundBook book;
+  return book;
+}
+
+}  // namespace mv

@@ -1,0 +1,124 @@
+// What the runtime needs of drawing and sound, as two small interfaces, plus the
+// sprite sizes and sound lengths that game logic depends on. A platform implements
+// Renderer and AudioOut; the headless run uses the null ones.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/names.h"
+#include "runtime/types.h"
+
+namespace mv {
+
+// Size, frames and origin of a sprite in world units at scale 1. Bounding boxes
+// come from these, so they decide every contact and every edge distance.
+struct SpriteInfo {
+  int frames = 1;
+  double width = 0, height = 0;      // one frame
+  double origin_x = 0, origin_y = 0; // from the frame's top-left corner
+  bool known = false;
+};
+
+class SpriteBook {
+ public:
+  void add(SpriteRef s, SpriteInfo info);
+  const SpriteInfo& get(SpriteRef s) const;
+  bool has(SpriteRef s) const { return get(s).known; }
+  std::vector<SpriteRef> all() const;
+  // The book the game's own sprites are listed in.
+  static SpriteBook& game();
+
+ private:
+  std::vector<SpriteInfo> info_;
+};
+
+enum class Font : std::uint8_t { Font1, Font2 };
+enum class Align : std::uint8_t { Left, Center, Right };
+
+// Where a frame's drawing goes. Coordinates are world units inside a view pass and
+// GUI units (800 x 450) inside the GUI pass.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Whether anything drawn is kept; the null renderer says no and the world then
+  // skips drawing altogether (draw handlers change no game state).
+  virtual bool active() const { return true; }
+
+  virtual void begin_frame(Color clear) = 0;
+  // A world view: `world` is the room rectangle shown, `port` its place on screen as
+  // fractions (0..1) of the window.
+  virtual void begin_view(const Rect& world, const Rect& port) = 0;
+  virtual void begin_gui() = 0;
+  virtual void end_frame() = 0;
+
+  virtual void sprite(SpriteRef s, int frame, double x, double y, double xscale, double yscale,
+                      double angle, Color blend, double alpha) = 0;
+  // A black copy of the sprite at the given opacity ("shadow").
+  void shadow(SpriteRef s, int frame, double x, double y, double xscale, double yscale,
+              double angle, double alpha) {
+    sprite(s, frame, x, y, xscale, yscale, angle, kBlack, alpha);
+  }
+  virtual void rect(const Rect& r, Color c, double alpha, bool outline = false) = 0;
+  virtual void round_rect(const Rect& r, double radius, Color c, double alpha,
+                          bool outline = false) = 0;
+  virtual void line(double x1, double y1, double x2, double y2, double width, Color c,
+                    double alpha) = 0;
+  virtual void circle(double x, double y, double radius, Color c, double alpha,
+                      bool outline = false) = 0;
+  // Text; "\n" breaks lines. `scale` 1 is the font's own size.
+  virtual void text(Font f, double x, double y, std::string_view s, Color c, double alpha,
+                    Align align = Align::Left, double scale = 1.0) = 0;
+};
+
+class NullRenderer final : public Renderer {
+ public:
+  bool active() const override { return false; }
+  void begin_frame(Color) override {}
+  void begin_view(const Rect&, const Rect&) override {}
+  void begin_gui() override {}
+  void end_frame() override {}
+  void sprite(SpriteRef, int, double, double, double, double, double, Color, double) override {}
+  void rect(const Rect&, Color, double, bool) override {}
+  void round_rect(const Rect&, double, Color, double, bool) override {}
+  void line(double, double, double, double, double, Color, double) override {}
+  void circle(double, double, double, Color, double, bool) override {}
+  void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
+};
+
+// Lengths of the game's sounds in frames. Whether a sound is playing is game state
+// (radio calls wait for the same call to end), so the world keeps it by frame count
+// from these lengths, the same with or without an audio device.
+class SoundBook {
+ public:
+  void add(SoundRef s, int frames);
+  int frames(SoundRef s) const;  // 60 for a sound not listed
+  bool has(SoundRef s) const;
+  std::vector<SoundRef> all() const;
+  static SoundBook& game();
+
+ private:
+  std::vector<int> frames_;
+};
+
+// The audio device. Told what starts and stops; never asked anything.
+class AudioOut {
+ public:
+  virtual ~AudioOut() = default;
+  virtual void play(SoundRef s, bool loop) = 0;
+  virtual void stop(SoundRef s) = 0;
+  virtual void stop_all() = 0;
+  // The game is paused (window hidden) or resumed.
+  virtual void pause(bool) {}
+};
+
+class NullAudio final : public AudioOut {
+ public:
+  void play(SoundRef, bool) override {}
+  void stop(SoundRef) override {}
+  void stop_all() override {}
+};
+
+}  // namespace mv

@@ -1,0 +1,467 @@
+// The World's instances, rooms and frame loop.
+#include "runtime/world.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace mv {
+
+World::World(Registry& registry, WorldOptions options)
+    : reg_(registry),
+      sprites_(options.sprites ? options.sprites : &SpriteBook::game()),
+      sounds_(options.sounds ? options.sounds : &SoundBook::game()) {
+  registry.finalize();
+  kind_state_.resize(std::max<size_t>(reg_.size(), name_count(NameSpace::Kind) + 1u));
+  for (KindRef k : reg_.order())
+    if (reg_.get(k).solid) solid_kinds_.push_back(k);
+  by_id_.push_back(nullptr);  // id 0 is "no instance"
+  if (options.seed_fixed) {
+    rng_.fix_seed(options.seed);
+  } else {
+    rng_.randomize();
+  }
+  look_rng_.seed_with(rng_.seed() ^ 0x5eed5eedull);
+  views_[0].shown = true;
+}
+
+World::~World() = default;
+
+World::KindState& World::ks(KindRef k) {
+  if (k.id >= kind_state_.size()) kind_state_.resize(k.id + 1u);
+  return kind_state_[k.id];
+}
+
+// ---------------------------------------------------------------- rooms
+
+bool World::start(std::string_view first_room) {
+  first_room_ = std::string(first_room);
+  const RoomDef* r = reg_.find_room(first_room);
+  if (!r) return false;
+  enter_room(*r);
+  run_game_start();
+  return true;
+}
+
+void World::go_to_room(std::string_view name) { pending_room_ = std::string(name); }
+
+void World::restart_game() { pending_restart_ = true; }
+
+void World::apply_pending() {
+  if (pending_restart_) {
+    pending_restart_ = false;
+    pending_room_.clear();
+    stop_all_sounds();
+    globals_.clear();
+    input_.clear_virtual_keys();
+    if (const RoomDef* r = reg_.find_room(first_room_)) {
+      enter_room(*r);
+      run_game_start();
+    }
+    return;
+  }
+  if (!pending_room_.empty()) {
+    const std::string name = std::move(pending_room_);
+    pending_room_.clear();
+    if (const RoomDef* r = reg_.find_room(name)) enter_room(*r);
+  }
+}
+
+void World::enter_room(const RoomDef& room) {
+  clear_instances();
+  room_ = &room;
+  input_.clear_virtual_keys();
+  effects_.clear();
+  for (auto& v : views_) v = View{};
+  views_[0].shown = true;
+  views_[0].w = std::min(room.width, kGuiWidth);
+  views_[0].h = std::min(room.height, kGuiHeight);
+  if (room.setup) room.setup(*this);
+}
+
+void World::clear_instances() {
+  for (Instance* p : order_) {
+    if (!p->removed_ && p->id < by_id_.size()) by_id_[p->id] = nullptr;
+    p->removed_ = true;
+  }
+  order_.clear();
+  timed_.clear();
+  graveyard_.clear();
+  for (auto& k : kind_state_) {
+    k.list.clear();
+    k.alive = k.off = 0;
+    k.off_stamp = 0;
+    k.grid.reset();
+    k.stale = false;
+  }
+  pool_.clear();
+  free_.clear();
+}
+
+void World::run_game_start() {
+  std::vector<Instance*> snapshot = order_;
+  for (Instance* p : snapshot) {
+    if (!active(*p)) continue;
+    const Kind& kd = reg_.get(p->kind);
+    if (kd.game_start) kd.game_start(*this, *p);
+  }
+}
+
+// ---------------------------------------------------------------- instances
+
+Instance* World::alloc() {
+  Instance* p;
+  if (!free_.empty()) {
+    p = free_.back();
+    free_.pop_back();
+    *p = Instance();
+  } else {
+    p = &pool_.emplace_back();
+  }
+  return p;
+}
+
+void World::attach(Instance& inst) {
+  KindState& k = ks(inst.kind);
+  k.list.push_back(&inst);
+  ++k.alive;
+  if (inst.off_) ++k.off;
+  if (k.grid) k.grid->add(&inst);
+}
+
+Instance* World::spawn(KindRef kind, double x, double y, double depth) {
+  if (!kind) return nullptr;
+  const Kind& kd = reg_.get(kind);
+  if (kd.is_group) return nullptr;
+  Instance* p = alloc();
+  p->id = static_cast<InstanceId>(by_id_.size());
+  by_id_.push_back(p);
+  p->kind = kind;
+  p->x = x;
+  p->y = y;
+  p->depth = depth;
+  p->sprite = kd.sprite;
+  p->frame_speed = kd.frame_speed;
+  p->on_stamp_ = ++stamp_;
+  p->seq_ = ++seq_;
+  attach(*p);
+  order_.push_back(p);
+  if (kd.create) kd.create(*this, *p);
+  return p;
+}
+
+void World::remove(Instance& inst) {
+  if (inst.removed_) return;
+  inst.removed_ = true;
+  KindState& k = ks(inst.kind);
+  --k.alive;
+  if (inst.off_) --k.off;
+  k.stale = true;
+  if (k.grid) k.grid->forget();
+  if (inst.id < by_id_.size()) by_id_[inst.id] = nullptr;
+  graveyard_.push_back(&inst);
+}
+
+void World::convert(Instance& inst, KindRef kind) {
+  if (inst.removed_ || !kind || reg_.get(kind).is_group) return;
+  const bool was_active = active(inst);
+  KindState& old = ks(inst.kind);
+  auto it = std::find(old.list.begin(), old.list.end(), &inst);
+  if (it != old.list.end()) *it = nullptr;
+  --old.alive;
+  if (inst.off_) --old.off;
+  old.stale = true;
+  if (old.grid) old.grid->forget();
+  inst.kind = kind;
+  attach(inst);
+  if (was_active && !active(inst)) inst.on_stamp_ = ++stamp_;
+  const Kind& kd = reg_.get(kind);
+  if (kd.create) kd.create(*this, inst);
+}
+
+Instance* World::find(InstanceId id) {
+  if (id == kNoInstance || id >= by_id_.size()) return nullptr;
+  Instance* p = by_id_[id];
+  return p && active(*p) ? p : nullptr;
+}
+
+const Instance* World::find(InstanceId id) const {
+  if (id == kNoInstance || id >= by_id_.size()) return nullptr;
+  const Instance* p = by_id_[id];
+  return p && active(*p) ? p : nullptr;
+}
+
+bool World::active(const Instance& inst) const {
+  if (inst.removed_ || inst.off_) return false;
+  const KindState* k = ks_if(inst.kind);
+  return !k || inst.on_stamp_ > k->off_stamp;
+}
+
+std::vector<Instance*> World::all_of(KindRef k) {
+  std::vector<Instance*> out;
+  for_each(k, [&](Instance& i) { out.push_back(&i); });
+  return out;
+}
+
+Instance* World::first(KindRef k) {
+  Instance* best = nullptr;
+  for_each(k, [&](Instance& i) {
+    if (!best || i.seq_ < best->seq_) best = &i;
+  });
+  return best;
+}
+
+int World::count(KindRef k) const {
+  int n = 0;
+  for_each_member(k, [&](KindRef m) {
+    const KindState* s = ks_if(m);
+    if (!s) return;
+    if (s->off_stamp == 0) {
+      n += s->alive - s->off;
+      return;
+    }
+    for (const Instance* p : s->list)
+      if (p && p->kind == m && active(*p)) ++n;
+  });
+  return n;
+}
+
+int World::count_all(KindRef k) const {
+  int n = 0;
+  for_each_member(k, [&](KindRef m) {
+    if (const KindState* s = ks_if(m)) n += s->alive;
+  });
+  return n;
+}
+
+int World::count_off(KindRef k) const { return count_all(k) - count(k); }
+
+std::vector<Instance*> World::all_instances() const {
+  std::vector<Instance*> out;
+  out.reserve(order_.size());
+  for (Instance* p : order_)
+    if (!p->removed_) out.push_back(p);
+  return out;
+}
+
+// ---------------------------------------------------------------- timers
+
+void World::set_timer(Instance& inst, int n, int frames) {
+  if (n < 0 || n >= kTimerCount) return;
+  inst.timers[static_cast<size_t>(n)] = frames > 0 ? frames : 0;
+  if (frames > 0 && !inst.in_timed_ && !inst.removed_) {
+    inst.in_timed_ = true;
+    timed_.push_back(&inst);
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::step() {
+  const auto t0 = std::chrono::steady_clock::now();
+  ++frame_;
+  phase_timers();
+  phase_input();
+  phase_frame();
+  phase_motion();
+  phase_contacts();
+  phase_views();
+  phase_draw();
+  end_frame();
+  last_frame_ms_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void World::phase_timers() {
+  const size_t n = timed_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance* p = timed_[i];
+    if (p->removed_ || !active(*p)) continue;
+    for (int t = 0; t < kTimerCount; ++t) {
+      auto& v = p->timers[static_cast<size_t>(t)];
+      if (v <= 0) continue;
+      if (--v == 0) {
+        const Handler h = reg_.get(p->kind).timer[static_cast<size_t>(t)];
+        if (h) h(*this, *p);
+        if (p->removed_ || !active(*p)) break;
+      }
+    }
+  }
+}
+
+void World::phase_input() {
+  input_.begin_frame();
+  const auto& down = input_.down_set();
+  const auto& pressed = input_.pressed_set();
+  const auto& released = input_.released_set();
+  const bool any_key = down.any() || released.any();
+  if (any_key) {
+    for (KindRef k : reg_.order()) {
+      const Kind& kd = reg_.get(k);
+      if (!kd.key_held && !kd.key_pressed && !kd.key_released) continue;
+      ++serial_;
+      KindState& s = ks(k);
+      const size_t n = s.list.size();
+      for (size_t i = 0; i < n; ++i) {
+        Instance* p = s.list[i];
+        if (!p || p->kind != k || !active(*p) || p->ran_serial_ == serial_) continue;
+        p->ran_serial_ = serial_;
+        for (int key = 1; key < kKeyCount; ++key) {
+          const auto b = static_cast<size_t>(key);
+          const Key kk = static_cast<Key>(key);
+          if (kd.key_held && down[b]) kd.key_held(*this, *p, kk);
+          if (p->removed_ || p->kind != k || !active(*p)) break;
+          if (kd.key_pressed && pressed[b]) kd.key_pressed(*this, *p, kk);
+          if (p->removed_ || p->kind != k || !active(*p)) break;
+          if (kd.key_released && released[b]) kd.key_released(*this, *p, kk);
+          if (p->removed_ || p->kind != k || !active(*p)) break;
+        }
+      }
+    }
+  }
+  for (const Pointer& press : input_.presses()) {
+    const std::optional<Point> wp = gui_to_world(press.gui, press.window_frac);
+    const Point world = wp.value_or(Point{-1e9, -1e9});
+    for (KindRef k : reg_.order()) {
+      const Kind& kd = reg_.get(k);
+      if (!kd.clicked && !kd.screen_pressed) continue;
+      KindState& s = ks(k);
+      const size_t n = s.list.size();
+      for (size_t i = 0; i < n; ++i) {
+        Instance* p = s.list[i];
+        if (!p || p->kind != k || !active(*p)) continue;
+        if (kd.screen_pressed) kd.screen_pressed(*this, *p, press.gui, world);
+        if (!active(*p) || p->kind != k) continue;
+        if (kd.clicked && wp && has_box(*p) && bbox(*p).contains(world.x, world.y))
+          kd.clicked(*this, *p, press.gui, world);
+      }
+    }
+  }
+}
+
+void World::phase_frame() {
+  for (KindRef k : reg_.order()) {
+    const Kind& kd = reg_.get(k);
+    if (!kd.frame) continue;
+    ++serial_;
+    KindState& s = ks(k);
+    const size_t n = s.list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Instance* p = s.list[i];
+      if (!p || p->kind != k || !active(*p) || p->ran_serial_ == serial_) continue;
+      p->ran_serial_ = serial_;
+      kd.frame(*this, *p);
+    }
+  }
+}
+
+void World::phase_motion() {
+  ++motion_epoch_;
+  for (KindRef k : reg_.order()) {
+    const Kind& kd = reg_.get(k);
+    KindState& s = ks(k);
+    if (kd.stationary && kd.frame_speed == 0) continue;
+    for (Instance* p : s.list) {
+      if (!p || p->kind != k || !active(*p)) continue;
+      if (p->speed != 0 && !kd.stationary) {
+        p->x += p->speed * dcos(p->direction);
+        p->y -= p->speed * dsin(p->direction);
+      }
+      if (p->frame_speed != 0) {
+        const int frames = sprites_->get(p->sprite).frames;
+        p->frame += p->frame_speed;
+        if (frames > 0 && (p->frame >= frames || p->frame < 0)) {
+          p->frame = std::fmod(p->frame, static_cast<double>(frames));
+          if (p->frame < 0) p->frame += frames;
+        }
+      }
+    }
+  }
+  // The room's boundary: room edge while a box crosses it, left the room while a box
+  // lies wholly outside.
+  const Rect room{0, 0, room_width(), room_height()};
+  for (KindRef k : reg_.order()) {
+    const Kind& kd = reg_.get(k);
+    if (!kd.room_edge && !kd.left_room) continue;
+    ++serial_;
+    KindState& s = ks(k);
+    const size_t n = s.list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Instance* p = s.list[i];
+      if (!p || p->kind != k || !active(*p) || p->ran_serial_ == serial_) continue;
+      p->ran_serial_ = serial_;
+      const Rect b = bbox(*p);
+      const bool boxed = has_box(*p);
+      const bool outside = boxed ? !b.overlaps(room) : !room.contains(p->x, p->y);
+      const bool inside = boxed ? (b.x1 >= room.x1 && b.x2 <= room.x2 && b.y1 >= room.y1 && b.y2 <= room.y2)
+                                : !outside;
+      if (kd.left_room && outside) kd.left_room(*this, *p);
+      if (!active(*p) || p->kind != k) continue;
+      if (kd.room_edge && !inside && !outside) kd.room_edge(*this, *p);
+    }
+  }
+}
+
+void World::phase_contacts() {
+  using Pair = ContactPair;
+  std::vector<Pair>& pairs = scratch_pairs_;
+  std::vector<Instance*>& hits = scratch_hits_;
+  for (KindRef k : reg_.order()) {
+    const Kind& kd = reg_.get(k);
+    if (kd.contacts.empty()) continue;
+    for (const ContactRule& rule : kd.contacts) {
+      const int mine = count_all(k), theirs = count_all(rule.other);
+      if (mine == 0 || theirs == 0) continue;
+      pairs.clear();
+      const bool drive_self = mine <= theirs;
+      if (drive_self) {
+        for (Instance* a : ks(k).list) {
+          if (!a || a->kind != k || !active(*a) || !has_box(*a)) continue;
+          hits.clear();
+          gather(rule.other, bbox(*a), hits, a);
+          for (Instance* b : hits) pairs.push_back({a, b, a->seq_, b->seq_});
+        }
+      } else {
+        for_each_member(rule.other, [&](KindRef m) {
+          for (Instance* b : ks(m).list) {
+            if (!b || b->kind != m || !active(*b) || !has_box(*b)) continue;
+            hits.clear();
+            gather(k, bbox(*b), hits, b);
+            for (Instance* a : hits) pairs.push_back({a, b, a->seq_, b->seq_});
+          }
+        });
+      }
+      std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+        return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb;
+      });
+      for (const Pair& pr : pairs) {
+        if (pr.a->seq_ != pr.sa || pr.b->seq_ != pr.sb) continue;  // reclaimed
+        if (!active(*pr.a) || pr.a->kind != k || !active(*pr.b) || !reg_.is_a(pr.b->kind, rule.other))
+          continue;
+        rule.fn(*this, *pr.a, *pr.b);
+      }
+    }
+  }
+}
+
+void World::end_frame() {
+  for (auto& s : kind_state_) {
+    if (!s.stale) continue;
+    std::erase_if(s.list, [&](Instance* p) { return !p || p->removed_; });
+    s.stale = false;
+  }
+  if (!graveyard_.empty()) {
+    std::erase_if(order_, [](Instance* p) { return p->removed_; });
+  }
+  std::erase_if(timed_, [](Instance* p) {
+    if (p->removed_) return true;
+    for (auto t : p->timers)
+      if (t > 0) return false;
+    p->in_timed_ = false;
+    return true;
+  });
+  for (Instance* p : graveyard_) free_.push_back(p);
+  graveyard_.clear();
+  apply_pending();
+}
+
+}  // namespace mv

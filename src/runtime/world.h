@@ -1,0 +1,326 @@
+// The World: every instance of the running game, the room, the four views, the
+// random generator, the globals and settings, input and sound state, and the frame
+// loop that runs the kinds' handlers in their fixed order.
+//
+// One frame (World::step):
+//   1. timers that run out          5. contacts of overlapping pairs
+//   2. key and touch handlers       6. views follow, effects age
+//   3. frame handlers               7. drawing in depth order (lower depth on top),
+//   4. motion by speed/direction,      the GUI layer, the GUI overlays
+//      room-edge and left-room      8. removed instances reclaimed; room changes
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runtime/effects.h"
+#include "runtime/grid.h"
+#include "runtime/input.h"
+#include "runtime/instance.h"
+#include "runtime/kind.h"
+#include "runtime/media.h"
+#include "runtime/random.h"
+
+namespace mv {
+
+// A world view: the room rectangle it shows and where on the window it shows it.
+struct View {
+  bool shown = false;
+  double x = 0, y = 0, w = 800, h = 450;  // world extent
+  Rect port{0, 0, 1, 1};                   // fractions of the window
+  InstanceId follow = kNoInstance;
+  Rect world_rect() const { return Rect::xywh(x, y, w, h); }
+};
+inline constexpr int kViewCount = 4;
+
+// A global value: the settings hold text (and guiAlpha a number), battle globals
+// hold numbers.
+using Value = std::variant<double, std::string>;
+
+// Settings of the potential-field step used by ships that steer around islands.
+struct SteerSettings {
+  double max_turn = 30;    // most degrees turned toward the goal in one step
+  double turn_step = 10;   // degrees between the directions tried
+  double look_ahead = 3;   // steps looked ahead for obstacles
+  bool on_spot = true;     // turn on the spot when every direction is blocked
+};
+
+struct WorldOptions {
+  std::uint64_t seed = 0;
+  bool seed_fixed = false;
+  const SpriteBook* sprites = nullptr;  // defaults to SpriteBook::game()
+  const SoundBook* sounds = nullptr;    // defaults to SoundBook::game()
+};
+
+class World {
+ public:
+  World(Registry& registry, WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- platform ----
+  void set_renderer(Renderer* r) { renderer_ = r ? r : &null_renderer_; }
+  void set_audio(AudioOut* a) { audio_ = a ? a : &null_audio_; }
+  Renderer& gfx() { return *renderer_; }
+  Input& input() { return input_; }
+  ScreenLayout& layout() { return layout_; }
+  const SpriteBook& sprites() const { return *sprites_; }
+  const Registry& registry() const { return reg_; }
+  // Skips the drawing phases even with a renderer (simulation-only runs).
+  void set_drawing(bool on) { drawing_ = on; }
+  // What the host offers the game: the settings file's path and the system browser.
+  struct Host {
+    std::string settings_file;
+    std::function<void(const std::string& url)> open_url;
+  };
+  Host& host() { return host_; }
+
+  // ---- the game's life ----
+  // Enters the first room and runs the game start handlers (launch).
+  // False when the room does not exist.
+  bool start(std::string_view first_room);
+  void step();
+  std::uint64_t frame() const { return frame_; }
+  // Takes effect at the end of the current frame (or at once between frames).
+  void go_to_room(std::string_view name);
+  // Every instance removed and the game begun again in the first room, its game
+  // start handlers included. Takes effect at the end of the frame.
+  void restart_game();
+  void quit() { quit_ = true; }
+  bool quitting() const { return quit_; }
+  const RoomDef& room() const { return *room_; }
+  double room_width() const { return room_->width; }
+  double room_height() const { return room_->height; }
+  // Runs a room change or restart requested between frames right away.
+  void apply_pending();
+
+  // ---- instances ----
+  // Spawns an instance; its create handler runs at once, and queries find it.
+  Instance* spawn(KindRef kind, double x, double y, double depth = 0);
+  // From this moment the instance runs no handler and no query finds it.
+  void remove(Instance& inst);
+  // Converts in place: fields, timers and position stay; the new kind's create runs.
+  void convert(Instance& inst, KindRef kind);
+  Instance* find(InstanceId id);
+  const Instance* find(InstanceId id) const;
+  bool active(const Instance& inst) const;
+
+  // Visits every instance of a kind or group that is switched on; spawning and
+  // removing inside `fn` is safe. Return false from fn to stop early (a bool fn).
+  template <class Fn>
+  void for_each(KindRef k, Fn&& fn);
+  std::vector<Instance*> all_of(KindRef k);
+  Instance* first(KindRef k);  // the oldest switched-on instance, or null
+  int count(KindRef k) const;  // switched-on instances
+  bool exists(KindRef k) const { return count(k) > 0; }
+  // Instances switched on or off (the report's counts).
+  int count_all(KindRef k) const;
+  int count_off(KindRef k) const;
+
+  // ---- queries ----
+  Rect bbox(const Instance& inst) const;
+  Rect bbox_at(const Instance& inst, double x, double y) const;
+  bool has_box(const Instance& inst) const;
+  Instance* nearest(KindRef k, double x, double y, const Instance* exclude = nullptr);
+  // Edge distance between bounding boxes from `from` to the nearest instance of `k`;
+  // kFar when none exists.
+  double edge_distance(const Instance& from, KindRef k);
+  static constexpr double kFar = 1e9;
+  // The instance of `k` whose box covers the point, or null.
+  Instance* at_point(KindRef k, double x, double y);
+  bool point_test(KindRef k, double x, double y) { return at_point(k, x, y) != nullptr; }
+  // The instance of `k` that `self` would overlap if placed at (x, y), or null.
+  Instance* overlap_at(const Instance& self, double x, double y, KindRef k);
+  std::vector<Instance*> overlapping(const Instance& self, KindRef k);
+  std::vector<Instance*> in_rect(KindRef k, const Rect& r);
+  // Is the point free of solid instances? Is `self`'s box at (x, y)?
+  bool point_free(double x, double y);
+  bool place_free(const Instance& self, double x, double y);
+  // Sets direction toward the point and the given speed.
+  void head_for(Instance& inst, double x, double y, double speed);
+  // One potential-field step of `step` units toward (gx, gy), turning away from
+  // solid instances ahead; leaves `speed` alone. True when it reached the goal.
+  bool steer_toward(Instance& inst, double gx, double gy, double step,
+                    const SteerSettings& s = {});
+
+  // ---- switching off and on ----
+  void switch_off(KindRef k);
+  void switch_on(KindRef k);
+  void switch_off(Instance& inst);
+  void switch_on(Instance& inst);
+  // Instances whose box overlaps the region (inside) or lies wholly outside it.
+  void switch_off_region(KindRef k, const Rect& r, bool inside = true);
+  void switch_on_region(KindRef k, const Rect& r, bool inside = true);
+
+  // ---- timers ----
+  void set_timer(Instance& inst, int n, int frames);
+  int timer(const Instance& inst, int n) const { return inst.timers[static_cast<size_t>(n)]; }
+
+  // ---- views ----
+  View& view(int n) { return views_.at(static_cast<size_t>(n)); }
+  const View& view(int n) const { return views_.at(static_cast<size_t>(n)); }
+  // The room rectangle a view shows on this window (the extent widened or
+  // heightened to the port's shape, so nothing is stretched).
+  Rect shown_rect(int n) const;
+  // Every shown view follows the instance.
+  void follow_in_shown_views(InstanceId id);
+  // The room point under a GUI point, through the first shown view holding it.
+  std::optional<Point> gui_to_world(Point gui, Point window_frac) const;
+
+  // ---- effects ----
+  void effect(EffectType type, EffectSize size, double x, double y, Color c);
+  Effects& effects() { return effects_; }
+
+  // ---- randomness ----
+  Random& random() { return rng_; }
+  // Randomness for looks alone (draw handlers, particles): never changes the game.
+  Random& look_random() { return look_rng_; }
+
+  // ---- globals (settings and battle globals) ----
+  void set_global(std::string_view name, Value v);
+  const Value* global(std::string_view name) const;
+  std::string global_text(std::string_view name, std::string_view fallback = "") const;
+  double global_number(std::string_view name, double fallback = 0) const;
+  const std::vector<std::pair<std::string, Value>>& globals() const { return globals_; }
+
+  // ---- sound ----
+  void play(SoundRef s);
+  void loop(SoundRef s);
+  void stop(SoundRef s);
+  bool playing(SoundRef s) const;
+  void stop_all_sounds();
+
+  // ---- drawing helpers for handlers ----
+  void draw_self(Instance& inst);
+  // Draws the instance's sprite as a black copy at `alpha`, offset and scaled.
+  void draw_shadow(Instance& inst, double dx, double dy, double scale = 1.0, double alpha = 0.5);
+
+  // Phase timings of the last frame, milliseconds.
+  double last_frame_ms() const { return last_frame_ms_; }
+  // Every instance alive (switched on or off), in creation order.
+  std::vector<Instance*> all_instances() const;
+
+ private:
+  struct KindState {
+    std::vector<Instance*> list;  // creation order; may hold stale entries until compacted
+    int alive = 0;                // switched on or off, not removed
+    int off = 0;                  // switched off on their own
+    std::uint32_t off_stamp = 0;  // switch_off(kind) stamp
+    std::unique_ptr<KindGrid> grid;
+    bool stale = false;           // list holds removed or converted entries
+  };
+  friend class KindGrid;
+  template <class Fn>
+  void for_each_member(KindRef k, Fn&& fn) const;
+  KindState& ks(KindRef k);
+  const KindState* ks_if(KindRef k) const {
+    return k.id < kind_state_.size() ? &kind_state_[k.id] : nullptr;
+  }
+  // Instances of kind or group `k` whose box meets `r` (switched on), in creation order.
+  void gather(KindRef k, const Rect& r, std::vector<Instance*>& out, const Instance* exclude);
+  std::vector<KindRef> solid_kinds_;
+  struct ContactPair {
+    Instance* a;
+    Instance* b;
+    std::uint32_t sa, sb;
+  };
+  std::vector<ContactPair> scratch_pairs_;
+  std::vector<Instance*> scratch_hits_;
+  KindGrid* grid_for(KindRef k);  // null for kinds small enough to scan
+  void enter_room(const RoomDef& room);
+  void clear_instances();
+  void run_game_start();
+  void phase_timers();
+  void phase_input();
+  void phase_frame();
+  void phase_motion();
+  void phase_contacts();
+  void phase_views();
+  void phase_draw();
+  void end_frame();
+  void attach(Instance& inst);  // joins its kind's list and grid
+  Instance* alloc();
+
+  const Registry& reg_;
+  const SpriteBook* sprites_;
+  const SoundBook* sounds_;
+  NullRenderer null_renderer_;
+  NullAudio null_audio_;
+  Renderer* renderer_ = &null_renderer_;
+  AudioOut* audio_ = &null_audio_;
+  bool drawing_ = true;
+  Host host_;
+
+  std::deque<Instance> pool_;
+  std::vector<Instance*> free_;
+  std::vector<Instance*> by_id_;  // index = id
+  std::vector<Instance*> order_;  // creation order, compacted at frame end
+  std::vector<KindState> kind_state_;
+  std::vector<Instance*> timed_;
+  std::vector<Instance*> graveyard_;
+  std::uint32_t stamp_ = 1, serial_ = 1, seq_ = 0, query_mark_ = 1;
+  std::uint64_t frame_ = 0;
+  std::uint32_t motion_epoch_ = 1;  // grids of moving kinds re-bucket when it changes
+
+  const RoomDef* room_ = nullptr;
+  std::string first_room_;
+  std::string pending_room_;
+  bool pending_restart_ = false;
+  bool quit_ = false;
+
+  std::array<View, kViewCount> views_;
+  Input input_;
+  ScreenLayout layout_;
+  Effects effects_;
+  Random rng_, look_rng_;
+  std::vector<std::pair<std::string, Value>> globals_;
+  struct SoundState {
+    std::uint64_t until = 0;  // frame after which it has ended
+    bool looping = false;
+  };
+  std::vector<SoundState> sounds_playing_;
+  double last_frame_ms_ = 0;
+};
+
+// ---- template members ----
+
+inline constexpr int kGridThreshold = 48;  // kinds with fewer instances are scanned
+
+template <class Fn>
+void World::for_each_member(KindRef k, Fn&& fn) const {
+  const Kind& kd = reg_.get(k);
+  if (kd.is_group) {
+    for (KindRef m : kd.members) fn(m);
+  } else {
+    fn(k);
+  }
+}
+
+template <class Fn>
+void World::for_each(KindRef k, Fn&& fn) {
+  bool stop = false;
+  for_each_member(k, [&](KindRef m) {
+    if (stop) return;
+    if (m.id >= kind_state_.size()) return;
+    auto& list = kind_state_[m.id].list;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && !stop; ++i) {
+      Instance* p = list[i];
+      if (!p || p->kind != m || !active(*p)) continue;
+      if constexpr (std::is_same_v<decltype(fn(*p)), bool>) {
+        if (!fn(*p)) stop = true;
+      } else {
+        fn(*p);
+      }
+    }
+  });
+}
+
+}  // namespace mv

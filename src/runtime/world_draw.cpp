@@ -1,0 +1,204 @@
+// The World's views, drawing, sound state and globals.
+#include <algorithm>
+
+#include "runtime/ini.h"
+#include "runtime/world.h"
+
+namespace mv {
+
+// ---------------------------------------------------------------- views
+
+Rect World::shown_rect(int n) const {
+  const View& v = view(n);
+  const double pw = std::max(1e-6, v.port.w() * layout_.window_w);
+  const double ph = std::max(1e-6, v.port.h() * layout_.window_h);
+  const double port_aspect = pw / ph;
+  const double w = std::max(1e-6, v.w), h = std::max(1e-6, v.h);
+  const double cx = v.x + w / 2, cy = v.y + h / 2;
+  if (port_aspect > w / h) {
+    const double nw = h * port_aspect;
+    return {cx - nw / 2, v.y, cx + nw / 2, v.y + h};
+  }
+  const double nh = w / port_aspect;
+  return {v.x, cy - nh / 2, v.x + w, cy + nh / 2};
+}
+
+void World::follow_in_shown_views(InstanceId id) {
+  for (auto& v : views_)
+    if (v.shown) v.follow = id;
+}
+
+std::optional<Point> World::gui_to_world(Point, Point frac) const {
+  for (int n = kViewCount - 1; n >= 0; --n) {
+    const View& v = view(n);
+    if (!v.shown || !v.port.contains(frac.x, frac.y)) continue;
+    const Rect r = shown_rect(n);
+    const double fx = (frac.x - v.port.x1) / std::max(1e-9, v.port.w());
+    const double fy = (frac.y - v.port.y1) / std::max(1e-9, v.port.h());
+    return Point{r.x1 + fx * r.w(), r.y1 + fy * r.h()};
+  }
+  return std::nullopt;
+}
+
+void World::phase_views() {
+  for (auto& v : views_) {
+    if (v.follow == kNoInstance) continue;
+    const Instance* p = find(v.follow);
+    if (!p) continue;
+    v.x = p->x - v.w / 2;
+    v.y = p->y - v.h / 2;
+    // Keep the view inside the room where the room is the larger.
+    if (room_width() >= v.w) v.x = std::clamp(v.x, 0.0, room_width() - v.w);
+    if (room_height() >= v.h) v.y = std::clamp(v.y, 0.0, room_height() - v.h);
+  }
+  effects_.step();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void World::draw_self(Instance& inst) {
+  if (!inst.sprite) return;
+  renderer_->sprite(inst.sprite, static_cast<int>(std::floor(inst.frame)), inst.x, inst.y, inst.xscale,
+                    inst.yscale, inst.angle, inst.blend, inst.alpha);
+}
+
+void World::draw_shadow(Instance& inst, double dx, double dy, double scale, double alpha) {
+  if (!inst.sprite) return;
+  renderer_->shadow(inst.sprite, static_cast<int>(std::floor(inst.frame)), inst.x + dx, inst.y + dy,
+                    inst.xscale * scale, inst.yscale * scale, inst.angle, alpha);
+}
+
+void World::phase_draw() {
+  if (!drawing_ || !renderer_->active()) return;
+  renderer_->begin_frame(room_ ? room_->background : Color{0, 0, 0});
+  std::vector<Instance*>& vis = scratch_hits_;
+  for (int n = 0; n < kViewCount; ++n) {
+    const View& v = views_[static_cast<size_t>(n)];
+    if (!v.shown) continue;
+    const Rect r = shown_rect(n);
+    // Things drawn a little outside their box (shadows, wakes) still show at the edge.
+    const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
+    renderer_->begin_view(r, v.port);
+    vis.clear();
+    for (KindRef k : reg_.order()) {
+      const Kind& kd = reg_.get(k);
+      auto test = [&](Instance& p) {
+        if (p.kind != k || !active(p) || !p.visible) return;
+        if (!kd.draw && !p.sprite) return;
+        if (has_box(p) && !bbox(p).overlaps(cull)) return;
+        if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
+        vis.push_back(&p);
+      };
+      if (KindGrid* g = grid_for(k)) {
+        g->visit(*this, cull, test);
+        // Boxless instances with their own drawing sit at a point; the grid holds them there.
+      } else {
+        for (Instance* p : ks(k).list)
+          if (p) test(*p);
+      }
+    }
+    std::sort(vis.begin(), vis.end(), [](const Instance* a, const Instance* b) {
+      return a->depth != b->depth ? a->depth > b->depth : a->seq_ < b->seq_;
+    });
+    for (Instance* p : vis) {
+      if (!active(*p)) continue;
+      const Kind& kd = reg_.get(p->kind);
+      if (kd.draw) {
+        kd.draw(*this, *p);
+      } else {
+        draw_self(*p);
+      }
+    }
+    effects_.draw(*renderer_, r);
+  }
+  renderer_->begin_gui();
+  for (int pass = 0; pass < 2; ++pass) {
+    vis.clear();
+    for (KindRef k : reg_.order()) {
+      const Kind& kd = reg_.get(k);
+      if (!(pass == 0 ? kd.gui_draw : kd.gui_overlay)) continue;
+      for (Instance* p : ks(k).list)
+        if (p && p->kind == k && active(*p)) vis.push_back(p);
+    }
+    std::sort(vis.begin(), vis.end(), [](const Instance* a, const Instance* b) {
+      return a->depth != b->depth ? a->depth > b->depth : a->seq_ < b->seq_;
+    });
+    for (Instance* p : vis) {
+      if (!active(*p)) continue;
+      const Kind& kd = reg_.get(p->kind);
+      const Handler h = pass == 0 ? kd.gui_draw : kd.gui_overlay;
+      if (h) h(*this, *p);
+    }
+  }
+  renderer_->end_frame();
+}
+
+void World::effect(EffectType type, EffectSize size, double x, double y, Color c) {
+  effects_.burst(type, size, x, y, c, look_rng_);
+}
+
+// ---------------------------------------------------------------- globals
+
+void World::set_global(std::string_view name, Value v) {
+  for (auto& g : globals_)
+    if (g.first == name) {
+      g.second = std::move(v);
+      return;
+    }
+  globals_.emplace_back(std::string(name), std::move(v));
+}
+
+const Value* World::global(std::string_view name) const {
+  for (const auto& g : globals_)
+    if (g.first == name) return &g.second;
+  return nullptr;
+}
+
+std::string World::global_text(std::string_view name, std::string_view fallback) const {
+  const Value* v = global(name);
+  if (!v) return std::string(fallback);
+  if (const auto* s = std::get_if<std::string>(v)) return *s;
+  return format_real(std::get<double>(*v));
+}
+
+double World::global_number(std::string_view name, double fallback) const {
+  const Value* v = global(name);
+  if (!v) return fallback;
+  if (const auto* d = std::get_if<double>(v)) return *d;
+  return fallback;
+}
+
+// ---------------------------------------------------------------- sound
+
+void World::play(SoundRef s) {
+  if (!s) return;
+  if (sounds_playing_.size() <= s.id) sounds_playing_.resize(s.id + 1u);
+  sounds_playing_[s.id] = {frame_ + static_cast<std::uint64_t>(sounds_->frames(s)), false};
+  audio_->play(s, false);
+}
+
+void World::loop(SoundRef s) {
+  if (!s) return;
+  if (sounds_playing_.size() <= s.id) sounds_playing_.resize(s.id + 1u);
+  sounds_playing_[s.id] = {0, true};
+  audio_->play(s, true);
+}
+
+void World::stop(SoundRef s) {
+  if (!s) return;
+  if (s.id < sounds_playing_.size()) sounds_playing_[s.id] = {};
+  audio_->stop(s);
+}
+
+bool World::playing(SoundRef s) const {
+  if (s.id >= sounds_playing_.size()) return false;
+  const SoundState& st = sounds_playing_[s.id];
+  return st.looping || frame_ < st.until;
+}
+
+void World::stop_all_sounds() {
+  sounds_playing_.clear();
+  audio_->stop_all();
+}
+
+}  // namespace mv
