@@ -295,10 +295,10 @@ void World::phase_input() {
   const auto& released = input_.released_set();
   const bool any_key = down.any() || released.any();
   if (any_key) {
+    ++serial_;
     for (KindRef k : reg_.order()) {
       const Kind& kd = reg_.get(k);
       if (!kd.key_held && !kd.key_pressed && !kd.key_released) continue;
-      ++serial_;
       KindState& s = ks(k);
       const size_t n = s.list.size();
       for (size_t i = 0; i < n; ++i) {
@@ -339,10 +339,10 @@ void World::phase_input() {
 }
 
 void World::phase_frame() {
+  ++serial_;
   for (KindRef k : reg_.order()) {
     const Kind& kd = reg_.get(k);
     if (!kd.frame) continue;
-    ++serial_;
     KindState& s = ks(k);
     const size_t n = s.list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -379,10 +379,10 @@ void World::phase_motion() {
   // The room's boundary: room edge while a box crosses it, left the room while a box
   // lies wholly outside.
   const Rect room{0, 0, room_width(), room_height()};
+  ++serial_;
   for (KindRef k : reg_.order()) {
     const Kind& kd = reg_.get(k);
     if (!kd.room_edge && !kd.left_room) continue;
-    ++serial_;
     KindState& s = ks(k);
     const size_t n = s.list.size();
     for (size_t i = 0; i < n; ++i) {

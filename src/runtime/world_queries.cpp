@@ -216,22 +216,36 @@ bool World::steer_toward(Instance& inst, double gx, double gy, double step, cons
     const Point pa = offset(inst.x, inst.y, ahead, dir);
     return place_free(inst, p1.x, p1.y) && place_free(inst, pa.x, pa.y);
   };
-  // Directions fanning out from the preferred one, nearer the goal first.
+  // Directions fanning out from the preferred one, nearer the goal first. The first
+  // clear one is taken if the turn allows it; otherwise the ship turns toward it on
+  // the spot, so that a ship blocked by a coast keeps turning the same way.
   const double side = want >= 0 ? 1.0 : -1.0;
   for (double off = 0; off <= 180.0; off += turn_step) {
     for (double sign : {side, -side}) {
       if (off == 0 && sign != side) continue;
       const double dir = first + sign * off;
-      if (std::abs(angle_difference(dir, cur)) > max_turn + 1e-9) continue;
-      if (clear(dir)) {
+      if (!clear(dir)) continue;
+      const double turn = angle_difference(dir, cur);
+      if (std::abs(turn) <= max_turn + 1e-9) {
         const Point p = offset(inst.x, inst.y, step, dir);
         inst.x = p.x;
         inst.y = p.y;
         inst.direction = wrap_angle(dir);
         return false;
       }
+      const double limited = cur + (turn > 0 ? max_turn : -max_turn);
+      if (s.on_spot) {
+        inst.direction = wrap_angle(limited);
+      } else if (clear(limited)) {
+        const Point p = offset(inst.x, inst.y, step, limited);
+        inst.x = p.x;
+        inst.y = p.y;
+        inst.direction = wrap_angle(limited);
+      }
+      return false;
     }
   }
+  // Boxed in on every side: turn on the spot.
   if (s.on_spot) inst.direction = wrap_angle(cur + side * std::max(turn_step, max_turn));
   return false;
 }

@@ -1,0 +1,46 @@
+// The table of every sound the game plays: effects, radio calls and the title theme.
+// A sound's length in frames is game state (a radio call waits for the same call to
+// end, the arming clack is not restarted while it sounds), so it is fixed here and the
+// synthesiser makes exactly that many frames of audio.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace mv::sound {
+
+// Samples per game frame: 44100 Hz mono at 60 frames a second.
+inline constexpr int kSampleRate = 44100;
+inline constexpr int kSamplesPerFrame = kSampleRate / 60;  // 735
+
+enum class SoundType { Effect, Radio, Music };
+
+// Who speaks a radio call; each has its own voice on the air.
+enum class Speaker : std::uint8_t {
+  None,     // not a voice
+  Bridge,   // the carrier's bridge: helm orders and alarms
+  Pilot,    // the pilot flying the fighter-bomber
+  Wingman,  // an allied plane going down
+  Escort,   // the sortie and escort pilots: sightings and kills
+  Marine,   // the marines' sergeant ashore
+};
+
+struct SoundSpec {
+  std::string_view name;
+  SoundType type;
+  std::string_view words;  // what is said, for a radio call; empty otherwise
+  int frames;              // length at 60 frames a second
+  bool loops;              // made to loop without a seam (title theme, motors)
+  Speaker speaker = Speaker::None;
+
+  int samples() const { return frames * kSamplesPerFrame; }
+};
+
+// Every sound, in a fixed order.
+std::span<const SoundSpec> catalog();
+
+// The entry of a sound name, or nullptr for a name the game does not have.
+const SoundSpec* find(std::string_view name);
+
+}  // namespace mv::sound

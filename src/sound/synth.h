@@ -1,0 +1,28 @@
+// Makes the audio of a sound of the table: 44100 Hz mono signed 16-bit PCM, exactly
+// frames * 735 samples long. Effects and the title theme are made by our own code;
+// radio calls are spoken with espeak-ng and put through a radio filter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sound/catalog.h"
+
+namespace mv::sound {
+
+struct SynthOptions {
+  // The speech library to load at run time; empty means the system's libespeak-ng.
+  // When it cannot be loaded or fails, a radio call comes out as a burst of static
+  // of the right length.
+  std::string speech_library;
+};
+
+// Never throws. A length below 0 or above ten minutes gives an empty buffer.
+std::vector<std::int16_t> synthesize(const SoundSpec& spec);
+std::vector<std::int16_t> synthesize(const SoundSpec& spec, const SynthOptions& options);
+
+// Whether radio calls can be spoken (the speech library loads and starts).
+bool speech_available(const SynthOptions& options = {});
+
+}  // namespace mv::sound

@@ -1,0 +1,191 @@
+// The frame's phases, timers, spawning, removal and conversion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixture.h"
+
+using namespace mv;
+using mvtest::log;
+
+namespace {
+
+const KindRef kOrder{"tOrder"};
+const KindRef kWall{"tWall"};
+const Field fTicks{"ticks"};
+const Field fHp{"hp"};
+
+TEST(Frame, PhasesRunInTheirOrder) {
+  mvtest::TestWorld t;
+  t.reg.kind(kOrder)
+      .sprite(mvtest::sBox)
+      .on_create([](World& w, Instance& self) {
+        w.set_timer(self, 0, 1);
+        self.speed = 2;
+      })
+      .on_timer(0, [](World&, Instance&) { log().push_back("timer"); })
+      .on_key_pressed([](World&, Instance&, Key k) {
+        if (k == Key::A) log().push_back("key");
+      })
+      .on_frame([](World&, Instance& self) { log().push_back("frame x=" + std::to_string(int(self.x))); })
+      .on_contact(kWall, [](World&, Instance& self, Instance&) {
+        log().push_back("contact x=" + std::to_string(int(self.x)));
+      });
+  t.reg.kind(kWall).sprite(mvtest::sBox);
+  World& w = t.start();
+  w.spawn(kOrder, 100, 100);
+  w.spawn(kWall, 140, 100);  // 40 apart: overlapping once the mover has moved 9 units
+  w.input().set_key(Key::A, true);
+  w.step();
+  // Timer, keys, frame handler, then motion (x 100 -> 102), then the contact.
+  EXPECT_EQ(log(), (std::vector<std::string>{"timer", "key", "frame x=100"}));
+  log().clear();
+  for (int i = 0; i < 4; ++i) w.step();
+  EXPECT_EQ(log().back(), "contact x=110");
+}
+
+TEST(Frame, TimerReArmedInItsOwnHandlerKeepsFiring) {
+  mvtest::TestWorld t;
+  t.reg.kind(kOrder)
+      .on_create([](World& w, Instance& self) { w.set_timer(self, 3, 5); })
+      .on_timer(3, [](World& w, Instance& self) {
+        self[fTicks] += 1;
+        log().push_back(std::to_string(w.frame()));
+        w.set_timer(self, 3, 5);
+      });
+  World& w = t.start();
+  Instance* p = w.spawn(kOrder, 0, 0);
+  for (int i = 0; i < 20; ++i) w.step();
+  EXPECT_EQ(p->get(fTicks), 4);
+  EXPECT_EQ(log(), (std::vector<std::string>{"5", "10", "15", "20"}));
+  // All twelve timers exist and run independently.
+  w.set_timer(*p, 11, 2);
+  w.step();
+  w.step();
+  EXPECT_EQ(w.timer(*p, 11), 0);
+}
+
+const KindRef kCraft{"tCraft"};
+const KindRef kMarines{"tMarines"};
+
+TEST(Frame, ConvertKeepsFieldsAndTimersAndRunsTheNewCreate) {
+  mvtest::TestWorld t;
+  t.reg.kind(kCraft)
+      .sprite(mvtest::sBox)
+      .on_create([](World& w, Instance& self) {
+        self[fHp] = 30;
+        w.set_timer(self, 2, 10);
+      })
+      .on_frame([](World& w, Instance& self) {
+        if (w.frame() == 3) {
+          w.convert(self, kMarines);
+          // The rest of the handler acts on the converted instance.
+          log().push_back("after convert: " + self.kind.name());
+          self[fTicks] = 99;
+        }
+      });
+  t.reg.kind(kMarines)
+      .on_create([](World&, Instance& self) {
+        log().push_back("marines create, hp " + std::to_string(int(self.get(fHp))));
+      })
+      .on_frame([](World&, Instance&) { log().push_back("marines frame"); })
+      .on_timer(2, [](World& w, Instance&) { log().push_back("marines timer at " + std::to_string(w.frame())); });
+  World& w = t.start();
+  Instance* p = w.spawn(kCraft, 50, 60);
+  p->angle = 45;
+  for (int i = 0; i < 3; ++i) w.step();
+  EXPECT_EQ(p->kind, kMarines);
+  EXPECT_EQ(p->get(fHp), 30);
+  EXPECT_EQ(p->get(fTicks), 99);
+  EXPECT_EQ(p->angle, 45);
+  EXPECT_EQ(p->sprite, mvtest::sBox);
+  EXPECT_EQ(w.count(kCraft), 0);
+  EXPECT_EQ(w.count(kMarines), 1);
+  // Converted in its own frame handler: the new kind's frame handler waits for the
+  // next frame rather than running twice.
+  EXPECT_EQ(log(), (std::vector<std::string>{"marines create, hp 30", "after convert: tMarines"}));
+  // The craft's timer, set at frame 0 for 10 frames, fires on the marines.
+  for (int i = 0; i < 7; ++i) w.step();
+  EXPECT_NE(std::find(log().begin(), log().end(), "marines timer at 10"), log().end());
+}
+
+const KindRef kShot{"tShot"};
+const KindRef kTarget{"tTarget"};
+
+TEST(Frame, RemovedInsideAHandlerRunsNothingMoreAndIsFoundByNothing) {
+  mvtest::TestWorld t;
+  t.reg.kind(kShot).sprite(mvtest::sBox).on_frame([](World& w, Instance& self) {
+    // Each shot removes every target; the second shot must find none.
+    int found = 0;
+    w.for_each(kTarget, [&](Instance& other) {
+      ++found;
+      w.remove(other);
+    });
+    log().push_back("shot saw " + std::to_string(found));
+    self[fTicks] += 1;
+  });
+  t.reg.kind(kTarget)
+      .sprite(mvtest::sBox)
+      .on_create([](World& w, Instance& self) { w.set_timer(self, 0, 1); })
+      .on_timer(0, [](World&, Instance&) { log().push_back("target timer"); })
+      .on_frame([](World&, Instance&) { log().push_back("target frame"); });
+  World& w = t.start();
+  w.spawn(kShot, 0, 0);
+  w.spawn(kShot, 0, 0);
+  Instance* a = w.spawn(kTarget, 10, 10);
+  w.spawn(kTarget, 500, 500);
+  const InstanceId id = a->id;
+  // Remove and spawn while iterating a kind's list.
+  w.for_each(kTarget, [&](Instance& i) {
+    if (i.x == 500) w.spawn(kTarget, 900, 900);
+  });
+  EXPECT_EQ(w.count(kTarget), 3);
+  w.step();
+  EXPECT_EQ(log(), (std::vector<std::string>{"target timer", "target timer", "target timer", "shot saw 3",
+                                             "shot saw 0"}));
+  EXPECT_EQ(w.count(kTarget), 0);
+  EXPECT_EQ(w.find(id), nullptr);
+  EXPECT_EQ(w.nearest(kTarget, 0, 0), nullptr);
+  // Storage is reused, ids are not.
+  Instance* b = w.spawn(kTarget, 0, 0);
+  EXPECT_GT(b->id, id);
+  EXPECT_EQ(w.find(id), nullptr);
+}
+
+TEST(Frame, SpawnRunsCreateAtOnceAndIsFoundAtOnce) {
+  mvtest::TestWorld t;
+  t.reg.kind(kShot).sprite(mvtest::sBox).on_create([](World& w, Instance& self) {
+    self[fHp] = w.count(kShot);  // counts itself
+  });
+  World& w = t.start();
+  Instance* p = w.spawn(kShot, 300, 300);
+  EXPECT_EQ(p->get(fHp), 1);
+  EXPECT_EQ(w.at_point(kShot, 310, 310), p);
+  // Spawning a group or nothing gives nothing.
+  t.reg.group(KindRef{"tGroupOnly"});
+  EXPECT_EQ(w.spawn(KindRef{}, 0, 0), nullptr);
+}
+
+const KindRef kStarter{"tStarter"};
+
+TEST(Frame, RoomChangeAndRestart) {
+  mvtest::TestWorld t;
+  t.reg.kind(kStarter).on_game_start([](World&, Instance&) { log().push_back("game start"); });
+  t.reg.room({"rTest", 2000, 2000, {0, 0, 0}, [](World& w) { w.spawn(kStarter, 0, 0); }});
+  World& w = t.start();
+  EXPECT_EQ(log(), std::vector<std::string>{"game start"});
+  w.go_to_room("rOther");
+  EXPECT_EQ(w.count(kStarter), 1);  // not before the frame ends
+  w.step();
+  EXPECT_EQ(w.room().name, "rOther");
+  EXPECT_EQ(w.count(kStarter), 0);
+  w.set_global("mission", 1.0);
+  w.restart_game();
+  w.step();
+  EXPECT_EQ(w.room().name, "rTest");
+  EXPECT_EQ(w.count(kStarter), 1);
+  EXPECT_EQ(w.global("mission"), nullptr);
+  EXPECT_EQ(log(), (std::vector<std::string>{"game start", "game start"}));
+}
+
+}  // namespace
