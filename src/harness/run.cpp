@@ -80,13 +80,18 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   std::vector<double> frame_ms;
   int code = 0;
   while (!w.quitting()) {
-    if (!platform.poll(w, recorder ? &*recorder : nullptr)) break;
+    if (!platform.poll(w)) break;
     if (platform.paused()) {
       platform.pace();
       continue;
     }
     const std::uint64_t next = w.frame() + 1;
     if (player) player->apply(next, w);
+    if (recorder) {
+      recorder->record(next, w);
+    } else {
+      w.input().take_journal();
+    }
     bool shot = false;
     for (const auto& s : o.screenshots) shot |= s.frame == next;
     w.set_drawing(shot || platform.wants_drawing(next));
@@ -103,6 +108,7 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     if (o.frames && w.frame() >= *o.frames) break;
     platform.pace();
   }
+  if (recorder) recorder->finish(w.frame());
   if (o.report) out << make_report(w, o.dump, summarise_frames(frame_ms)) << "\n";
   return code;
 }

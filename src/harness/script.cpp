@@ -159,18 +159,48 @@ bool ScriptRecorder::open(const std::string& path, std::string& error) {
   return true;
 }
 
-void ScriptRecorder::key(std::uint64_t frame, Key k, bool down) {
+void ScriptRecorder::line(const std::string& s) {
   if (!f_) return;
-  std::fprintf(f_, "%llu %s %s\n", static_cast<unsigned long long>(frame), down ? "press" : "release",
-               std::string(key_name(k)).c_str());
+  std::fputs(s.c_str(), f_);
   std::fflush(f_);
 }
 
-void ScriptRecorder::touch(std::uint64_t frame, double x, double y, std::uint64_t hold) {
-  if (!f_) return;
-  std::fprintf(f_, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(frame), x, y,
-               static_cast<unsigned long long>(hold));
-  std::fflush(f_);
+void ScriptRecorder::record(std::uint64_t frame, World& w) {
+  char buf[128];
+  for (const Input::Change& c : w.input().take_journal()) {
+    switch (c.type) {
+      case Input::Change::Type::KeyDown:
+      case Input::Change::Type::KeyUp:
+        std::snprintf(buf, sizeof buf, "%llu %s %s\n", static_cast<unsigned long long>(frame),
+                      c.type == Input::Change::Type::KeyDown ? "press" : "release", std::string(key_name(c.key)).c_str());
+        line(buf);
+        break;
+      case Input::Change::Type::PointerDown:
+        held_.push_back({c.id, frame, c.gui});
+        break;
+      case Input::Change::Type::PointerUp: {
+        auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.id == c.id; });
+        if (it == held_.end()) break;
+        const std::uint64_t hold = std::max<std::uint64_t>(1, frame - it->since);
+        std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(it->since),
+                      it->at.x, it->at.y, static_cast<unsigned long long>(hold));
+        line(buf);
+        held_.erase(it);
+        break;
+      }
+    }
+  }
+}
+
+void ScriptRecorder::finish(std::uint64_t last_frame) {
+  char buf[128];
+  for (const Held& h : held_) {
+    const std::uint64_t hold = std::max<std::uint64_t>(1, last_frame + 1 - h.since);
+    std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(h.since), h.at.x,
+                  h.at.y, static_cast<unsigned long long>(hold));
+    line(buf);
+  }
+  held_.clear();
 }
 
 ScriptRecorder::~ScriptRecorder() {

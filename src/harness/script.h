@@ -53,17 +53,26 @@ class ScriptPlayer {
   std::int64_t next_id_ = 100;
 };
 
-// Writes a run's input as a script.
+// Writes a run's input as a script: keys as press and release, every pointer as a
+// touch held where it went down for as long as it stayed down.
 class ScriptRecorder {
  public:
   bool open(const std::string& path, std::string& error);
-  void key(std::uint64_t frame, Key k, bool down);
-  // A pointer held from `frame` for `hold` frames at GUI point (x, y).
-  void touch(std::uint64_t frame, double x, double y, std::uint64_t hold);
+  // Writes what the world's input journal holds, as happening at `frame`.
+  void record(std::uint64_t frame, World& w);
+  // Writes the pointers still down at the end of the run.
+  void finish(std::uint64_t last_frame);
   ~ScriptRecorder();
 
  private:
+  void line(const std::string& s);
   std::FILE* f_ = nullptr;
+  struct Held {
+    std::int64_t id;
+    std::uint64_t since;
+    Point at;
+  };
+  std::vector<Held> held_;
 };
 
 // Presses a pointer at a GUI point, as the platform would.

@@ -9,7 +9,7 @@ class Headless final : public Platform {
  public:
   Renderer& renderer() override { return renderer_; }
   AudioOut& audio() override { return audio_; }
-  bool poll(World&, ScriptRecorder*) override { return true; }
+  bool poll(World&) override { return true; }
   bool wants_drawing(std::uint64_t) const override { return false; }
   bool screenshot(const std::string&, std::string& error) override {
     error = "this build has no software renderer for screenshots";

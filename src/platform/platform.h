@@ -12,7 +12,6 @@ namespace mv {
 
 class World;
 struct Options;
-class ScriptRecorder;
 
 class Platform {
  public:
@@ -20,8 +19,8 @@ class Platform {
   virtual Renderer& renderer() = 0;
   virtual AudioOut& audio() = 0;
   // Moves window and input events into the world's input. False once the player
-  // closed the window. `recorder` (may be null) is told of every key and touch.
-  virtual bool poll(World& w, ScriptRecorder* recorder) = 0;
+  // closed the window.
+  virtual bool poll(World& w) = 0;
   // Whether the battle is paused (window minimised or without focus): the frame
   // loop then runs no frame.
   virtual bool paused() const { return false; }

@@ -25,6 +25,7 @@ Point ScreenLayout::gui_to_window(double gx, double gy) const {
 void Input::set_key(Key k, bool down) {
   if (k == Key::None || k == Key::Count) return;
   const auto i = static_cast<size_t>(k);
+  if (keyboard_[i] != down) journal_.push_back({down ? Change::Type::KeyDown : Change::Type::KeyUp, k, 0, {}});
   if (down) {
     keyboard_[i] = true;
     latched_[i] = true;  // seen by the next frame even if released before it
@@ -35,6 +36,7 @@ void Input::set_key(Key k, bool down) {
 
 void Input::pointer_down(std::int64_t id, Point gui, Point window_frac) {
   pointer_up(id);
+  journal_.push_back({Change::Type::PointerDown, Key::None, id, gui});
   Pointer p{id, gui, window_frac};
   pointers_.push_back(p);
   presses_pending_.push_back(p);
@@ -51,6 +53,7 @@ void Input::pointer_move(std::int64_t id, Point gui, Point window_frac) {
 void Input::pointer_up(std::int64_t id) {
   auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == id; });
   if (it == pointers_.end()) return;
+  journal_.push_back({Change::Type::PointerUp, Key::None, id, it->gui});
   // A press that lifts before any frame saw it still holds its key for one frame.
   for (const auto& pending : presses_pending_)
     if (pending.id == id) lifted_.push_back(*it);
@@ -58,6 +61,9 @@ void Input::pointer_up(std::int64_t id) {
 }
 
 void Input::release_all() {
+  for (int k = 1; k < kKeyCount; ++k)
+    if (keyboard_[static_cast<size_t>(k)]) journal_.push_back({Change::Type::KeyUp, static_cast<Key>(k), 0, {}});
+  for (const auto& p : pointers_) journal_.push_back({Change::Type::PointerUp, Key::None, p.id, p.gui});
   keyboard_.reset();
   latched_.reset();
   pointers_.clear();

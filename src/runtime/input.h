@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/types.h"
@@ -67,8 +68,17 @@ class Input {
   // Called by the world once per frame: works out what is down, pressed and
   // released from the keyboard and from the pointers inside touch regions.
   void begin_frame();
-  // Keys the keyboard alone holds (for recording).
+  // Keys the keyboard alone holds.
   const KeySet& keyboard() const { return keyboard_; }
+
+  // What changed since the journal was last taken (for recording a run).
+  struct Change {
+    enum class Type { KeyDown, KeyUp, PointerDown, PointerUp } type;
+    Key key = Key::None;
+    std::int64_t id = 0;
+    Point gui;
+  };
+  std::vector<Change> take_journal() { return std::exchange(journal_, {}); }
 
  private:
   KeySet keyboard_, latched_, now_, prev_, pressed_, released_;
@@ -76,6 +86,7 @@ class Input {
   std::vector<Pointer> presses_pending_, presses_this_frame_;
   std::vector<VirtualKey> vkeys_;
   int next_handle_ = 1;
+  std::vector<Change> journal_;
 };
 
 }  // namespace mv

@@ -76,15 +76,24 @@ void normalize(Buffer& b, float target_peak) {
 void mix_into(Buffer& dst, const Buffer& src, long at, float gain, bool wrap) {
   const long n = static_cast<long>(dst.size());
   if (n == 0) return;
-  for (std::size_t i = 0; i < src.size(); ++i) {
-    long j = at + static_cast<long>(i);
+  long i = 0;
+  const long len = static_cast<long>(src.size());
+  while (i < len) {
+    long j = at + i;
     if (wrap) {
       j %= n;
       if (j < 0) j += n;
-    } else if (j < 0 || j >= n) {
+    } else if (j < 0) {
+      i = -at;
       continue;
+    } else if (j >= n) {
+      return;
     }
-    dst[static_cast<std::size_t>(j)] += src[i] * gain;
+    const long run = std::min(len - i, n - j);  // up to the end of the buffer
+    float* d = dst.data() + j;
+    const float* s = src.data() + i;
+    for (long k = 0; k < run; ++k) d[k] += s[k] * gain;
+    i += run;
   }
 }
 

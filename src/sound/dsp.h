@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -84,6 +85,48 @@ inline float attack_decay(float t, float attack, float tau) {
   if (t < attack) return t / attack;
   return std::exp(-(t - attack) / tau);
 }
+
+// sin(2*pi*cycles), to about 1e-5: cheaper than std::sin for oscillators.
+inline float sin_cycles(float cycles) {
+  float x = cycles - std::floor(cycles);
+  if (x >= 0.5f) x -= 1.0f;  // [-0.5, 0.5)
+  if (x > 0.25f) x = 0.5f - x;
+  if (x < -0.25f) x = -0.5f - x;
+  const float y = kTwoPi * x, y2 = y * y;
+  return y * (1.0f + y2 * (-1.0f / 6 + y2 * (1.0f / 120 + y2 * (-1.0f / 5040 + y2 / 362880))));
+}
+
+// exp(-t/tau) stepped one sample at a time.
+class Decay {
+ public:
+  explicit Decay(float tau, float start = 1.0f) : v_(start), k_(std::exp(-1.0f / (tau * kRate))) {}
+  float operator()() {
+    const float r = v_;
+    v_ *= k_;
+    return r;
+  }
+
+ private:
+  float v_, k_;
+};
+
+// A note's loudness: a linear attack, held for `len` seconds, then an exponential
+// release; stepped one sample at a time.
+class Envelope {
+ public:
+  Envelope(float len, float attack, float release)
+      : hold_(static_cast<long>(len * kRate)), rise_(1.0f / std::max(1.0f, attack * kRate)),
+        fall_(std::exp(-1.0f / (release * kRate))) {}
+  float operator()() {
+    level_ = std::min(1.0f, level_ + rise_);
+    if (i_++ >= hold_) tail_ *= fall_;
+    return level_ * tail_;
+  }
+
+ private:
+  long hold_, i_ = 0;
+  float rise_, fall_, level_ = 0, tail_ = 1;
+};
 
 inline float soft_clip(float x, float drive) {
   return std::tanh(x * drive) / std::tanh(drive);

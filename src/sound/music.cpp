@@ -171,11 +171,9 @@ struct Band {
   }
 };
 
-float envelope(float t, float len, float attack, float release) {
-  float e = std::min(1.0f, t / attack);
-  if (t > len) e *= std::exp(-(t - len) / release);
-  return e;
-}
+using dsp::Decay;
+using dsp::Envelope;
+using dsp::sin_cycles;
 
 // Trumpets: two bright saws with a filter that opens on each attack.
 void trumpet(Band& band, const Note& n, float gain) {
@@ -185,18 +183,19 @@ void trumpet(Band& band, const Note& n, float gain) {
   Buffer b(total);
   Saw a(hz, 0.0f), c(hz * 1.004f, 0.37f);
   Biquad f1 = Biquad::lowpass(hz * 3), f2 = Biquad::lowpass(hz * 3);
+  Envelope env(len, 0.018f, 0.06f);
   for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
-    const float env = envelope(t, len, 0.018f, 0.06f);
+    const float e = env();
     if ((i & 15) == 0) {
-      const float vib = 1.0f + 0.005f * std::sin(kTwoPi * 5.2f * t) * std::min(1.0f, t / 0.35f);
+      const float t = dsp::seconds(i);
+      const float vib = 1.0f + 0.005f * sin_cycles(5.2f * t) * std::min(1.0f, t / 0.35f);
       a.set(hz * vib);
       c.set(hz * 1.004f * vib);
-      const float open = 2.0f + 5.0f * std::exp(-t / 0.12f) + 2.0f * env;
+      const float open = 2.0f + 5.0f * std::exp(-t / 0.12f) + 2.0f * e;
       f1.set_lowpass(std::min(hz * open, 9000.0f), 0.9f);
       f2.set_lowpass(std::min(hz * open, 9000.0f), 0.7f);
     }
-    b[i] = env * f2(f1(0.5f * (a() + c())));
+    b[i] = e * f2(f1(0.5f * (a() + c())));
   }
   band.add(b, n.beat, gain);
 }
@@ -209,29 +208,27 @@ void horn(Band& band, double beat, float midi, float beats, float gain) {
   Buffer b(total);
   Saw a(hz);
   Biquad f = Biquad::lowpass(std::min(hz * 3.0f, 1800.0f), 0.7f);
-  for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
-    b[i] = envelope(t, len, 0.03f, 0.08f) * f(a());
-  }
+  Envelope env(len, 0.03f, 0.08f);
+  for (int i = 0; i < total; ++i) b[i] = env() * f(a());
   band.add(b, beat, gain);
 }
 
-void strings(Band& band, double beat, float midi, float beats, float gain) {
+void strings(Band& band, double beat, float midi, float beats, float gain, float attack = 0.16f) {
   const float hz = dsp::midi_hz(midi);
   const float len = beats * 0.5f;
   const int total = dsp::samples(len + 7 * 0.3f);
   Buffer b(total);
   Saw s1(hz * 0.9954f, 0.1f), s2(hz, 0.5f), s3(hz * 1.0046f, 0.8f);
   Biquad f1 = Biquad::lowpass(2600.0f, 0.6f), f2 = Biquad::lowpass(3400.0f, 0.6f);
+  Envelope env(len, attack, 0.3f);
   for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
     if ((i & 15) == 0) {
-      const float vib = 1.0f + 0.003f * std::sin(kTwoPi * 5.0f * t + midi);
+      const float vib = 1.0f + 0.003f * sin_cycles(5.0f * dsp::seconds(i) + midi * 0.16f);
       s1.set(hz * 0.9954f * vib);
       s2.set(hz * vib);
       s3.set(hz * 1.0046f * vib);
     }
-    b[i] = envelope(t, len, 0.16f, 0.3f) * f2(f1((s1() + s2() + s3()) * 0.33f));
+    b[i] = env() * f2(f1((s1() + s2() + s3()) * 0.33f));
   }
   band.add(b, beat, gain);
 }
@@ -244,14 +241,16 @@ void tuba(Band& band, double beat, float midi, float beats, float gain) {
   Buffer b(total);
   Saw a(hz);
   Biquad f1 = Biquad::lowpass(400.0f), f2 = Biquad::lowpass(400.0f);
+  Envelope env(len, 0.02f, 0.05f);
+  float phase = 0;
   for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
     if ((i & 15) == 0) {
-      const float cut = 260.0f + 700.0f * std::exp(-t / 0.08f);
+      const float cut = 260.0f + 700.0f * std::exp(-dsp::seconds(i) / 0.08f);
       f1.set_lowpass(cut, 0.8f);
       f2.set_lowpass(cut, 0.7f);
     }
-    b[i] = envelope(t, len, 0.02f, 0.05f) * f2(f1(a())) + 0.3f * envelope(t, len, 0.02f, 0.05f) * std::sin(kTwoPi * hz * t);
+    phase += hz / kRate;
+    b[i] = env() * (f2(f1(a())) + 0.3f * sin_cycles(phase));
   }
   band.add(b, beat, gain);
 }
@@ -262,14 +261,16 @@ void timpani(Band& band, double beat, float midi, float gain) {
   const int total = dsp::samples(3.6f);
   Buffer b(total);
   Biquad thud = Biquad::lowpass(300.0f);
+  Decay d1(0.45f), d2(0.3f, 0.5f), d3(0.2f, 0.25f), glide(0.05f, 0.03f), mallet(0.012f, 1.5f);
+  float p1 = 0, p2 = 0, p3 = 0;
   for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
-    const float glide = 1.0f + 0.03f * std::exp(-t / 0.05f);
-    float s = std::exp(-t / 0.45f) * std::sin(kTwoPi * hz * glide * t) +
-              0.5f * std::exp(-t / 0.3f) * std::sin(kTwoPi * hz * 1.5f * glide * t) +
-              0.25f * std::exp(-t / 0.2f) * std::sin(kTwoPi * hz * 1.98f * t);
-    s += 1.5f * std::exp(-t / 0.012f) * thud(band.rng.bipolar());
-    b[i] = s * std::min(1.0f, t / 0.002f);
+    const float g = 1.0f + glide();
+    p1 += hz * g / kRate;
+    p2 += hz * 1.5f * g / kRate;
+    p3 += hz * 1.98f / kRate;
+    float s = d1() * sin_cycles(p1) + d2() * sin_cycles(p2) + d3() * sin_cycles(p3);
+    s += mallet() * thud(band.rng.bipolar());
+    b[i] = s * std::min(1.0f, static_cast<float>(i) / 88.0f);
   }
   band.add(b, beat, gain);
 }
@@ -278,11 +279,11 @@ void snare(Band& band, double beat, float gain) {
   const int total = dsp::samples(0.6f);
   Buffer b(total);
   Biquad hp = Biquad::highpass(1800.0f), bp = Biquad::bandpass(4500.0f, 0.7f);
+  Decay wires(0.07f, 0.6f), skin(0.025f, 0.6f);
   for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
-    const float wires = std::exp(-t / 0.07f) * (0.6f * hp(band.rng.bipolar()) + 0.6f * bp(band.rng.bipolar()));
-    const float skin = std::exp(-t / 0.025f) * std::sin(kTwoPi * 190.0f * t);
-    b[i] = (wires + 0.6f * skin) * std::min(1.0f, t / 0.001f);
+    const float w = wires() * (hp(band.rng.bipolar()) + bp(band.rng.bipolar()));
+    const float k = skin() * sin_cycles(190.0f * dsp::seconds(i));
+    b[i] = (w + k) * std::min(1.0f, static_cast<float>(i) / 44.0f);
   }
   band.add(b, beat, gain);
 }
@@ -290,11 +291,11 @@ void snare(Band& band, double beat, float gain) {
 void bass_drum(Band& band, double beat, float gain) {
   const int total = dsp::samples(1.8f);
   Buffer b(total);
+  Decay body(0.22f), drop(0.03f, 30.0f);
   float phase = 0;
   for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
-    phase += kTwoPi * (48.0f + 30.0f * std::exp(-t / 0.03f)) / kRate;
-    b[i] = std::exp(-t / 0.22f) * std::sin(phase) * std::min(1.0f, t / 0.002f);
+    phase += (48.0f + drop()) / kRate;
+    b[i] = body() * sin_cycles(phase) * std::min(1.0f, static_cast<float>(i) / 88.0f);
   }
   band.add(b, beat, gain);
 }
@@ -304,11 +305,12 @@ void cymbal(Band& band, double beat, float gain) {
   Buffer b(total);
   Biquad hp = Biquad::highpass(5000.0f), hp2 = Biquad::highpass(3000.0f);
   constexpr float kRing[] = {3150, 4270, 5830, 7490};
+  Decay wash(0.55f);
   for (int i = 0; i < total; ++i) {
     const float t = dsp::seconds(i);
     float s = hp(hp2(band.rng.bipolar()));
-    for (float r : kRing) s += 0.08f * std::sin(kTwoPi * r * t);
-    b[i] = s * std::exp(-t / 0.55f) * std::min(1.0f, t / 0.002f);
+    for (float r : kRing) s += 0.08f * sin_cycles(r * t);
+    b[i] = s * wash() * std::min(1.0f, static_cast<float>(i) / 88.0f);
   }
   band.add(b, beat, gain);
 }
@@ -318,12 +320,13 @@ void log_drum(Band& band, double beat, float midi, float gain) {
   const float hz = dsp::midi_hz(midi);
   const int total = dsp::samples(0.75f);
   Buffer b(total);
+  Decay body(0.09f), knock(0.03f, 0.35f), bend(0.01f, 0.08f);
+  float p1 = 0, p2 = 0;
   for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
-    const float f = hz * (1.0f + 0.08f * std::exp(-t / 0.01f));
-    b[i] = (std::exp(-t / 0.09f) * std::sin(kTwoPi * f * t) +
-            0.35f * std::exp(-t / 0.03f) * std::sin(kTwoPi * f * 2.76f * t)) *
-           std::min(1.0f, t / 0.001f);
+    const float f = hz * (1.0f + bend());
+    p1 += f / kRate;
+    p2 += f * 2.76f / kRate;
+    b[i] = (body() * sin_cycles(p1) + knock() * sin_cycles(p2)) * std::min(1.0f, static_cast<float>(i) / 44.0f);
   }
   band.add(b, beat, gain);
 }
@@ -358,14 +361,14 @@ void play_melody(Band& band) {
   // The trio's tune is sung by the strings, a trumpet joining softly an octave down
   // in its second half.
   for (const Note& n : line(kTrio, 20)) {
-    strings(band, n.beat, n.midi + 12, static_cast<float>(n.len), 0.16f);
+    strings(band, n.beat, n.midi + 12, static_cast<float>(n.len), 0.16f, 0.05f);
     if (n.beat >= 24 * 4) trumpet(band, {n.beat, n.len, n.midi}, 0.10f);
   }
   lead(kMarchOpen, 28, 0.32f);
   lead(kMarchClose, 32, 0.32f);
-  // Strings double the last march an octave below.
-  for (const Note& n : line(kMarchOpen, 28)) strings(band, n.beat, n.midi - 12, static_cast<float>(n.len), 0.10f);
-  for (const Note& n : line(kMarchClose, 32)) strings(band, n.beat, n.midi - 12, static_cast<float>(n.len), 0.10f);
+  // Strings double the last march's opening an octave below.
+  for (const Note& n : line(kMarchOpen, 28))
+    strings(band, n.beat, n.midi - 12, static_cast<float>(n.len), 0.10f, 0.04f);
 }
 
 void play_harmony(Band& band) {
@@ -377,13 +380,12 @@ void play_harmony(Band& band) {
       const std::vector<float> tones = voiced(c, 55);
       // The last two beats: only the bass, so the piece breathes before it begins again.
       const bool breath = bar == kBars - 1 && half == 1;
-      if (breath) {
-      } else if (s == Section::March) {
+      if (!breath && s == Section::March) {
         // The afterbeat: horns on two and four.
         for (float m : tones) horn(band, at + 1.0, m, 0.45f, 0.05f);
         if (bar >= 28)
           for (float m : tones) strings(band, at, m, 2.0f, 0.05f);
-      } else {
+      } else if (!breath) {
         // Held chords.
         for (float m : tones) strings(band, at, m - (s == Section::Trio ? 12 : 0), 2.0f, 0.06f);
       }
@@ -421,6 +423,7 @@ void play_drums(Band& band) {
         // Street beat: one (e) (and) a, two and, three (e) (and) a, four and a.
         constexpr int kHits[] = {0, 3, 4, 6, 8, 11, 12, 14, 15};
         for (int h : kHits) {
+          if (bar == kBars - 1 && h > 8) break;  // the closing breath
           const bool accent = h == 0 || h == 8;
           snare(band, b0 + h * 0.25, accent ? 0.16f : (h % 4 == 0 ? 0.11f : 0.07f));
         }
@@ -445,7 +448,6 @@ void play_drums(Band& band) {
       }
     }
   }
-  // The last beat of the piece is a breath before the fanfare comes round again.
 }
 
 }  // namespace

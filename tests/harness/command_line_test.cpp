@@ -1,0 +1,189 @@
+// The game binary's command line, input scripts and report.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "fixture.h"
+#include "harness/cli.h"
+#include "harness/report.h"
+#include "harness/script.h"
+
+using namespace mv;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;  // stdout and stderr together
+  std::string stdout_only;
+};
+
+Result run(const std::string& args) {
+  const std::string err_file = ::testing::TempDir() + "/marovant_cli_err.txt";
+  const std::string cmd = std::string(MAROVANT_BINARY) + " " + args + " 2>" + err_file;
+  Result r{0, "", ""};
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.stdout_only.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream e(err_file);
+  r.out = r.stdout_only + std::string(std::istreambuf_iterator<char>(e), {});
+  return r;
+}
+
+std::string write_file(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(CommandLine, BadArgumentsNameThemselvesAndExit2) {
+  struct Case {
+    std::string args, names;
+  };
+  const Case cases[] = {
+      {"--bogus", "--bogus"},
+      {"--seed", "--seed"},
+      {"--seed abc", "abc"},
+      {"--frames 0", "--frames"},
+      {"--frames -5", "-5"},
+      {"--size 12x", "12x"},
+      {"--size 100000x200", "100000x200"},
+      {"--screenshot 10", "10"},
+      {"--screenshot x:file.png", "x:file.png"},
+      {"--dump oCarrier", "--report"},
+      {"--headless --room rNowhere", "rNowhere"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    const std::string first_line = r.out.substr(0, r.out.find('\n'));
+    EXPECT_NE(first_line.find(c.names), std::string::npos) << c.args << " -> " << first_line;
+    EXPECT_NE(r.out.find("usage: marovant"), std::string::npos) << c.args;
+  }
+  EXPECT_EQ(run("--help").code, 0);
+  EXPECT_NE(run("--version").out.find("marovant"), std::string::npos);
+}
+
+TEST(CommandLine, BadInputScriptsStopTheRunBeforeItStarts) {
+  struct Case {
+    std::string text, says;
+  };
+  const Case cases[] = {
+      {"10 press A\n20 jump A\n", "line 2: unknown event"},
+      {"# fine\n\nx press A\n", "line 3: expected a frame number"},
+      {"0 press A\n", "line 1: expected a frame number"},
+      {"5 press Shift\n", "line 1: unknown key 'Shift'"},
+      {"5 press\n", "line 1: press takes one key"},
+      {"5 tap 10\n", "line 1: tap takes X Y"},
+      {"5 touch 10 20 0\n", "line 1: expected a frame count"},
+      {"5 tap ten 20\n", "line 1: expected numbers"},
+      {std::string("5 press A\n6 \x01\x02\xff tap\n"), "line 2:"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string path = write_file("bad_script_" + std::to_string(i++) + ".txt", c.text);
+    const Result r = run("--headless --frames 5 --input " + path);
+    EXPECT_EQ(r.code, 2) << c.text;
+    EXPECT_EQ(r.out.rfind("input " + path + " " + c.says, 0), 0u) << r.out;
+  }
+  const Result missing = run("--headless --input /nonexistent/script.txt");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.out.rfind("input /nonexistent/script.txt: ", 0), 0u) << missing.out;
+}
+
+TEST(CommandLine, ScriptsParseEveryEventAndSortByFrame) {
+  std::string error;
+  const auto ev = parse_script("30 release W # let go\n10 press W\n12 tap 400 225.5\n  15 touch 10 20 30\n", error);
+  ASSERT_TRUE(ev) << error;
+  ASSERT_EQ(ev->size(), 4u);
+  EXPECT_EQ((*ev)[0].frame, 10u);
+  EXPECT_EQ((*ev)[0].key, Key::W);
+  EXPECT_EQ((*ev)[1].type, ScriptEvent::Type::Tap);
+  EXPECT_DOUBLE_EQ((*ev)[1].y, 225.5);
+  EXPECT_EQ((*ev)[2].hold, 30u);
+  EXPECT_EQ((*ev)[3].type, ScriptEvent::Type::Release);
+  for (const char* k : {"A", "Z", "0", "9", "Space", "F1", "F12", "PageUp", "Backspace", "Escape"})
+    EXPECT_TRUE(parse_script(std::string("1 press ") + k + "\n", error)) << k;
+}
+
+TEST(CommandLine, ReportHasItsFieldsAndRecordingReplaysTheSameRun) {
+  const std::string script = write_file("run_script.txt", "5 press W\n40 release W\n50 tap 400 225\n60 touch 20 400 30\n");
+  const std::string rec = ::testing::TempDir() + "/recorded.txt";
+  const Result a = run("--headless --seed 42 --room rMapSmall --frames 120 --input " + script + " --record " + rec +
+                       " --settings /nonexistent/savedata.ini --report");
+  ASSERT_EQ(a.code, 0) << a.out;
+  for (const char* key : {"\"frame\": 120", "\"room\": \"rMapSmall\"", "\"seed\": 42", "\"globals\"", "\"counts\"",
+                          "\"switched_off\"", "\"views\"", "\"dump\"", "\"timing\"", "\"first_frame_ms\""})
+    EXPECT_NE(a.stdout_only.find(key), std::string::npos) << key;
+  // Same seed, settings and script: the same report, timing aside.
+  const Result b = run("--headless --seed 42 --room rMapSmall --frames 120 --input " + script +
+                       " --settings /nonexistent/savedata.ini --report");
+  auto strip = [](const std::string& s) { return s.substr(0, s.find("\"timing\"")); };
+  EXPECT_EQ(strip(a.stdout_only), strip(b.stdout_only));
+  // The recording replays as a script.
+  std::string error;
+  auto recorded = load_script(rec, error);
+  ASSERT_TRUE(recorded) << error;
+  const Result c = run("--headless --seed 42 --room rMapSmall --frames 120 --input " + rec +
+                       " --settings /nonexistent/savedata.ini --report");
+  EXPECT_EQ(strip(a.stdout_only), strip(c.stdout_only));
+}
+
+// Determinism of a world full of chance: same seed and input, same report.
+const KindRef kDrifter{"hDrifter"};
+const Field fRolls{"rolls"};
+
+std::string chancy_report(std::uint64_t seed) {
+  mvtest::TestWorld t;
+  t.reg.kind(kDrifter)
+      .sprite(mvtest::sBox)
+      .on_create([](World& w, Instance& self) {
+        self.direction = static_cast<double>(w.random().irandom(0, 359));
+        self.speed = w.random().real(0.5, 2);
+        w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 30)));
+      })
+      .on_timer(0, [](World& w, Instance& self) {
+        self[fRolls] += 1;
+        if (w.random().chance(3)) w.spawn(kDrifter, self.x, self.y);
+        w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 30)));
+      })
+      .on_key_pressed([](World&, Instance& self, Key k) {
+        if (k == Key::Space) self.direction += 90;
+      })
+      .on_contact(kDrifter, [](World& w, Instance& self, Instance&) {
+        if (w.random().chance(50)) w.remove(self);
+      });
+  World& w = t.start(seed);
+  for (int i = 0; i < 20; ++i) w.spawn(kDrifter, 1000, 1000);
+  ScriptPlayer player({{ScriptEvent::Type::Press, 30, Key::Space}, {ScriptEvent::Type::Release, 31, Key::Space}});
+  for (int f = 1; f <= 300; ++f) {
+    player.apply(static_cast<std::uint64_t>(f), w);
+    w.step();
+  }
+  std::string r = make_report(w, {"hDrifter"}, {});
+  return r.substr(0, r.find("\"timing\""));
+}
+
+TEST(Report, SameSeedSameReportAndAnotherSeedAnother) {
+  const std::string a = chancy_report(5);
+  EXPECT_EQ(a, chancy_report(5));
+  EXPECT_NE(a, chancy_report(6));
+  EXPECT_NE(a.find("\"rolls\""), std::string::npos);
+  EXPECT_NE(a.find("\"timers\": {\"0\":"), std::string::npos);
+}
+
+TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
+  EXPECT_EQ(json_number(std::nan("")), "null");
+  EXPECT_EQ(json_number(1.0 / 0.0), "null");
+  EXPECT_EQ(json_number(600), "600");
+  EXPECT_EQ(json_string("a\"b\n"), "\"a\\\"b\\n\"");
+}
+
+}  // namespace
