@@ -149,7 +149,9 @@ void reverb(Buffer& b, float size, float decay, float mix, bool loop) {
     return s;
   };
   if (loop) {
-    for (float x : b) wet(x);
+    // Settle on the loop's last seconds, longer than the reverb takes to die away.
+    const std::size_t settle = std::min(b.size(), static_cast<std::size_t>(6 * kRate));
+    for (std::size_t i = b.size() - settle; i < b.size(); ++i) wet(b[i]);
   }
   for (float& x : b) x += mix * wet(x);
 }

@@ -148,11 +148,12 @@ void mix_into(Buffer& dst, const Buffer& src, long at, float gain, bool wrap);
 // With `loop` the buffer is treated as endless: its tail runs into its start.
 void reverb(Buffer& b, float size, float decay, float mix, bool loop);
 
-// Run a stateful per-sample process over a looping buffer: once to settle its state
-// from the end of the loop, then for real, so that no seam is left where it starts.
+// Run a stateful per-sample process over a looping buffer: first over the end of the
+// loop to settle its state (one second is plenty for the filters used here, whose
+// memory is far shorter), then for real, so that no seam is left where it starts.
 template <class F>
-void filter_loop(Buffer& b, F&& f) {
-  for (float x : b) f(x);
+void filter_loop(Buffer& b, F&& f, std::size_t settle = 44100) {
+  for (std::size_t i = b.size() - std::min(settle, b.size()); i < b.size(); ++i) f(b[i]);
   for (float& x : b) x = f(x);
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "sound/makers.h"
 
@@ -163,11 +165,30 @@ class Saw {
   float phase_, inc_ = 0;
 };
 
+// One part of the band (the tune, the accompaniment, the drums), rendered on its own.
+// The strings share one desk filter, run over their whole part at the end.
 struct Band {
-  Buffer mix;
-  Rng rng{0x7A11E5ull};
+  explicit Band(std::uint64_t seed) : rng(seed) {
+    mix.assign(static_cast<std::size_t>(kBars) * kBar, 0.0f);
+    string_desk.assign(mix.size(), 0.0f);
+  }
+  Buffer mix, string_desk;
+  Rng rng;
   void add(const Buffer& note, double beat, float gain) {
     dsp::mix_into(mix, note, std::lround(beat * kBeat), gain, true);
+  }
+  void add_strings(const Buffer& note, double beat, float gain) {
+    dsp::mix_into(string_desk, note, std::lround(beat * kBeat), gain, true);
+    has_strings = true;
+  }
+  bool has_strings = false;
+  // The strings' tone, then everything into one buffer.
+  Buffer& finish() {
+    if (!has_strings) return mix;
+    Biquad f1 = Biquad::lowpass(2600.0f, 0.6f), f2 = Biquad::lowpass(3400.0f, 0.6f);
+    dsp::filter_loop(string_desk, [&](float x) { return f2(f1(x)); });
+    for (std::size_t i = 0; i < mix.size(); ++i) mix[i] += string_desk[i];
+    return mix;
   }
 };
 
@@ -219,7 +240,6 @@ void strings(Band& band, double beat, float midi, float beats, float gain, float
   const int total = dsp::samples(len + 7 * 0.3f);
   Buffer b(total);
   Saw s1(hz * 0.9954f, 0.1f), s2(hz, 0.5f), s3(hz * 1.0046f, 0.8f);
-  Biquad f1 = Biquad::lowpass(2600.0f, 0.6f), f2 = Biquad::lowpass(3400.0f, 0.6f);
   Envelope env(len, attack, 0.3f);
   for (int i = 0; i < total; ++i) {
     if ((i & 15) == 0) {
@@ -228,9 +248,9 @@ void strings(Band& band, double beat, float midi, float beats, float gain, float
       s2.set(hz * vib);
       s3.set(hz * 1.0046f * vib);
     }
-    b[i] = env() * f2(f1((s1() + s2() + s3()) * 0.33f));
+    b[i] = env() * (s1() + s2() + s3()) * 0.33f;
   }
-  band.add(b, beat, gain);
+  band.add_strings(b, beat, gain);
 }
 
 // Tuba: a round low saw, the filter opening a little on the attack.
@@ -276,7 +296,7 @@ void timpani(Band& band, double beat, float midi, float gain) {
 }
 
 void snare(Band& band, double beat, float gain) {
-  const int total = dsp::samples(0.6f);
+  const int total = dsp::samples(0.45f);
   Buffer b(total);
   Biquad hp = Biquad::highpass(1800.0f), bp = Biquad::bandpass(4500.0f, 0.7f);
   Decay wires(0.07f, 0.6f), skin(0.025f, 0.6f);
@@ -453,17 +473,33 @@ void play_drums(Band& band) {
 }  // namespace
 
 Buffer make_music(const SoundSpec& spec) {
-  Band band;
-  band.mix.assign(static_cast<std::size_t>(kBars) * kBar, 0.0f);
-  play_melody(band);
-  play_harmony(band);
-  play_drums(band);
+  // The three parts are independent until they are mixed: render them side by side.
+  Band tune(0x7A11E5ull), accompaniment(0xACC0ull), drums(0xD7u);
+  try {
+    std::thread t1([&] { play_melody(tune); });
+    std::thread t2([&] { play_harmony(accompaniment); });
+    play_drums(drums);
+    t1.join();
+    t2.join();
+  } catch (const std::system_error&) {
+    // No threads to be had: one after the other, the same result.
+    tune = Band(0x7A11E5ull);
+    accompaniment = Band(0xACC0ull);
+    drums = Band(0xD7u);
+    play_melody(tune);
+    play_harmony(accompaniment);
+    play_drums(drums);
+  }
+  Buffer& mix = tune.finish();
+  const Buffer& a = accompaniment.finish();
+  const Buffer& d = drums.finish();
+  for (std::size_t i = 0; i < mix.size(); ++i) mix[i] += a[i] + d[i];
   Biquad hp = Biquad::highpass(35.0f), lp = Biquad::lowpass(9000.0f);
-  dsp::filter_loop(band.mix, [&](float x) { return lp(hp(x)); });
-  dsp::reverb(band.mix, 0.85f, 0.8f, 0.22f, true);
+  dsp::filter_loop(mix, [&](float x) { return lp(hp(x)); });
+  dsp::reverb(mix, 0.85f, 0.8f, 0.22f, true);
   // The table fixes the length; the score is written to match it exactly.
-  band.mix.resize(static_cast<std::size_t>(spec.samples()), 0.0f);
-  return band.mix;
+  mix.resize(static_cast<std::size_t>(spec.samples()), 0.0f);
+  return std::move(mix);
 }
 
 }  // namespace mv::sound::detail

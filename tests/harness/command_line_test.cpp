@@ -7,6 +7,8 @@
 #include <regex>
 #include <string>
 
+#include <unistd.h>
+
 #include "fixture.h"
 #include "harness/cli.h"
 #include "harness/report.h"
@@ -23,7 +25,9 @@ struct Result {
 };
 
 Result run(const std::string& args) {
-  const std::string err_file = ::testing::TempDir() + "/marovant_cli_err.txt";
+  static int calls = 0;
+  const std::string err_file = ::testing::TempDir() + "/marovant_cli_err_" + std::to_string(getpid()) + "_" +
+                               std::to_string(calls++) + ".txt";
   const std::string cmd = std::string(MAROVANT_BINARY) + " " + args + " 2>" + err_file;
   Result r{0, "", ""};
   std::FILE* p = popen(cmd.c_str(), "r");
@@ -34,11 +38,12 @@ Result run(const std::string& args) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream e(err_file);
   r.out = r.stdout_only + std::string(std::istreambuf_iterator<char>(e), {});
+  std::remove(err_file.c_str());
   return r;
 }
 
 std::string write_file(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + "/" + name;
+  const std::string path = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
   std::ofstream(path) << text;
   return path;
 }
@@ -115,7 +120,7 @@ TEST(CommandLine, ScriptsParseEveryEventAndSortByFrame) {
 
 TEST(CommandLine, ReportHasItsFieldsAndRecordingReplaysTheSameRun) {
   const std::string script = write_file("run_script.txt", "5 press W\n40 release W\n50 tap 400 225\n60 touch 20 400 30\n");
-  const std::string rec = ::testing::TempDir() + "/recorded.txt";
+  const std::string rec = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_recorded.txt";
   const Result a = run("--headless --seed 42 --room rMapSmall --frames 120 --input " + script + " --record " + rec +
                        " --settings /nonexistent/savedata.ini --report");
   ASSERT_EQ(a.code, 0) << a.out;
