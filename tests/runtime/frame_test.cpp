@@ -189,3 +189,51 @@ TEST(Frame, RoomChangeAndRestart) {
 }
 
 }  // namespace
+
+namespace {
+
+const KindRef kButton{"tButton"};
+const KindRef kEdger{"tEdger"};
+
+TEST(Frame, PressesReachClickedAndScreenPressedThroughTheView) {
+  mvtest::TestWorld t;
+  t.reg.kind(kButton)
+      .sprite(mvtest::sBox)
+      .on_clicked([](World&, Instance& self, Point, Point world) {
+        log().push_back("clicked " + std::to_string(self.id) + " at " + std::to_string(int(world.x)));
+      })
+      .on_screen_pressed([](World&, Instance& self, Point gui, Point) {
+        log().push_back("pressed " + std::to_string(self.id) + " gui " + std::to_string(int(gui.x)));
+      });
+  World& w = t.start();
+  w.view(0) = View{true, 1000, 1000, 800, 450};
+  Instance* a = w.spawn(kButton, 1100, 1100);
+  Instance* b = w.spawn(kButton, 1500, 1300);
+  // GUI (100, 100) on a 1280 x 720 window is the view's point (1100, 1100).
+  w.input().pointer_down(0, {100, 100}, {100 / 800.0, 100 / 450.0});
+  w.step();
+  const std::string ia = std::to_string(a->id), ib = std::to_string(b->id);
+  EXPECT_EQ(log(), (std::vector<std::string>{"pressed " + ia + " gui 100", "clicked " + ia + " at 1100",
+                                             "pressed " + ib + " gui 100"}));
+  // Held down, it is not pressed again.
+  log().clear();
+  w.step();
+  EXPECT_TRUE(log().empty());
+}
+
+TEST(Frame, RoomEdgeWhileCrossingAndLeftRoomWhileOutside) {
+  mvtest::TestWorld t;
+  t.reg.kind(kEdger)
+      .sprite(mvtest::sBox)
+      .on_room_edge([](World& w, Instance&) { log().push_back("edge " + std::to_string(w.frame())); })
+      .on_left_room([](World& w, Instance&) { log().push_back("left " + std::to_string(w.frame())); });
+  World& w = t.start();
+  Instance* p = w.spawn(kEdger, 1970, 500);  // box 1954..1986 in a 2000-wide room
+  p->speed = 10;
+  for (int i = 0; i < 6; ++i) w.step();
+  // At x 1980 the box is inside; 1990, 2000 and 2010 cross the edge; from 2020 it lies
+  // wholly outside.
+  EXPECT_EQ(log(), (std::vector<std::string>{"edge 2", "edge 3", "edge 4", "left 5", "left 6"}));
+}
+
+}  // namespace
