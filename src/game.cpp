@@ -1,28 +1,15 @@
 // The list of the game's subsystems. Each folder under src/ registers its own kinds
-// here, in the order their handlers run within a frame.
+// here; kinds run their handlers within a frame in this order.
 #include "game.h"
 
 #include "assets/embedded.h"
+#include "battle_control/battle_control.h"
+#include "battle_map/battle_map.h"
+#include "carrier/carrier.h"
+#include "front_end/front_end.h"
+#include "names.h"
 
 namespace mv {
-namespace {
-
-// The rooms of the game. Screens outside a battle are laid out on 800 x 450; the
-// battle rooms grow with the map size setting.
-void register_rooms(Registry& reg) {
-  const Color screen{12, 40, 58};
-  const Color sea{18, 78, 102};
-  reg.room({"rTitle", 800, 450, screen, nullptr});
-  reg.room({"rOptions", 800, 450, screen, nullptr});
-  reg.room({"rAbout", 800, 450, screen, nullptr});
-  reg.room({"rScenarios", 800, 450, screen, nullptr});
-  reg.room({"rTutorial", 2400, 1600, sea, nullptr});
-  reg.room({"rMapSmall", 3200, 2400, sea, nullptr});
-  reg.room({"rMapMedium", 5600, 4000, sea, nullptr});
-  reg.room({"rMapLarge", 9600, 6400, sea, nullptr});
-}
-
-}  // namespace
 
 void register_game(Registry& reg) {
   static bool books_loaded = false;
@@ -30,7 +17,13 @@ void register_game(Registry& reg) {
     assets::load_sprite_book(SpriteBook::game());
     books_loaded = true;
   }
-  register_rooms(reg);
+  // The groups of the battle; members join them as their kinds are registered.
+  for (KindRef g : {oAllied_planes, oAiPlanes, oAiWarships, oUS_ships, oFlags, oPrimaryTargets, oMessageBoxes, oEnemy})
+    reg.group(g);
+  register_front_end(reg);
+  register_battle_control(reg);
+  register_battle_map(reg);
+  register_carrier(reg);
 }
 
 }  // namespace mv

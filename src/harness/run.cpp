@@ -70,6 +70,7 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   w.set_audio(&platform.audio());
   w.host().settings_file = settings_path(o);
   w.host().open_url = [&platform](const std::string& url) { platform.open_url(url); };
+  w.host().warn = [&err](const std::string& line) { err << "marovant: " << line << "\n"; };
 
   w.start(kFirstRoom);
   if (!o.room.empty()) {

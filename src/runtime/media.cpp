@@ -1,7 +1,28 @@
 // The sprite and sound books.
 #include "runtime/media.h"
 
+#include <algorithm>
+
 namespace mv {
+
+double Renderer::text_width(Font f, std::string_view s, double scale) const {
+  size_t longest = 0, cur = 0;
+  for (char c : s) {
+    if (c == '\n') {
+      longest = std::max(longest, cur);
+      cur = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++cur;
+    }
+  }
+  longest = std::max(longest, cur);
+  return static_cast<double>(longest) * (f == Font::Font1 ? 8.0 : 6.6) * scale;
+}
+
+double Renderer::text_height(Font f, std::string_view s, double scale) const {
+  const double lines = 1.0 + static_cast<double>(std::count(s.begin(), s.end(), '\n'));
+  return lines * (f == Font::Font1 ? 17.0 : 15.0) * scale;
+}
 
 void SpriteBook::add(SpriteRef s, SpriteInfo info) {
   if (!s) return;

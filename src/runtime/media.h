@@ -71,6 +71,10 @@ class Renderer {
   // Text; "\n" breaks lines. `scale` 1 is the font's own size.
   virtual void text(Font f, double x, double y, std::string_view s, Color c, double alpha,
                     Align align = Align::Left, double scale = 1.0) = 0;
+  // Width and height of a text as drawn (its longest line, its lines). The default is
+  // an estimate; a platform with real fonts measures.
+  virtual double text_width(Font f, std::string_view s, double scale = 1.0) const;
+  virtual double text_height(Font f, std::string_view s, double scale = 1.0) const;
 };
 
 class NullRenderer final : public Renderer {

@@ -79,6 +79,7 @@ class World {
   struct Host {
     std::string settings_file;
     std::function<void(const std::string& url)> open_url;
+    std::function<void(const std::string& line)> warn;  // one line to the player's terminal
   };
   Host& host() { return host_; }
 

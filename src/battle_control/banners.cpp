@@ -1,0 +1,188 @@
+// The banners of a battle: the start banner that states the goals and places the
+// carrier, the win and lose banners, the six alerts that show one at a time, the
+// sortie-returned notice and the outside-theatre notice.
+#include <string>
+
+#include "battle_control/battle_control.h"
+#include "look.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const Field close{"close"};
+
+void place(Instance& self, double x, double y) {
+  self.x = x;
+  self.y = y;
+}
+
+// ---- the start banner ----
+
+void start_create(World& w, Instance& self) {
+  place(self, 400, 225);
+  self[close] = 0;
+  w.set_timer(self, 0, 60);
+}
+
+void start_draw(World& w, Instance& self) {
+  struct Line {
+    const char* text;
+    Color c;
+  };
+  std::vector<Line> lines{{"VICTORY GOALS:", look::kOrange},
+                          {"Capture all flag points and destroy all primary targets.", look::kYellow}};
+  if (w.global_number("mission") == 1)
+    lines.push_back({"Primary Targets: \nArmy Camps, Bunkers, Towers, Coast Guns, Cargo Ships, Fuel Tanks", look::kGreen});
+  lines.push_back({"Protect your carrier at all costs! Good luck captain!", look::kCyan});
+  double width = 0, height = 0;
+  for (const Line& l : lines) {
+    width = std::max(width, w.gfx().text_width(Font::Font2, l.text));
+    height += w.gfx().text_height(Font::Font2, l.text) + 6;
+  }
+  const double left = self.x - width / 2, top = self.y - height / 2;
+  look::panel(w, Rect{left - 20, top - 16, left + width + 20, top + height + 10}, 0.6);
+  double y = top;
+  for (const Line& l : lines) {
+    w.gfx().text(Font::Font2, left, y, l.text, l.c, 1.0);
+    y += w.gfx().text_height(Font::Font2, l.text) + 6;
+  }
+}
+
+void start_pressed(World& w, Instance& self, Point, Point) {
+  if (!self.flag(close)) return;
+  const double x = w.random().pick({160.0, w.room_width() - 160});
+  Instance* cv = w.spawn(oCarrier, x, w.room_height() / 2, 0);
+  if (cv && x != 160.0) cv->angle = 180;
+  w.remove(self);
+}
+
+// ---- win and lose ----
+
+void win_create(World& w, Instance& self) {
+  place(self, 400, 150);
+  self[close] = 0;
+  w.set_timer(self, 0, 120);
+}
+
+void lose_create(World& w, Instance& self) {
+  place(self, 400, 150);
+  w.set_timer(self, 0, 150);
+}
+
+// ---- the timed alerts ----
+
+template <int Frames>
+void alert_create(World& w, Instance& self) {
+  place(self, 400, 166);
+  w.set_timer(self, 0, Frames);
+}
+
+void remove_self(World& w, Instance& self) { w.remove(self); }
+
+template <const char* Text, const Color* C>
+void alert_draw(World& w, Instance& self) {
+  look::text_panel(w, self.x, self.y, Text, Font::Font1, *C);
+}
+
+constexpr char kCvlSighted[] = "Scouts report enemy carrier in area!";
+constexpr char kAirstrike[] = "Man battlestations! Enemy zeros incoming!";
+constexpr char kBombers[] = "Man battlestations! Enemy bombers incoming!";
+constexpr char kEscort[] = "US escort carrier has arrived in area!";
+constexpr char kLst[] = "Scouts report enemy landing ship in area!";
+constexpr char kRecapture[] = "The enemy has recaptured a flag!";
+constexpr char kSortie[] = "SORTIE RETURNED";
+constexpr char kWin[] = "GREAT JOB! YOU'VE WON THE BATTLE!";
+constexpr char kLose[] = "YOUR CARRIER HAS BEEN DESTROYED!\nGAME OVER";
+constexpr Color kRed = look::kRed;
+constexpr Color kYellow = look::kYellow;
+constexpr Color kGreen = look::kGreen;
+constexpr Color kGrey = look::kLightGrey;
+
+// ---- the outside-theatre notice ----
+
+void outside_draw(World& w, Instance& self) {
+  std::string text;
+  if (w.exists(oPlane)) {
+    text = "ATTENTION: Your plane is outside\nthe theater and has been lost!";
+  } else if (w.exists(oLCP)) {
+    text = "ATTENTION: Your LCP is outside\nthe theater and has been lost!";
+  }
+  if (text.empty()) {
+    look::panel(w, Rect{self.x - 150, self.y - 24, self.x + 150, self.y + 24}, 0.6);
+  } else {
+    look::text_panel(w, self.x, self.y, text, Font::Font1, look::kRed);
+  }
+}
+
+void outside_timeout(World& w, Instance& self) {
+  if (w.exists(oCarrier)) {
+    if (Instance* plane = w.first(oPlane)) {
+      return_camera_to_carrier(w);
+      w.remove(*plane);
+    }
+    if (Instance* lcp = w.first(oLCP)) {
+      return_camera_to_carrier(w);
+      w.stop(sndLCP);
+      w.remove(*lcp);
+    }
+  }
+  w.remove(self);
+}
+
+}  // namespace
+
+Instance* raise_alert(World& w, KindRef alert) {
+  if (w.exists(oMessageBoxes)) return nullptr;
+  return w.spawn(alert, 400, 166, -100);
+}
+
+void register_banners(Registry& reg) {
+  reg.group(oMessageBoxes);
+  reg.kind(oMissionStart)
+      .on_create(start_create)
+      .on_timer(0, [](World&, Instance& self) { self[close] = 1; })
+      .on_screen_pressed(start_pressed)
+      .on_gui_overlay(start_draw);
+  reg.kind(oMissionWin)
+      .on_create(win_create)
+      .on_timer(0, [](World&, Instance& self) { self[close] = 1; })
+      .on_screen_pressed([](World& w, Instance& self, Point, Point) {
+        if (self.flag(close)) w.restart_game();
+      })
+      .on_gui_overlay(alert_draw<kWin, &kGreen>);
+  reg.kind(oMissionLose)
+      .on_create(lose_create)
+      .on_timer(0, [](World& w, Instance&) { w.restart_game(); })
+      .on_gui_overlay(alert_draw<kLose, &kRed>);
+
+  reg.kind(oCvl_sighted).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+      .on_gui_overlay(alert_draw<kCvlSighted, &kRed>);
+  reg.kind(oAirstrikeIncoming).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+      .on_gui_overlay(alert_draw<kAirstrike, &kRed>);
+  reg.kind(oG4M_airstrike).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+      .on_gui_overlay(alert_draw<kBombers, &kRed>);
+  reg.kind(oUS_cvl_arrives).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+      .on_gui_overlay(alert_draw<kEscort, &kYellow>);
+  reg.kind(oLST_enters).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+      .on_gui_overlay(alert_draw<kLst, &kRed>);
+  reg.kind(oRecaptureFlag).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+      .on_gui_overlay(alert_draw<kRecapture, &kRed>);
+  reg.kind(oSortieReturned).on_create(alert_create<90>).on_timer(0, remove_self)
+      .on_gui_overlay(alert_draw<kSortie, &kGrey>);
+  reg.kind(oOutsideTheater)
+      .on_create([](World& w, Instance& self) {
+        place(self, 400, 150);
+        w.set_timer(self, 0, 210);
+      })
+      .on_timer(0, outside_timeout)
+      .on_gui_overlay(outside_draw);
+}
+
+void register_battle_control(Registry& reg) {
+  register_controller(reg);
+  register_banners(reg);
+}
+
+}  // namespace mv

@@ -1,0 +1,34 @@
+// The battle as a whole: the controller with victory, defeat, the views and the
+// battle's own keys; the banners and alerts; the touch regions.
+#pragma once
+
+#include "runtime/kind.h"
+#include "runtime/names.h"
+
+namespace mv {
+
+class World;
+
+void register_battle_control(Registry& reg);
+void register_controller(Registry& reg);
+void register_banners(Registry& reg);
+
+// The controller's fields.
+inline const Field zoom{"zoom"};
+inline const Field loadout_open{"loadout_open"};
+inline const Field loadout{"loadout"};
+inline const Field ship_wheel{"ship_wheel"};
+inline const Field throttle_handle{"throttle_handle"};
+
+// World extents of the four views, from the closest ("x4") to the widest ("x1").
+inline constexpr double kViewWidths[4] = {800, 1200, 1800, 2880};
+
+// Raises one of the six alerts that show one at a time: spawned only while no other
+// of them shows. Returns the alert, or null when it was dropped.
+Instance* raise_alert(World& w, KindRef alert);
+// The camera rule: a camera return unless one exists.
+void return_camera_to_carrier(World& w);
+// The controller's zoom key.
+void next_zoom(World& w, Instance& controller);
+
+}  // namespace mv

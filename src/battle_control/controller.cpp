@@ -1,0 +1,160 @@
+// The battle controller oController: it opens the battle, keeps the counters of
+// primary targets and enemy-held flags, checks for victory, raises the lose banner,
+// switches decorations off outside the shown views, scatters wave marks on the sea,
+// runs the four views, and answers zoom, map view, loadout, restart and quit. Also
+// the camera return oCameraToCv and the wave mark oWave.
+#include <array>
+
+#include "battle_control/battle_control.h"
+#include "front_end/settings.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const SpriteRef sWave{"sWave"};
+
+bool in_tutorial(const World& w) { return w.room().name == "rTutorial"; }
+
+// The 24 touch regions: 64 x 64, by their top-left corners on the GUI layer.
+void add_touch_regions(World& w) {
+  struct Region {
+    Key key;
+    double x, y;
+  };
+  static const Region regions[] = {
+      {Key::A, 32, 290},  {Key::W, 96, 226},      {Key::D, 160, 290},     {Key::S, 96, 354},     {Key::Z, 96, 290},
+      {Key::L, 32, 354},  {Key::G, 160, 354},     {Key::Q, 32, 226},      {Key::E, 160, 226},    {Key::F3, 448, 354},
+      {Key::F1, 528, 354}, {Key::F2, 608, 354},   {Key::Space, 688, 354}, {Key::PageUp, 0, 64},  {Key::O, 64, 64},
+  };
+  for (const Region& r : regions) w.input().add_virtual_key(Rect::xywh(r.x, r.y, 64, 64), r.key);
+  for (int k = 1; k <= 9; ++k) w.input().add_virtual_key(Rect::xywh(128 + 64.0 * (k - 1), 64, 64, 64), digit_key(k));
+}
+
+void set_up_views(World& w) {
+  for (int n = 0; n < kViewCount; ++n) {
+    View& v = w.view(n);
+    v.w = kViewWidths[n];
+    v.h = kViewWidths[n] * 9.0 / 16.0;
+    v.x = (w.room_width() - v.w) / 2;
+    v.y = (w.room_height() - v.h) / 2;
+    v.shown = n == 0;
+    v.follow = kNoInstance;
+    v.port = Rect{0, 0, 1, 1};
+  }
+}
+
+// View 1 shown beside another view is the map view, in the top-right corner below
+// the HUD's top panel; shown alone it fills the window.
+void place_map_view(World& w) {
+  bool others = false;
+  for (int n : {0, 2, 3}) others |= w.view(n).shown;
+  w.view(1).port = others ? Rect{0.70, 0.16, 0.98, 0.44} : Rect{0, 0, 1, 1};
+}
+
+void controller_create(World& w, Instance& self) {
+  self[zoom] = 1;
+  self[loadout_open] = 0;
+  self[loadout] = 1;
+  if (!in_tutorial(w)) w.spawn(oMissionStart, 400, 225, -100);
+  w.set_timer(self, 1, static_cast<int>(w.random().irandom(1, 30)));
+  add_touch_regions(w);
+  if (!in_tutorial(w)) w.set_timer(self, 2, 90);
+  resolve_random_settings(w);
+  self[ship_wheel] = 0;
+  self[throttle_handle] = 128;
+  set_up_views(w);
+  // The title music belongs to the screens outside a battle, however a battle began.
+  w.stop(sndMusic);
+}
+
+void controller_frame(World& w, Instance&) {
+  if (!in_tutorial(w)) {
+    static const std::array<KindRef, 6> decorations{oCloud, oPalm, oGrass, oSeaoats, oRocks, oShoreWaves};
+    for (KindRef k : decorations) w.switch_off(k);
+    for (int n = 0; n < kViewCount; ++n) {
+      if (!w.view(n).shown) continue;
+      const Rect r = w.shown_rect(n);
+      for (KindRef k : decorations) w.switch_on_region(k, r);
+    }
+  }
+  w.set_global("primarytargets", static_cast<double>(w.count(oPrimaryTargets)));
+  w.set_global("captureflags", static_cast<double>(w.count(oCaptureFlag)));
+  place_map_view(w);
+}
+
+void ambient_waves(World& w, Instance& self) {
+  const View& v = w.view(0);
+  const double x = w.random().real(v.x, v.x + v.w);
+  const double y = w.random().real(v.y, v.y + v.h);
+  if (!w.point_test(oIslandTerrain, x, y)) w.spawn(oWave, x, y, 1);
+  w.set_timer(self, 1, static_cast<int>(w.random().irandom(1, 30)));
+}
+
+void victory_check(World& w, Instance& self) {
+  if (!w.exists(oPrimaryTargets) && !w.exists(oCaptureFlag) && !w.exists(oMissionWin)) w.spawn(oMissionWin, 400, 150, -100);
+  w.set_timer(self, 2, 90);
+}
+
+void controller_key(World& w, Instance& self, Key k) {
+  switch (k) {
+    case Key::R: w.restart_game(); return;
+    case Key::Backspace: w.quit(); return;
+    case Key::M: w.view(1).shown = !w.view(1).shown; return;
+    case Key::PageUp: next_zoom(w, self); return;
+    case Key::O: self[loadout_open] = self.flag(loadout_open) ? 0 : 1; return;
+    default: break;
+  }
+  const int digit = static_cast<int>(k) - static_cast<int>(Key::Num0);
+  if (digit >= 1 && digit <= 9) {
+    if (w.global_text("sound") == "ON" && !w.playing(sndArmingAircraft)) w.play(sndArmingAircraft);
+    if (self.flag(loadout_open)) self[loadout] = digit;
+  }
+}
+
+}  // namespace
+
+void next_zoom(World& w, Instance& controller) {
+  int z = static_cast<int>(controller.get(zoom)) + 1;
+  if (z >= 5) z = 1;
+  controller[zoom] = z;
+  for (int n = 0; n < kViewCount; ++n) w.view(n).shown = n == z - 1;
+  Instance* target = w.first(oMarines);
+  if (!target) target = w.first(oLCP);
+  if (!target) target = w.first(oPlane);
+  if (!target) target = w.first(oCarrier);
+  if (target) w.view(z - 1).follow = target->id;
+}
+
+void return_camera_to_carrier(World& w) {
+  if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, 0, 0, 0);
+}
+
+void register_controller(Registry& reg) {
+  reg.kind(oController)
+      .on_create(controller_create)
+      .on_frame(controller_frame)
+      .on_timer(1, ambient_waves)
+      .on_timer(2, victory_check)
+      .on_timer(3, [](World& w, Instance&) { w.spawn(oMissionLose, 400, 150, -100); })
+      .on_key_pressed(controller_key);
+  reg.kind(oCameraToCv)
+      .on_create([](World& w, Instance& self) { w.set_timer(self, 0, 90); })
+      .on_timer(0, [](World& w, Instance& self) {
+        if (Instance* cv = w.first(oCarrier)) w.follow_in_shown_views(cv->id);
+        w.remove(self);
+      });
+  reg.kind(oWave)
+      .sprite(sWave)
+      .on_create([](World&, Instance& self) {
+        self.speed = 0.05;
+        self.direction = 270;
+      })
+      .on_frame([](World& w, Instance& self) {
+        self.alpha -= 0.01;
+        if (self.alpha <= 0.01) w.remove(self);
+      });
+}
+
+}  // namespace mv

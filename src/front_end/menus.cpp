@@ -1,0 +1,339 @@
+// The screens outside a battle: the title with its art, buttons and logo, the options
+// pages, the about and scenarios panels, the loading overlay, and the highlight that
+// lets a gamepad or the keyboard walk the buttons.
+#include <cmath>
+#include <string>
+
+#include "front_end/front_end.h"
+#include "front_end/settings.h"
+#include "look.h"
+#include "names.h"
+
+namespace mv {
+namespace {
+
+const SpriteRef sButton128x64{"sButton128x64"};
+const SpriteRef sTitle{"sTitle"};
+const SpriteRef sLogo{"sLogo"};
+const SpriteRef sOptionsDots{"sOptionsDots"};
+const SpriteRef sControlButtons{"sControlButtons"};
+const SpriteRef s64x64_select{"s64x64_select"};
+const Field page{"page"};
+const Field focus{"focus"};
+const Field shown{"shown"};
+const KindRef oMenuFocus{"oMenuFocus"};
+
+constexpr const char* kMakerPage = "https://marovant.game/";
+
+// The options screen's press slots live with its panel for as long as the screen shows.
+std::array<int, 12>& press_slots() {
+  static std::array<int, 12> slots{};
+  return slots;
+}
+
+bool at(const Instance& b, double x, double y) { return std::fabs(b.x - x) < 0.5 && std::fabs(b.y - y) < 0.5; }
+
+int options_page(World& w) {
+  const Instance* o = w.first(oOptions);
+  return o ? static_cast<int>(o->get(page)) : 1;
+}
+
+// The setting a button of the options screen stands for on the page shown.
+const SettingDef* setting_at(World& w, const Instance& b) {
+  static const char* const pages[3][4] = {{"difficulty", "sound", "warships", "islands"},
+                                          {"mapsize", "islandsize", "flagpoints", "amount_primary"},
+                                          {"planechatter", "guiAlpha", "airstrikes", "usships"}};
+  static const char* const labels[3][4] = {{"Difficulty:", "Sound:", "Warships:", "Islands:"},
+                                           {"Map Size:", "Island Size:", "Flag Points:", "Targets:"},
+                                           {"Voice Chatter:", "GUI Alpha:", "Airstrikes:", "US Ships:"}};
+  (void)labels;
+  const int p = std::clamp(options_page(w), 1, 3) - 1;
+  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
+  for (int i = 0; i < 4; ++i)
+    if (at(b, xs[i], ys[i])) return find_setting(pages[p][i]);
+  return nullptr;
+}
+
+const char* setting_label(World& w, const Instance& b) {
+  static const char* const labels[3][4] = {{"Difficulty:", "Sound:", "Warships:", "Islands:"},
+                                           {"Map Size:", "Island Size:", "Flag Points:", "Targets:"},
+                                           {"Voice Chatter:", "GUI Alpha:", "Airstrikes:", "US Ships:"}};
+  const int p = std::clamp(options_page(w), 1, 3) - 1;
+  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
+  for (int i = 0; i < 4; ++i)
+    if (at(b, xs[i], ys[i])) return labels[p][i];
+  return "";
+}
+
+std::string button_label(World& w, const Instance& b) {
+  const std::string& room = w.room().name;
+  if (room == "rTitle") {
+    if (at(b, 160, 192)) return "NEW GAME";
+    if (at(b, 320, 192)) return "TUTORIAL";
+    if (at(b, 480, 192)) return "SCENARIOS";
+    if (at(b, 640, 192)) return "OPTIONS";
+    if (at(b, 544, 384)) return "ABOUT";
+    if (at(b, 704, 384)) return "EXIT";
+    return "";
+  }
+  if (room == "rOptions") {
+    if (std::fabs(b.x - 704) < 0.5) return "BACK";
+    if (const SettingDef* s = setting_at(w, b)) return setting_text(w, *s);
+    return "";
+  }
+  return "BACK";
+}
+
+void go_battle(World& w, Instance&) {
+  const std::string size = w.global_text("mapsize", "Medium");
+  if (size == "Small") {
+    w.go_to_room("rMapSmall");
+  } else if (size == "Large") {
+    w.go_to_room("rMapLarge");
+  } else {
+    w.go_to_room("rMapMedium");
+  }
+}
+
+}  // namespace
+
+void press_menu_button(World& w, Instance& b) {
+  w.play(sndButton);
+  if (w.count(oSelect96x96) == 0) w.spawn(oSelect96x96, b.x, b.y, -1);
+  const std::string room = w.room().name;
+  if (std::fabs(b.y - 192) < 0.5) {
+    if (at(b, 160, 192)) {
+      if (!w.exists(oLoading)) w.spawn(oLoading, 400, 225, -5);
+      w.stop(sndMusic);
+      w.set_timer(b, 0, 90);
+    } else if (at(b, 320, 192)) {
+      w.stop(sndMusic);
+      w.go_to_room("rTutorial");
+    } else if (at(b, 480, 192)) {
+      w.go_to_room("rScenarios");
+    } else if (at(b, 640, 192)) {
+      w.go_to_room("rOptions");
+    }
+    return;
+  }
+  if (at(b, 544, 384)) {
+    w.go_to_room("rAbout");
+    return;
+  }
+  if (room == "rTitle" && at(b, 704, 384)) {
+    w.quit();
+    return;
+  }
+  if (room == "rAbout" || room == "rScenarios") {
+    w.go_to_room("rTitle");
+    return;
+  }
+  if (room == "rOptions") {
+    if (std::fabs(b.x - 704) < 0.5) {
+      save_settings(w, press_slots());
+      w.go_to_room("rTitle");
+    } else if (const SettingDef* s = setting_at(w, b)) {
+      cycle_setting(w, press_slots(), *s);
+    }
+  }
+}
+
+void next_options_page(World& w) {
+  w.play(sndButton);
+  if (Instance* o = w.first(oOptions)) (*o)[page] = static_cast<int>(o->get(page)) % 3 + 1;
+}
+
+namespace {
+
+void draw_button(World& w, Instance& self) {
+  w.draw_self(self);
+  const std::string label = button_label(w, self);
+  w.gfx().text(Font::Font1, self.x, self.y - 4 - w.gfx().text_height(Font::Font1, label) / 2, label, look::kLightGrey,
+               1.0, Align::Center);
+  if (w.room().name == "rOptions" && std::fabs(self.x - 704) >= 0.5) {
+    const bool left_column_page3 = options_page(w) == 3 && std::fabs(self.x - 320) < 0.5;
+    const double lx = self.x - (left_column_page3 ? 136 : 128);
+    const char* text = setting_label(w, self);
+    w.gfx().text(Font::Font1, lx, self.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey, 1.0,
+                 Align::Right);
+  }
+}
+
+void draw_options(World& w, Instance& self) {
+  look::panel(w, Rect{self.x - 298, self.y - 128, self.x + 298, self.y + 128}, 0.7);
+  w.gfx().text(Font::Font1, self.x - 282, self.y - 118, "OPTIONS:", look::kCyan, 1.0);
+  const int p = static_cast<int>(self.get(page));
+  for (int i = 1; i <= 3; ++i)
+    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, self.x + 272, self.y + (i - 2) * 24, 1, 1, 0, kWhite, 1);
+}
+
+void draw_about(World& w, Instance& self) {
+  look::panel(w, Rect{self.x - 288, self.y - 128, self.x + 288, self.y + 128}, 0.7);
+  w.gfx().text(Font::Font2, self.x - 272, self.y - 112,
+               "ABOUT\n\nMarovant: a carrier battle in the Pacific, 1942.\n\n"
+               "Design, code, art and sound by the Marovant developers.\n"
+               "Radio voices spoken by eSpeak NG; type by the DejaVu fonts.\n"
+               "Built with SDL2. Thanks for playing, captain!",
+               look::kLightGrey, 1.0);
+}
+
+void draw_scenarios(World& w, Instance& self) {
+  look::panel(w, Rect{self.x - 288, self.y - 128, self.x + 288, self.y + 128}, 0.7);
+  w.gfx().text(Font::Font2, self.x - 272, self.y - 112,
+               "SCENARIOS\n\nThis area will feature custom scenarios and maps when they\nbecome available. "
+               "These scenarios will feature preset rules and\nother things but will still remain highly "
+               "replayable. Look for these\nin future updates.",
+               look::kLightGrey, 1.0);
+}
+
+void draw_loading(World& w, Instance&) {
+  w.gfx().rect(Rect{0, 0, kGuiWidth, kGuiHeight}, kBlack, 1.0);
+  const char* text =
+      "CREATING LUSH TROPICAL ISLAND MAP, please standby...\n\nNOTE:  Larger maps and island sizes will take longer "
+      "to\ncreate and may effect performance on lower end devices.";
+  w.gfx().text(Font::Font2, 400, 225 - w.gfx().text_height(Font::Font2, text) / 2, text, look::kLightGrey, 1.0,
+               Align::Center);
+}
+
+// ---- the highlight that walks the buttons ----
+
+bool pressable(const Instance& p) { return p.kind == o128x64 || p.kind == oArrowDown || p.kind == obj_QFN; }
+
+void focus_key(World& w, Instance& self, Key k) {
+  std::vector<Instance*> all;
+  for (KindRef kind : {o128x64, oArrowDown, obj_QFN})
+    for (Instance* p : w.all_of(kind)) all.push_back(p);
+  if (all.empty()) return;
+  Instance* cur = w.find(self.ref(focus));
+  if (k == Key::Space || k == Key::E) {
+    if (cur && self.flag(shown)) {
+      if (cur->kind == oArrowDown) {
+        next_options_page(w);
+      } else if (cur->kind == obj_QFN) {
+        if (w.host().open_url) w.host().open_url(kMakerPage);
+      } else {
+        press_menu_button(w, *cur);
+      }
+    }
+    return;
+  }
+  double dx = 0, dy = 0;
+  if (k == Key::A) dx = -1;
+  if (k == Key::D) dx = 1;
+  if (k == Key::W) dy = -1;
+  if (k == Key::S) dy = 1;
+  if (dx == 0 && dy == 0) return;
+  if (!cur || !self.flag(shown)) {
+    self[shown] = 1;
+    self.set_ref(focus, (cur ? cur : all.front())->id);
+    return;
+  }
+  // The nearest button that lies in the direction pressed, favouring ones in line.
+  Instance* best = nullptr;
+  double best_score = 1e18;
+  for (Instance* p : all) {
+    if (p == cur || !pressable(*p)) continue;
+    const double ex = p->x - cur->x, ey = p->y - cur->y;
+    const double along = ex * dx + ey * dy;
+    if (along <= 1) continue;
+    const double across = std::fabs(ex * dy - ey * dx);
+    const double score = along + 2.5 * across;
+    if (score < best_score) best_score = score, best = p;
+  }
+  if (best) self.set_ref(focus, best->id);
+}
+
+void draw_focus(World& w, Instance& self) {
+  if (!self.flag(shown)) return;
+  const Instance* cur = w.find(self.ref(focus));
+  if (!cur) return;
+  const Rect b = w.bbox(*cur);
+  w.gfx().round_rect(Rect{b.x1 - 4, b.y1 - 4, b.x2 + 4, b.y2 + 4}, 10, look::kYellow, 0.9, true);
+  w.gfx().round_rect(Rect{b.x1 - 5, b.y1 - 5, b.x2 + 5, b.y2 + 5}, 11, look::kYellow, 0.5, true);
+}
+
+void place_title(World& w) {
+  w.spawn(oTitle, 400, 225, 100);
+  for (auto [x, y] : {std::pair{160.0, 192.0}, {320.0, 192.0}, {480.0, 192.0}, {640.0, 192.0}, {544.0, 384.0}, {704.0, 384.0}})
+    w.spawn(o128x64, x, y, 0);
+  w.spawn(obj_QFN, 88, 400, 0);
+  w.spawn(oMenuFocus, 0, 0, -10);
+}
+
+void place_options(World& w) {
+  w.spawn(oOptions, 400, 225, 50);
+  for (auto [x, y] : {std::pair{320.0, 208.0}, {320.0, 288.0}, {592.0, 208.0}, {592.0, 288.0}, {704.0, 384.0}})
+    w.spawn(o128x64, x, y, 0);
+  w.spawn(oArrowDown, 672, 320, 0);
+  w.spawn(oMenuFocus, 0, 0, -10);
+}
+
+void place_panel_room(World& w, KindRef panel_kind) {
+  w.spawn(panel_kind, 400, 225, 50);
+  w.spawn(o128x64, 704, 384, 0);
+  w.spawn(oMenuFocus, 0, 0, -10);
+}
+
+}  // namespace
+
+void register_front_end(Registry& reg) {
+  const Color screen{10, 34, 52};
+  reg.room({"rTitle", 800, 450, screen, place_title});
+  reg.room({"rOptions", 800, 450, screen, place_options});
+  reg.room({"rAbout", 800, 450, screen, [](World& w) { place_panel_room(w, oAbout); }});
+  reg.room({"rScenarios", 800, 450, screen, [](World& w) { place_panel_room(w, oScenarios); }});
+
+  // The title art; its create and game start handlers are the game's start-up.
+  reg.kind(oTitle)
+      .sprite(sTitle)
+      .on_create([](World& w, Instance&) { title_start_up(w); })
+      .on_game_start([](World& w, Instance&) {
+        load_settings(w);
+        w.loop(sndMusic);
+      });
+  // The menu button; it knows its role from its room and position.
+  reg.kind(o128x64)
+      .sprite(sButton128x64)
+      .on_draw(draw_button)
+      .on_clicked([](World& w, Instance& self, Point, Point) { press_menu_button(w, self); })
+      .on_timer(0, go_battle);
+  reg.kind(obj_QFN).sprite(sLogo).on_clicked([](World& w, Instance&, Point, Point) {
+    if (w.host().open_url) w.host().open_url(kMakerPage);
+  });
+  reg.kind(oOptions)
+      .on_create([](World& w, Instance& self) {
+        self.x = 400;
+        self.y = 225;
+        self[page] = 1;
+        press_slots() = load_press_slots(w);
+      })
+      .on_gui_overlay(draw_options);
+  reg.kind(oArrowDown)
+      .sprite(sControlButtons)
+      .on_create([](World&, Instance& self) {
+        self.frame = 0;
+        self.angle = 270;
+        self.xscale = self.yscale = 0.6;
+      })
+      .on_clicked([](World& w, Instance&, Point, Point) { next_options_page(w); });
+  reg.kind(oAbout)
+      .on_create([](World&, Instance& self) { self.x = 400, self.y = 225; })
+      .on_gui_overlay(draw_about);
+  reg.kind(oScenarios)
+      .on_create([](World&, Instance& self) { self.x = 400, self.y = 225; })
+      .on_gui_overlay(draw_scenarios);
+  reg.kind(oLoading)
+      .on_create([](World&, Instance& self) { self.x = 400, self.y = 225; })
+      .on_gui_overlay(draw_loading);
+  reg.kind(oSelect96x96)
+      .sprite(s64x64_select)
+      .on_create([](World& w, Instance& self) {
+        self.xscale = self.yscale = 1.5;
+        self.alpha = 0.8;
+        w.set_timer(self, 0, 30);
+      })
+      .on_timer(0, [](World& w, Instance& self) { w.remove(self); });
+  reg.kind(oMenuFocus).on_key_pressed(focus_key).on_draw(draw_focus);
+}
+
+}  // namespace mv

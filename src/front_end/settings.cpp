@@ -1,0 +1,164 @@
+// Settings and the settings file.
+#include "front_end/settings.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "runtime/ini.h"
+#include "runtime/world.h"
+
+namespace mv {
+
+const std::array<SettingDef, 12>& settings_table() {
+  static const std::vector<std::string> few_some_lots{"Few", "Some", "Lots"};
+  static const std::vector<std::string> few_some_lots_random{"Few", "Some", "Lots", "Random"};
+  static const std::array<SettingDef, 12> table{{
+      {"difficulty", "difficulty", {"Very Easy", "Easy", "Medium", "Hard", "Very Hard", "EXTREME!"}, 3, 0, false, false},
+      {"sound", "sound", {"ON", "OFF"}, 1, 1, false, false},
+      {"warships", "warships", few_some_lots_random, 2, 3, false, true},
+      {"islands", "islands", few_some_lots_random, 2, 2, false, true},
+      {"mapsize", "mapsize", {"Small", "Medium", "Large"}, 2, 4, false, false},
+      {"islandsize", "islandsize", {"Small", "Medium", "Large", "Huge", "Random"}, 2, 5, false, true},
+      {"flagpoints", "flagpoints", few_some_lots, 2, 6, false, false},
+      {"amount_primary", "amount_primary", few_some_lots, 2, 7, false, false},
+      {"planechatter", "planechatter", {"ON", "OFF"}, 1, 8, false, false},
+      {"guiAlpha", "guialpha", {"0.3", "0.4", "0.5", "0.6", "0.7"}, 3, 9, true, false},
+      {"airstrikes", "airstrikes", few_some_lots_random, 2, 10, false, true},
+      {"usships", "usships", few_some_lots_random, 2, 11, false, true},
+  }};
+  return table;
+}
+
+const SettingDef* find_setting(std::string_view name) {
+  for (const auto& s : settings_table())
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+namespace {
+
+void set_value(World& w, const SettingDef& s, int pos) {
+  const std::string& v = s.cycle[static_cast<size_t>(pos - 1)];
+  if (s.real) {
+    w.set_global(s.name, std::stod(v));
+  } else {
+    w.set_global(s.name, v);
+  }
+}
+
+// The 1-based position of a value in the cycle, or 0.
+int position_of(const SettingDef& s, const std::string& text) {
+  for (size_t i = 0; i < s.cycle.size(); ++i) {
+    if (s.real) {
+      char* end = nullptr;
+      const double v = std::strtod(text.c_str(), &end);
+      if (end && *end == '\0' && !text.empty() && std::isfinite(v) && std::fabs(v - std::stod(s.cycle[i])) < 1e-9)
+        return static_cast<int>(i) + 1;
+    } else if (s.cycle[i] == text) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+void warn(World& w, const std::string& msg) {
+  if (w.host().warn) w.host().warn(msg);
+}
+
+}  // namespace
+
+void set_default_settings(World& w) {
+  for (const auto& s : settings_table()) set_value(w, s, s.default_pos);
+}
+
+void load_settings(World& w) {
+  const std::string& path = w.host().settings_file;
+  const bool exists = !path.empty() && std::filesystem::exists(path);
+  std::string error;
+  const Ini ini = exists ? Ini::load(path, &error) : Ini();
+  if (exists && !error.empty()) warn(w, "settings " + path + ": cannot be read (" + error + "); using the defaults");
+  for (const auto& s : settings_table()) {
+    const auto v = ini.get(kSettingsSection, s.file_key);
+    int pos = v ? position_of(s, *v) : 0;
+    if (pos == 0) {
+      if (exists && error.empty())
+        warn(w, "settings " + path + ": " + s.file_key + (v ? " has a value the game doesn't know" : " is missing") +
+                    "; using the default");
+      pos = s.default_pos;
+    }
+    set_value(w, s, pos);
+  }
+}
+
+std::array<int, 12> load_press_slots(World& w) {
+  std::array<int, 12> slots{};
+  for (const auto& s : settings_table()) slots[static_cast<size_t>(s.slot)] = s.default_pos;
+  const std::string& path = w.host().settings_file;
+  if (path.empty() || !std::filesystem::exists(path)) return slots;
+  const Ini ini = Ini::load(path);
+  for (const auto& s : settings_table()) {
+    const std::string key = "press" + std::to_string(s.slot);
+    const double v = ini.get_real(kSettingsSection, key, -1);
+    const int n = static_cast<int>(v);
+    if (v == n && n >= 1 && n <= static_cast<int>(s.cycle.size())) {
+      slots[static_cast<size_t>(s.slot)] = n;
+    } else {
+      warn(w, "settings " + path + ": " + key + (ini.has(kSettingsSection, key) ? " is out of range" : " is missing") +
+                  "; using the default");
+    }
+  }
+  return slots;
+}
+
+bool save_settings(World& w, const std::array<int, 12>& slots) {
+  const std::string& path = w.host().settings_file;
+  if (path.empty()) return false;
+  Ini ini;
+  for (const auto& s : settings_table()) {
+    if (s.real) {
+      ini.set_real(kSettingsSection, s.file_key, w.global_number(s.name, std::stod(s.cycle[static_cast<size_t>(s.default_pos - 1)])));
+    } else {
+      ini.set(kSettingsSection, s.file_key, w.global_text(s.name, s.cycle[static_cast<size_t>(s.default_pos - 1)]));
+    }
+  }
+  for (int i = 0; i < 12; ++i) ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string error;
+  if (!ini.save(path, &error)) {
+    warn(w, "settings " + path + ": could not be saved (" + error + "); the settings stay as they are in the game");
+    return false;
+  }
+  return true;
+}
+
+void cycle_setting(World& w, std::array<int, 12>& slots, const SettingDef& s) {
+  int& slot = slots[static_cast<size_t>(s.slot)];
+  slot += 1;
+  if (slot >= static_cast<int>(s.cycle.size()) + 1 || slot < 1) slot = 1;
+  set_value(w, s, slot);
+}
+
+void resolve_random_settings(World& w) {
+  for (const char* name : {"warships", "usships", "airstrikes", "islands"})
+    if (w.global_text(name) == "Random") w.set_global(name, std::string(w.random().pick({"Few", "Some", "Lots"})));
+  if (w.global_text("islandsize") == "Random")
+    w.set_global("islandsize", std::string(w.random().pick({"Small", "Medium", "Large", "Huge"})));
+}
+
+void title_start_up(World& w) {
+  w.random().randomize();
+  // At launch the settings come first among the globals (the file is read right after).
+  if (!w.global("difficulty")) set_default_settings(w);
+  w.set_global("mission", 1.0);
+  w.set_global("primarytargets", 0.0);
+  w.set_global("captureflags", 0.0);
+}
+
+std::string setting_text(const World& w, const SettingDef& s) {
+  if (s.real) return format_real(w.global_number(s.name));
+  return w.global_text(s.name);
+}
+
+}  // namespace mv

@@ -1,0 +1,162 @@
+// The battle's spine: the controller's views and keys, the banners and the victory
+// and defeat that end a battle.
+#include "battle_control/battle_control.h"
+#include "game_fixture.h"
+#include "names.h"
+
+using namespace mv;
+using mvtest::Game;
+
+namespace {
+
+World& battle(Game& g, const char* room = "rMapSmall") {
+  World& w = g.launch();
+  w.go_to_room(room);
+  w.apply_pending();
+  return w;
+}
+
+std::vector<bool> shown(const World& w) {
+  std::vector<bool> s;
+  for (int n = 0; n < kViewCount; ++n) s.push_back(w.view(n).shown);
+  return s;
+}
+
+TEST(Battle, StartBannerWaits60FramesThenPlacesTheCarrier) {
+  Game g(4);
+  World& w = battle(g);
+  EXPECT_EQ(w.count(oMissionStart), 1);
+  g.steps(30);
+  g.tap(400, 225);  // too early
+  EXPECT_EQ(w.count(oCarrier), 0);
+  EXPECT_EQ(w.count(oMissionStart), 1);
+  g.steps(30);
+  g.tap(400, 225);
+  ASSERT_EQ(w.count(oCarrier), 1);
+  EXPECT_EQ(w.count(oMissionStart), 0);
+  const Instance* cv = w.first(oCarrier);
+  EXPECT_EQ(cv->y, w.room_height() / 2);
+  EXPECT_TRUE(cv->x == 160 || cv->x == w.room_width() - 160);
+  EXPECT_EQ(cv->angle, cv->x == 160 ? 0 : 180);
+  g.steps(1);
+  EXPECT_EQ(w.view(0).follow, cv->id);  // the camera rule
+}
+
+TEST(Battle, VictoryCheckEvery90FramesEvenUnderTheStartBanner) {
+  Game g;
+  World& w = battle(g);
+  g.steps(89);
+  EXPECT_EQ(w.count(oMissionWin), 0);
+  g.steps(1);
+  EXPECT_EQ(w.count(oMissionWin), 1);  // no targets and no flags on an empty sea
+  g.steps(90);
+  EXPECT_EQ(w.count(oMissionWin), 1);  // never a second
+  // Its press restarts only after 120 frames.
+  Game h;
+  World& v = battle(h);
+  h.steps(90);
+  h.steps(100);
+  h.tap(10, 10);
+  EXPECT_EQ(v.room().name, "rMapSmall");
+  h.steps(30);
+  h.tap(10, 10);
+  h.steps(1);
+  EXPECT_EQ(v.room().name, "rTitle");
+}
+
+TEST(Battle, TheLoseBannerRestartsByItself150FramesLater) {
+  Game g;
+  World& w = battle(g);
+  Instance* c = w.first(oController);
+  w.set_timer(*c, 3, 30);  // a sinking by shellfire
+  g.steps(30);
+  EXPECT_EQ(w.count(oMissionLose), 1);
+  for (int i = 0; i < 149; ++i) {
+    g.tap(400, 225);  // presses do nothing
+    ASSERT_EQ(w.room().name, "rMapSmall") << i;
+  }
+  g.steps(1);
+  EXPECT_EQ(w.room().name, "rTitle");
+}
+
+TEST(Battle, OneAlertAtATimeAndDroppedNotQueued) {
+  Game g;
+  World& w = battle(g);
+  EXPECT_NE(raise_alert(w, oG4M_airstrike), nullptr);
+  EXPECT_EQ(raise_alert(w, oCvl_sighted), nullptr);
+  EXPECT_EQ(w.count(oMessageBoxes), 1);
+  g.steps(240);
+  EXPECT_EQ(w.count(oMessageBoxes), 0);
+  EXPECT_EQ(w.count(oCvl_sighted), 0);  // never shown later
+  // Sortie notices don't look at each other.
+  w.spawn(oSortieReturned, 0, 0);
+  g.steps(30);
+  w.spawn(oSortieReturned, 0, 0);
+  EXPECT_EQ(w.count(oSortieReturned), 2);
+  g.steps(60);
+  EXPECT_EQ(w.count(oSortieReturned), 1);
+}
+
+TEST(Battle, ZoomCyclesTheViewsAndFollowsTheUnitInPlay) {
+  Game g;
+  World& w = battle(g);
+  g.steps(60);
+  g.tap(400, 225);
+  const InstanceId cv = w.first(oCarrier)->id;
+  const std::vector<std::vector<bool>> expect{{false, true, false, false},
+                                              {false, false, true, false},
+                                              {false, false, false, true},
+                                              {true, false, false, false}};
+  for (int i = 0; i < 4; ++i) {
+    g.key(Key::PageUp);
+    EXPECT_EQ(shown(w), expect[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(w.first(oController)->get(zoom), (i + 1) % 4 + 1);
+    EXPECT_EQ(w.view((i + 1) % 4).follow, cv);
+  }
+  // Each view is wider than the one before.
+  for (int n = 1; n < kViewCount; ++n) EXPECT_GT(w.view(n).w, w.view(n - 1).w);
+  // At zoom level 2, M hides the only view shown.
+  g.key(Key::PageUp);
+  g.key(Key::M);
+  EXPECT_EQ(shown(w), (std::vector<bool>{false, false, false, false}));
+  g.key(Key::M);
+  EXPECT_EQ(shown(w), (std::vector<bool>{false, true, false, false}));
+  // Shown beside view 0, view 1 sits in a corner as the map.
+  g.key(Key::PageUp);
+  g.key(Key::PageUp);
+  g.key(Key::PageUp);  // zoom 1: view 0 alone
+  g.key(Key::M);
+  EXPECT_EQ(shown(w), (std::vector<bool>{true, true, false, false}));
+  EXPECT_LT(w.view(1).port.w(), 0.5);
+}
+
+TEST(Battle, DigitsAndTheLoadoutPanel) {
+  Game g;
+  World& w = battle(g);
+  Instance* c = w.first(oController);
+  g.key(Key::Num5);
+  EXPECT_TRUE(w.playing(sndArmingAircraft));
+  EXPECT_EQ(c->get(loadout), 1);  // panel closed
+  g.key(Key::O);
+  EXPECT_TRUE(c->flag(loadout_open));
+  g.key(Key::Num5);
+  EXPECT_EQ(c->get(loadout), 5);
+  // By touch: the digit regions along the top.
+  g.tap(160 + 64 * 2, 96);
+  EXPECT_EQ(c->get(loadout), 3);
+  g.key(Key::O);
+  EXPECT_FALSE(c->flag(loadout_open));
+}
+
+TEST(Battle, RestartAndQuitKeys) {
+  Game g;
+  World& w = battle(g, "rMapLarge");
+  EXPECT_EQ(w.room_width(), 9600);
+  g.key(Key::R);
+  EXPECT_EQ(w.room().name, "rTitle");
+  battle(g, "rMapMedium");
+  g.key(Key::Backspace);
+  EXPECT_TRUE(w.quitting());
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The settings, their file, and the screens outside a battle, played by taps.
+#include <algorithm>
+
+#include "front_end/settings.h"
+#include "game_fixture.h"
+#include "names.h"
+#include "runtime/ini.h"
+
+using namespace mv;
+using mvtest::Game;
+
+namespace {
+
+const std::vector<std::string> kDefaults{"Medium", "ON", "Some", "Some", "Medium", "Medium",
+                                         "Some",   "Some", "ON", "0.5", "Some", "Some"};
+
+std::vector<std::string> all_settings(const World& w) {
+  std::vector<std::string> out;
+  for (const auto& s : settings_table()) out.push_back(setting_text(w, s));
+  return out;
+}
+
+TEST(Settings, NoFileGivesTheDefaultsAndTheFirstDifficultyPressGivesHard) {
+  Game g;
+  World& w = g.launch();
+  EXPECT_EQ(all_settings(w), kDefaults);
+  EXPECT_TRUE(g.warnings.empty());
+  EXPECT_FALSE(std::filesystem::exists(g.settings));  // never made except by a save
+  EXPECT_EQ(w.global_number("mission"), 1);
+  g.tap(640, 192);  // OPTIONS
+  g.steps(1);
+  ASSERT_EQ(w.room().name, "rOptions");
+  g.tap(320, 208);  // Difficulty
+  EXPECT_EQ(g.text("difficulty"), "Hard");
+  EXPECT_FALSE(std::filesystem::exists(g.settings));  // only BACK writes
+}
+
+TEST(Settings, CyclesWrap) {
+  struct Case {
+    const char* setting;
+    const char* from;
+    int slot_from;
+    const char* to;
+  };
+  const Case cases[] = {{"difficulty", "EXTREME!", 6, "Very Easy"},
+                        {"guiAlpha", "0.7", 5, "0.3"},
+                        {"islandsize", "Random", 5, "Small"},
+                        {"sound", "OFF", 2, "ON"}};
+  for (const Case& c : cases) {
+    Game g;
+    World& w = g.launch();
+    const SettingDef* s = find_setting(c.setting);
+    std::array<int, 12> slots{};
+    slots[static_cast<size_t>(s->slot)] = c.slot_from;
+    cycle_setting(w, slots, *s);
+    EXPECT_EQ(setting_text(w, *s), c.to) << c.setting;
+    EXPECT_EQ(slots[static_cast<size_t>(s->slot)], 1) << c.setting;
+  }
+}
+
+TEST(Settings, BackWritesAll24KeysInOrderEvenWhenNothingChanged) {
+  Game g;
+  World& w = g.launch();
+  g.tap(640, 192);
+  g.steps(1);
+  g.tap(704, 384);  // BACK
+  g.steps(1);
+  EXPECT_EQ(w.room().name, "rTitle");
+  const std::string file = g.read_settings();
+  std::vector<std::string> keys;
+  size_t pos = 0;
+  while ((pos = file.find('\n', pos)) != std::string::npos) {
+    const size_t next = file.find('=', pos);
+    if (next == std::string::npos) break;
+    keys.push_back(file.substr(pos + 1, next - pos - 1));
+    ++pos;
+  }
+  const std::vector<std::string> want{"difficulty", "sound", "warships", "islands", "mapsize", "islandsize",
+                                      "flagpoints", "amount_primary", "planechatter", "guialpha", "airstrikes",
+                                      "usships", "press0", "press1", "press2", "press3", "press4", "press5",
+                                      "press6", "press7", "press8", "press9", "press10", "press11"};
+  EXPECT_EQ(keys, want);
+  const Ini ini = Ini::load(g.settings);
+  EXPECT_EQ(ini.get_text("save1", "difficulty", ""), "Medium");
+  EXPECT_DOUBLE_EQ(ini.get_real("save1", "guialpha", 0), 0.5);
+  EXPECT_DOUBLE_EQ(ini.get_real("save1", "press0", 0), 3);
+  EXPECT_DOUBLE_EQ(ini.get_real("save1", "press2", 0), 2);  // islands' slot
+}
+
+TEST(Settings, ChangesSurviveARestartAndRandomIsResolvedInMemoryOnly) {
+  Game g(9);
+  World& w = g.launch();
+  g.tap(640, 192);
+  g.steps(1);
+  g.tap(592, 288);  // Islands: Some -> Lots
+  g.tap(592, 288);  // -> Random
+  EXPECT_EQ(g.text("islands"), "Random");
+  g.tap(672, 320);  // page 2
+  g.tap(320, 208);  // Map Size: Medium -> Large
+  g.tap(704, 384);  // BACK saves
+  g.steps(1);
+  w.restart_game();
+  g.steps(1);
+  EXPECT_EQ(g.text("islands"), "Random");
+  EXPECT_EQ(g.text("mapsize"), "Large");
+  g.tap(160, 192);  // NEW GAME
+  g.steps(91);
+  ASSERT_EQ(w.room().name, "rMapLarge");
+  const std::string islands = g.text("islands");
+  EXPECT_TRUE(islands == "Few" || islands == "Some" || islands == "Lots") << islands;
+  EXPECT_EQ(Ini::load(g.settings).get_text("save1", "islands", ""), "Random");
+  w.restart_game();
+  g.steps(1);
+  EXPECT_EQ(g.text("islands"), "Random");
+}
+
+TEST(Settings, BadFilesTakeDefaultsAndSayWhichKey) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> expect;  // the twelve values read
+    size_t warnings;
+  };
+  auto with = [](int i, const std::string& v) {
+    auto d = kDefaults;
+    d[static_cast<size_t>(i)] = v;
+    return d;
+  };
+  const std::string full =
+      "[save1]\ndifficulty=\"Hard\"\nsound=\"OFF\"\nwarships=\"Lots\"\nislands=\"Few\"\nmapsize=\"Small\"\n"
+      "islandsize=\"Huge\"\nflagpoints=\"Lots\"\namount_primary=\"Few\"\nplanechatter=\"OFF\"\nguialpha=\"0.7\"\n"
+      "airstrikes=\"Random\"\nusships=\"Lots\"\n";
+  const Case cases[] = {
+      {full, {"Hard", "OFF", "Lots", "Few", "Small", "Huge", "Lots", "Few", "OFF", "0.7", "Random", "Lots"}, 0},
+      {"", kDefaults, 12},
+      {std::string("\x7f" "ELF\x02\x01\x00\x00garbage\xff\xfe", 18), kDefaults, 12},
+      {"[save1]\ndifficulty=\"Impossible\"\n", kDefaults, 12},
+      {"[save1]\ndifficulty=\"hard\"\n", kDefaults, 12},  // compared with case
+      {"[save1]\nguialpha=\"0.45\"\n", kDefaults, 12},
+      {"[save1]\nguialpha=\"0.3\"\n", with(9, "0.3"), 11},
+      {"[save1]\nmapsize=\"Random\"\n", kDefaults, 12},  // the map size is never Random
+      {"[save1]\ndifficulty=\"Easy\"\nsou", with(0, "Easy"), 11},  // truncated
+      {"[other]\ndifficulty=\"Easy\"\n", kDefaults, 12},
+  };
+  for (const Case& c : cases) {
+    Game g;
+    g.write_settings(c.text);
+    World& w = g.launch();
+    EXPECT_EQ(all_settings(w), c.expect) << c.text;
+    EXPECT_EQ(g.warnings.size(), c.warnings) << c.text;
+    for (const std::string& line : g.warnings) {
+      EXPECT_NE(line.find(g.settings), std::string::npos) << line;
+      EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+  }
+  // Press slots out of range take their defaults.
+  Game g;
+  g.write_settings("[save1]\npress0=\"9\"\npress1=\"-1\"\npress2=\"1.5\"\npress3=\"4\"\n");
+  World& w = g.launch();
+  const auto slots = load_press_slots(w);
+  EXPECT_EQ(slots[0], 3);
+  EXPECT_EQ(slots[1], 1);
+  EXPECT_EQ(slots[2], 2);
+  EXPECT_EQ(slots[3], 4);
+}
+
+TEST(Settings, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
+  Game g;
+  g.write_settings("[save1]\ndifficulty=\"Hard\"\n");
+  World& w = g.launch();
+  std::filesystem::create_directories(g.settings + ".new");  // the new file can't be written
+  g.tap(640, 192);
+  g.steps(1);
+  g.warnings.clear();
+  g.tap(320, 208);  // Hard -> Very Hard
+  g.tap(704, 384);
+  g.steps(1);
+  EXPECT_EQ(w.room().name, "rTitle");
+  EXPECT_EQ(g.text("difficulty"), "Very Hard");
+  ASSERT_EQ(g.warnings.size(), 1u);
+  EXPECT_NE(g.warnings[0].find("could not be saved"), std::string::npos);
+  EXPECT_EQ(g.read_settings(), "[save1]\ndifficulty=\"Hard\"\n");
+}
+
+TEST(Screens, EveryScreenOpensAndReturnsAndThePageArrowWraps) {
+  Game g;
+  World& w = g.launch();
+  struct Hop {
+    double x, y;
+    const char* room;
+  };
+  const Hop hops[] = {{480, 192, "rScenarios"}, {704, 384, "rTitle"}, {544, 384, "rAbout"},
+                      {704, 384, "rTitle"},     {640, 192, "rOptions"}};
+  for (const Hop& h : hops) {
+    g.tap(h.x, h.y);
+    g.steps(1);
+    EXPECT_EQ(w.room().name, h.room);
+  }
+  auto page = [&] { return static_cast<int>(w.first(oOptions)->get(Field{"page"})); };
+  EXPECT_EQ(page(), 1);
+  g.tap(672, 320);
+  EXPECT_EQ(page(), 2);
+  g.tap(672, 320);
+  g.tap(672, 320);
+  EXPECT_EQ(page(), 1);
+  g.tap(672, 320);
+  g.tap(704, 384);
+  g.steps(1);
+  g.tap(640, 192);
+  g.steps(1);
+  EXPECT_EQ(page(), 1);  // reopens on page 1
+  // A tap in the margin of a square window presses nothing.
+  w.layout() = ScreenLayout{1000, 1000};
+  g.tap(704, -50);
+  g.steps(1);
+  EXPECT_EQ(w.room().name, "rOptions");
+}
+
+TEST(Screens, NewGameTwiceMakesOneOverlayAndWaitsAgain) {
+  Game g;
+  World& w = g.launch();
+  EXPECT_TRUE(w.playing(sndMusic));
+  g.tap(160, 192);
+  EXPECT_FALSE(w.playing(sndMusic));
+  g.steps(50);
+  g.tap(160, 192);
+  EXPECT_EQ(w.count(oLoading), 1);
+  g.steps(80);
+  EXPECT_EQ(w.room().name, "rTitle");  // 90 frames from the second click
+  g.steps(10);
+  EXPECT_EQ(w.room().name, "rMapMedium");
+  EXPECT_EQ(w.count(oController), 1);
+  EXPECT_EQ(w.count(oMapCreator), 1);
+  // The music starts again only after a restart.
+  w.restart_game();
+  g.steps(1);
+  EXPECT_TRUE(w.playing(sndMusic));
+}
+
+TEST(Screens, TheKeyboardAndPadWalkTheButtons) {
+  Game g;
+  World& w = g.launch();
+  g.key(Key::D);      // shows the highlight on NEW GAME
+  g.key(Key::D);      // TUTORIAL
+  g.key(Key::D);      // SCENARIOS
+  g.key(Key::Space);  // pressed
+  g.steps(1);
+  EXPECT_EQ(w.room().name, "rScenarios");
+  g.key(Key::S);
+  g.key(Key::Space);
+  g.steps(1);
+  EXPECT_EQ(w.room().name, "rTitle");
+}
+
+}  // namespace

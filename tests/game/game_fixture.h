@@ -1,0 +1,79 @@
+// The real game in a headless world: its registry, a settings file of the test's
+// own, warnings caught, and helpers to tap and press as a player does.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "harness/script.h"
+#include "runtime/world.h"
+
+namespace mvtest {
+
+inline mv::Registry& game_registry() {
+  static mv::Registry reg = [] {
+    mv::Registry r;
+    mv::register_game(r);
+    return r;
+  }();
+  return reg;
+}
+
+struct Game {
+  std::string dir;
+  std::string settings;
+  std::vector<std::string> warnings;
+  std::unique_ptr<mv::World> w;
+  std::int64_t next_pointer = 1;
+
+  explicit Game(std::uint64_t seed = 1) {
+    static int n = 0;
+    dir = ::testing::TempDir() + "/marovant_game_" + std::to_string(getpid()) + "_" + std::to_string(n++);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    settings = dir + "/savedata.ini";
+    mv::WorldOptions o;
+    o.seed = seed;
+    o.seed_fixed = true;
+    w = std::make_unique<mv::World>(game_registry(), o);
+    w->host().settings_file = settings;
+    w->host().warn = [this](const std::string& s) { warnings.push_back(s); };
+  }
+  ~Game() { std::filesystem::remove_all(dir); }
+
+  void write_settings(const std::string& text) { std::ofstream(settings, std::ios::binary) << text; }
+  std::string read_settings() const {
+    std::ifstream in(settings, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  mv::World& launch() {
+    w->start(mv::kFirstRoom);
+    return *w;
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) w->step();
+  }
+  // A tap at a GUI point: pressed for one frame.
+  void tap(double x, double y) {
+    const std::int64_t id = next_pointer++;
+    mv::press_pointer(*w, id, x, y);
+    w->step();
+    w->input().pointer_up(id);
+  }
+  void key(mv::Key k) {
+    w->input().set_key(k, true);
+    w->step();
+    w->input().set_key(k, false);
+    w->step();
+  }
+  std::string text(const char* global) const { return w->global_text(global); }
+};
+
+}  // namespace mvtest
