@@ -8,6 +8,8 @@
 #include "carrier/carrier.h"
 #include "front_end/front_end.h"
 #include "names.h"
+#include "placeholders.h"
+#include "wrecks/wrecks.h"
 
 namespace mv {
 
@@ -24,6 +26,8 @@ void register_game(Registry& reg) {
   register_battle_control(reg);
   register_battle_map(reg);
   register_carrier(reg);
+  register_wrecks(reg);
+  register_placeholders(reg);
 }
 
 }  // namespace mv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/kind.h"
+#include "fields.h"
 #include "runtime/names.h"
 
 namespace mv {
@@ -13,12 +14,6 @@ void register_battle_control(Registry& reg);
 void register_controller(Registry& reg);
 void register_banners(Registry& reg);
 
-// The controller's fields.
-inline const Field zoom{"zoom"};
-inline const Field loadout_open{"loadout_open"};
-inline const Field loadout{"loadout"};
-inline const Field ship_wheel{"ship_wheel"};
-inline const Field throttle_handle{"throttle_handle"};
 
 // World extents of the four views, from the closest ("x4") to the widest ("x1").
 inline constexpr double kViewWidths[4] = {800, 1200, 1800, 2880};

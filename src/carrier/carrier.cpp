@@ -1,15 +1,333 @@
-// The player's carrier oCarrier. For now only its camera rule: every shown view
-// follows it when it comes into being.
+// The player's carrier oCarrier: the helm and throttle, the elevator, the landing
+// craft and sortie keys, its anti-aircraft guns, the bridge's radio calls, its wake
+// oWake, and its sinking into the wreck oCarrierDest.
+#include <cmath>
+
 #include "carrier/carrier.h"
+#include "fields.h"
+#include "game_sound.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 
 namespace mv {
+namespace {
+
+const SpriteRef sCarrier{"sCarrier"};
+const SpriteRef sWake{"sWake"};
+const SpriteRef sControlButtons{"sControlButtons"};
+const Field launchf4f{"launchf4f"};
+const Field stopping{"stopping"};
+const Field battlestations{"battlestations"};
+const Field turn_voice{"turn_voice"};
+const Field ahead_voice{"ahead_voice"};
+
+struct Start {
+  const char* difficulty;
+  double hp, planes, lcp;
+};
+constexpr Start kStarts[] = {{"Very Easy", 1000, 120, 12}, {"Easy", 800, 100, 10}, {"Medium", 600, 80, 8},
+                             {"Hard", 400, 60, 6},         {"Very Hard", 200, 40, 4}, {"EXTREME!", 100, 20, 2}};
+constexpr Start kOtherStart{"", 300, 40, 4};
+
+// The sortie menu's five touch regions: key, top-left corner, button frame.
+struct SortieButton {
+  Key key;
+  double x, y;
+  int frame;
+};
+constexpr SortieButton kSortieButtons[] = {{Key::F5, kGuiWidth - 512, kGuiHeight - 96, 28},
+                                           {Key::F4, kGuiWidth - 432, kGuiHeight - 96, 27},
+                                           {Key::F6, kGuiWidth - 512, kGuiHeight - 176, 29},
+                                           {Key::F7, kGuiWidth - 432, kGuiHeight - 176, 30},
+                                           {Key::F8, kGuiWidth - 352, kGuiHeight - 176, 31}};
+
+Instance* controller(World& w) { return w.first(oController); }
+Instance* deck_gun(World& w, const Instance& cv) { return w.find(cv.ref(deckgun)); }
+bool gun_manned(World& w, const Instance& cv) {
+  const Instance* g = deck_gun(w, cv);
+  return g && g->flag(active);
+}
+// A unit under the player's hand: the plane, a landing craft or marines.
+bool unit_in_play(World& w) { return w.exists(oPlane) || w.exists(oLCP) || w.exists(oMarines); }
+bool helm_free(World& w, const Instance& cv) { return !unit_in_play(w) && !gun_manned(w, cv); }
+
+void carrier_create(World& w, Instance& self) {
+  w.follow_in_shown_views(self.id);
+  const std::string diff = w.global_text("difficulty");
+  Start s = kOtherStart;
+  for (const Start& st : kStarts)
+    if (diff == st.difficulty) s = st;
+  self[hp] = s.hp;
+  self[planes] = s.planes;
+  self[lcp] = s.lcp;
+  self[sortie] = 0;
+  self[launchf4f] = 0;
+  self[stopping] = 0;
+  self[battlestations] = 0;
+  self[turn_voice] = 0;
+  self[ahead_voice] = 0;
+  w.set_timer(self, 0, 10);
+  w.set_timer(self, 1, 3);
+  w.set_timer(self, 3, 300);
+  Instance* gun = w.spawn(oDeckGun, self.x, self.y, self.depth - 1);
+  self.set_ref(deckgun, gun ? gun->id : kNoInstance);
+}
+
+void carrier_frame(World& w, Instance& self) {
+  self.direction = self.angle;
+  if (Instance* gun = deck_gun(w, self)) {
+    const Point astern = offset(self.x, self.y, -100, self.angle);
+    const Point port = offset(astern.x, astern.y, -24, self.angle - 90);
+    gun->x = port.x;
+    gun->y = port.y;
+    if (!gun->flag(active)) gun->angle = self.angle;
+  }
+  if (self.flag(stopping)) {
+    if (self.speed > 0) {
+      self.speed = std::max(0.0, self.speed - 0.01);
+    } else if (self.speed < 0) {
+      self.speed = std::min(0.0, self.speed + 0.01);
+    }
+    // Hundredths added and taken away leave rounding dust: a speed this small is stopped.
+    if (std::fabs(self.speed) < 1e-9) self.speed = 0;
+    if (self.speed == 0) self[stopping] = 0;
+  }
+}
+
+void helm_turn(World& w, Instance& self, double turn, SoundRef call, int voice, double wheel) {
+  if (helm_free(w, self)) {
+    if (self.speed != 0) self.angle += turn;
+    if (chatter_on(w) && self.get(turn_voice) != voice && !w.playing(call)) {
+      w.play(call);
+      self[turn_voice] = voice;
+    }
+  }
+  self.direction = self.angle;
+  if (!gun_manned(w, self))
+    if (Instance* c = controller(w)) (*c)[ship_wheel] += wheel;
+}
+
+void carrier_key_held(World& w, Instance& self, Key k) {
+  Instance* c = controller(w);
+  switch (k) {
+    case Key::A: helm_turn(w, self, 0.2, sndTurnPort, 1, 1); break;
+    case Key::D: helm_turn(w, self, -0.2, sndTurnStarboard, 2, -1); break;
+    case Key::W:
+      if (!helm_free(w, self)) break;
+      if (self.speed < 1) self.speed = std::min(1.0, self.speed + 0.01);
+      if (c && c->get(throttle_handle) < 200) (*c)[throttle_handle] += 0.5;
+      if (self.speed >= 1 && chatter_on(w) && !self.flag(ahead_voice)) {
+        if (!w.playing(sndAheadFull)) w.play(sndAheadFull);
+        self[ahead_voice] = 1;
+      }
+      break;
+    case Key::S:
+      if (!helm_free(w, self)) break;
+      if (self.speed > -1) self.speed = std::max(-1.0, self.speed - 0.01);
+      if (c && c->get(throttle_handle) > 50) (*c)[throttle_handle] -= 0.5;
+      if (chatter_on(w) && self.speed < 0.1 && !w.playing(sndReverseThrottle)) w.play(sndReverseThrottle);
+      break;
+    default: break;
+  }
+}
+
+void carrier_key_released(World&, Instance& self, Key k) {
+  if (k == Key::A || k == Key::D) self[turn_voice] = 0;
+  if (k == Key::W) self[ahead_voice] = 0;
+}
+
+void open_or_close_sortie_menu(World& w, Instance& self) {
+  if (!self.flag(sortie)) {
+    self[sortie] = 1;
+    if (self.get(planes) > 0) {
+      play_call(w, sndManPlanes);
+      self.frame = 1;
+      for (const SortieButton& b : kSortieButtons) w.input().add_virtual_key(Rect::xywh(b.x, b.y, 64, 64), b.key);
+    }
+    return;
+  }
+  self[sortie] = 0;
+  // Delete the regions of F4 to F8, whoever added them.
+  std::vector<int> doomed;
+  for (const VirtualKey& v : w.input().virtual_keys())
+    if (v.key >= Key::F4 && v.key <= Key::F8) doomed.push_back(v.handle);
+  for (int h : doomed) w.input().delete_virtual_key(h);
+}
+
+void launch_sortie(World& w, Instance& self, int mission) {
+  if (self.flag(launchf4f) || self.get(planes) <= 0) return;
+  self[launchf4f] = 1;
+  const Point at = offset(self.x, self.y, 16, self.angle);
+  if (Instance* f = w.spawn(oF4F, at.x, at.y, -5)) (*f)[sortie] = mission;
+  w.set_timer(self, 2, 60);
+}
+
+void carrier_key_pressed(World& w, Instance& self, Key k) {
+  switch (k) {
+    case Key::Q:
+      play_call(w, sndAllStop);
+      if (Instance* c = controller(w)) (*c)[throttle_handle] = 128;
+      self[stopping] = 1;
+      break;
+    case Key::Z:
+      if (!unit_in_play(w) && self.get(planes) > 0) {
+        self[planes] -= 1;
+        self.frame = 1;
+        const Point at = offset(self.x, self.y, -64, self.angle);
+        w.spawn(oPlane, at.x, at.y, -5);
+      }
+      break;
+    case Key::L:
+      if (!unit_in_play(w) && self.get(lcp) > 0) {
+        self[lcp] -= 1;
+        const Point at = offset(self.x, self.y, 212, self.angle);
+        if (Instance* craft = w.spawn(oLCP, at.x, at.y, self.depth)) craft->angle = self.angle;
+      }
+      if (w.exists(oMarines)) {
+        for (Instance* m : w.all_of(oMarines)) w.convert(*m, oMarineGarrison);
+        w.spawn(oCameraToCv, self.x, self.y, 0);
+      }
+      break;
+    case Key::F3: open_or_close_sortie_menu(w, self); break;
+    case Key::F4: launch_sortie(w, self, kSortieAntiShip); break;
+    case Key::F5: launch_sortie(w, self, kSortieAntiCarrier); break;
+    case Key::F6: launch_sortie(w, self, kSortieCap); break;
+    case Key::F7: launch_sortie(w, self, kSortieGround); break;
+    case Key::F8:
+      for (Instance* f : w.all_of(oF4F)) (*f)[sortie] = kSortieReturn;
+      break;
+    default: break;
+  }
+}
+
+// Anti-aircraft fire: four guns along the deck at enemy aircraft within 256.
+void carrier_aa(World& w, Instance& self) {
+  w.set_timer(self, 0, 10);
+  if (!w.exists(oAiPlanes) || w.edge_distance(self, oAiPlanes) >= 256) return;
+  if (sound_on(w) && within_earshot(w, self, 2000, {oPlane, oMarines, oLCP})) w.play(sndFlak);
+  static constexpr double kGuns[4] = {64, 48, -48, -64};
+  const double along = kGuns[w.random().irandom(0, 3)];
+  const Point gun = offset(self.x, self.y, along, self.angle);
+  const Instance* target = w.nearest(oAiPlanes, gun.x, gun.y);
+  if (!target) return;
+  if (Instance* shell = w.spawn(oCarrierAA_bullet, gun.x, gun.y, self.depth)) {
+    shell->speed = 4;
+    shell->direction = point_direction(gun.x, gun.y, target->x, target->y);
+    shell->angle = shell->direction;
+  }
+}
+
+void carrier_wake(World& w, Instance& self) {
+  w.set_timer(self, 1, 3);
+  double along = 0;
+  if (self.speed >= 0.3) along = 110;
+  if (self.speed <= -0.3) along = -110;
+  if (along == 0) return;
+  const Point at = offset(self.x, self.y, along, self.angle);
+  if (Instance* wake = w.spawn(oWake, at.x, at.y, 0)) wake->angle = self.angle;
+}
+
+void battle_stations_call(World& w, Instance& self) {
+  w.set_timer(self, 3, 300);
+  if (!chatter_on(w) || !w.exists(oZero)) return;
+  const double d = w.edge_distance(self, oZero);
+  if (!self.flag(battlestations) && d < 320) {
+    self[battlestations] = 1;
+    if (!w.playing(sndBattlestations)) w.play(sndBattlestations);
+  }
+  if (d >= 320) self[battlestations] = 0;
+}
+
+void sink(World& w, Instance& self) {
+  self[hp] = 0;
+  w.convert(self, oCarrierDest);
+}
+
+template <int Damage>
+void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
+  if (torpedo.speed != 2) {
+    w.remove(torpedo);
+    return;
+  }
+  w.spawn(oTorpedoExplosion, torpedo.x, torpedo.y, self.depth);
+  w.remove(torpedo);
+  self[hp] -= Damage;
+  if (self.get(hp) <= 0) {
+    if (Instance* gun = deck_gun(w, self)) gun->blend = kBlack;
+    sink(w, self);
+  }
+}
+
+void carrier_draw(World& w, Instance& self) {
+  w.draw_shadow(self, 2, -2);
+  w.draw_self(self);
+}
+
+void carrier_gui(World& w, Instance& self) {
+  if (!self.flag(sortie)) return;
+  const double alpha = w.global_number("guiAlpha", 0.5);
+  for (const SortieButton& b : kSortieButtons)
+    w.gfx().sprite(sControlButtons, b.frame, b.x + 32, b.y + 32, 1, 1, 0, kWhite, alpha);
+}
+
+// ---- the wreck ----
+
+void wreck_create(World& w, Instance& self) {
+  self.blend = Color{64, 64, 64};
+  self.frame = 1;
+  w.spawn(oLargeSmokeUp, self.x, self.y, self.depth);
+  if (Instance* c = controller(w)) w.set_timer(*c, 3, 90);
+  w.set_timer(self, 0, 60);
+}
+
+void wreck_lifeboats(World& w, Instance& self) {
+  const auto n = w.random().irandom(0, 20);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double x = w.random().real(self.x - 96, self.x + 96);
+    const double y = w.random().real(self.y - 24, self.y + 24);
+    w.spawn(oLifeboatShip, x, y, self.depth);
+  }
+}
+
+// ---- the wake ----
+
+void wake_create(World&, Instance& self) {
+  self.alpha = 1;
+  self.frame_speed = 0;
+}
+
+void wake_frame(World& w, Instance& self) {
+  self.yscale += 0.0025;
+  if (self.alpha > 0) self.alpha -= 0.002;
+  if (self.alpha <= 1e-9) w.remove(self);
+}
+
+}  // namespace
+
+void sink_carrier(World& w, Instance& carrier) { sink(w, carrier); }
 
 void register_carrier(Registry& reg) {
-  reg.kind(oCarrier).sprite(SpriteRef{"sCarrier"}).groups({oUS_ships}).on_create([](World& w, Instance& self) {
-    w.follow_in_shown_views(self.id);
-  });
+  reg.kind(oCarrier)
+      .sprite(sCarrier)
+      .groups({oUS_ships})
+      .on_create(carrier_create)
+      .on_frame(carrier_frame)
+      .on_key_held(carrier_key_held)
+      .on_key_pressed(carrier_key_pressed)
+      .on_key_released(carrier_key_released)
+      .on_timer(0, carrier_aa)
+      .on_timer(1, carrier_wake)
+      .on_timer(2, [](World&, Instance& self) { self[launchf4f] = 0; })
+      .on_timer(3, battle_stations_call)
+      .on_room_edge([](World&, Instance& self) { self.speed = 0; })
+      .on_contact(oAiTorpedo, hit_by_torpedo<25>)
+      .on_contact(oG4M_Torpedoes, hit_by_torpedo<100>)
+      .on_draw(carrier_draw)
+      .on_gui_draw(carrier_gui);
+  reg.kind(oCarrierDest).on_create(wreck_create).on_timer(0, wreck_lifeboats);
+  reg.kind(oWake).sprite(sWake).on_create(wake_create).on_frame(wake_frame);
+  register_carrier_guns(reg);
 }
 
 }  // namespace mv

@@ -5,6 +5,22 @@
 
 namespace mv {
 
+class World;
+struct Instance;
+
 void register_carrier(Registry& reg);
+void register_carrier_guns(Registry& reg);
+
+// A sortie plane's missions, held in its `sortie` field.
+enum SortieMission : int {
+  kSortieAntiShip = 2,  // "dd"
+  kSortieAntiCarrier,   // "cv"
+  kSortieCap,           // "cap"
+  kSortieGround,        // "ground"
+  kSortieReturn,        // "return"
+};
+
+// Sinks the carrier: hp 0 and the wreck.
+void sink_carrier(World& w, Instance& carrier);
 
 }  // namespace mv

@@ -105,6 +105,7 @@ class Registry {
   void finalize();
 
   const Kind& get(KindRef k) const;  // an empty kind for an unknown name
+  bool defined(KindRef k) const { return get(k).defined; }
   Kind& get_mut(KindRef k);
   const std::vector<KindRef>& order() const { return order_; }
   const RoomDef* find_room(std::string_view name) const;

@@ -93,7 +93,7 @@ constexpr std::string_view kChords[kBars] = {
     "Bb Bb", "Bb Bb", "F7 F7", "F7 F7",                                    // intro
     "Bb Bb", "Bb Bb", "F7 F7", "F7 F7", "Bb Bb", "Eb Eb", "F7 F7", "Bb Bb",  // march
     "Bb Bb", "Bb Bb", "F7 F7", "F7 F7", "Bb Bb", "Cm Cm7", "Bb F7", "Bb F7",  // march, high
-    "Eb Eb", "Eb Cm", "Ab Ab", "Eb Bb7", "Eb Cm", "Ab Ab", "Bb7 Bb7", "F7 F7",  // trio
+    "Eb Eb", "Eb Cm", "Fm Bb7", "Eb Eb", "Eb Cm", "Fm Ab", "Cm Eb", "F7 F7",  // trio
     "Bb Bb", "Bb Bb", "F7 F7", "F7 F7", "Bb Bb", "Eb Eb", "F7 F7", "Bb Bb",  // march
 };
 
@@ -166,189 +166,223 @@ class Saw {
 };
 
 // One part of the band (the tune, the accompaniment, the drums), rendered on its own.
-// The strings share one desk filter, run over their whole part at the end.
+// A note played again sounds the same, so each is rendered once and reused; the
+// strings share one desk filter, run over their whole part at the end.
 struct Band {
   explicit Band(std::uint64_t seed) : rng(seed) {
     mix.assign(static_cast<std::size_t>(kBars) * kBar, 0.0f);
-    string_desk.assign(mix.size(), 0.0f);
   }
-  Buffer mix, string_desk;
-  Rng rng;
-  void add(const Buffer& note, double beat, float gain) {
-    dsp::mix_into(mix, note, std::lround(beat * kBeat), gain, true);
+
+  struct Key {
+    int instrument;
+    float a, b, c;
+    auto operator<=>(const Key&) const = default;
+  };
+
+  template <class Make>
+  void play(const Key& key, double beat, float gain, bool strings, Make&& make) {
+    auto it = rendered.find(key);
+    if (it == rendered.end()) it = rendered.emplace(key, make()).first;
+    if (strings && string_desk.empty()) string_desk.assign(mix.size(), 0.0f);
+    dsp::mix_into(strings ? string_desk : mix, it->second, std::lround(beat * kBeat), gain, true);
   }
-  void add_strings(const Buffer& note, double beat, float gain) {
-    dsp::mix_into(string_desk, note, std::lround(beat * kBeat), gain, true);
-    has_strings = true;
-  }
-  bool has_strings = false;
-  // The strings' tone, then everything into one buffer.
+
+  // The strings' tone, then everything in one buffer.
   Buffer& finish() {
-    if (!has_strings) return mix;
+    if (string_desk.empty()) return mix;
     Biquad f1 = Biquad::lowpass(2600.0f, 0.6f), f2 = Biquad::lowpass(3400.0f, 0.6f);
     dsp::filter_loop(string_desk, [&](float x) { return f2(f1(x)); });
     for (std::size_t i = 0; i < mix.size(); ++i) mix[i] += string_desk[i];
     return mix;
   }
+
+  Buffer mix, string_desk;
+  Rng rng;
+  std::map<Key, Buffer> rendered;
 };
 
 using dsp::Decay;
 using dsp::Envelope;
 using dsp::sin_cycles;
 
+enum Instrument { kTrumpet, kHorn, kStrings, kTuba, kTimpani, kSnare, kBassDrum, kCymbal, kLogDrum };
+
 // Trumpets: two bright saws with a filter that opens on each attack.
 void trumpet(Band& band, const Note& n, float gain) {
   const float hz = dsp::midi_hz(n.midi);
   const float len = static_cast<float>(n.len * 0.5) * 0.9f;  // seconds, a little detached
-  const int total = dsp::samples(len + 7 * 0.06f);
-  Buffer b(total);
-  Saw a(hz, 0.0f), c(hz * 1.004f, 0.37f);
-  Biquad f1 = Biquad::lowpass(hz * 3), f2 = Biquad::lowpass(hz * 3);
-  Envelope env(len, 0.018f, 0.06f);
-  for (int i = 0; i < total; ++i) {
-    const float e = env();
-    if ((i & 15) == 0) {
-      const float t = dsp::seconds(i);
-      const float vib = 1.0f + 0.005f * sin_cycles(5.2f * t) * std::min(1.0f, t / 0.35f);
-      a.set(hz * vib);
-      c.set(hz * 1.004f * vib);
-      const float open = 2.0f + 5.0f * std::exp(-t / 0.12f) + 2.0f * e;
-      f1.set_lowpass(std::min(hz * open, 9000.0f), 0.9f);
-      f2.set_lowpass(std::min(hz * open, 9000.0f), 0.7f);
+  band.play({kTrumpet, n.midi, len, 0}, n.beat, gain, false, [&] {
+    const int total = dsp::samples(len + 7 * 0.06f);
+    Buffer b(total);
+    Saw a(hz, 0.0f), c(hz * 1.004f, 0.37f);
+    Biquad f1 = Biquad::lowpass(hz * 3), f2 = Biquad::lowpass(hz * 3);
+    Envelope env(len, 0.018f, 0.06f);
+    for (int i = 0; i < total; ++i) {
+      const float e = env();
+      if ((i & 15) == 0) {
+        const float t = dsp::seconds(i);
+        const float vib = 1.0f + 0.005f * sin_cycles(5.2f * t) * std::min(1.0f, t / 0.35f);
+        a.set(hz * vib);
+        c.set(hz * 1.004f * vib);
+        const float open = 2.0f + 5.0f * std::exp(-t / 0.12f) + 2.0f * e;
+        f1.set_lowpass(std::min(hz * open, 9000.0f), 0.9f);
+        f2.set_lowpass(std::min(hz * open, 9000.0f), 0.7f);
+      }
+      b[i] = e * f2(f1(0.5f * (a() + c())));
     }
-    b[i] = e * f2(f1(0.5f * (a() + c())));
-  }
-  band.add(b, n.beat, gain);
+    return b;
+  });
 }
 
 // Horns and strings both play chords; horns short and round, strings long and warm.
 void horn(Band& band, double beat, float midi, float beats, float gain) {
   const float hz = dsp::midi_hz(midi);
   const float len = beats * 0.5f;
-  const int total = dsp::samples(len + 7 * 0.08f);
-  Buffer b(total);
-  Saw a(hz);
-  Biquad f = Biquad::lowpass(std::min(hz * 3.0f, 1800.0f), 0.7f);
-  Envelope env(len, 0.03f, 0.08f);
-  for (int i = 0; i < total; ++i) b[i] = env() * f(a());
-  band.add(b, beat, gain);
+  band.play({kHorn, midi, len, 0}, beat, gain, false, [&] {
+    const int total = dsp::samples(len + 7 * 0.08f);
+    Buffer b(total);
+    Saw a(hz);
+    Biquad f = Biquad::lowpass(std::min(hz * 3.0f, 1800.0f), 0.7f);
+    Envelope env(len, 0.03f, 0.08f);
+    for (int i = 0; i < total; ++i) b[i] = env() * f(a());
+    return b;
+  });
 }
 
 void strings(Band& band, double beat, float midi, float beats, float gain, float attack = 0.16f) {
   const float hz = dsp::midi_hz(midi);
   const float len = beats * 0.5f;
-  const int total = dsp::samples(len + 7 * 0.3f);
-  Buffer b(total);
-  Saw s1(hz * 0.9954f, 0.1f), s2(hz, 0.5f), s3(hz * 1.0046f, 0.8f);
-  Envelope env(len, attack, 0.3f);
-  for (int i = 0; i < total; ++i) {
-    if ((i & 15) == 0) {
-      const float vib = 1.0f + 0.003f * sin_cycles(5.0f * dsp::seconds(i) + midi * 0.16f);
-      s1.set(hz * 0.9954f * vib);
-      s2.set(hz * vib);
-      s3.set(hz * 1.0046f * vib);
+  band.play({kStrings, midi, len, attack}, beat, gain, true, [&] {
+    const int total = dsp::samples(len + 7 * 0.3f);
+    Buffer b(total);
+    Saw s1(hz * 0.9954f, 0.1f), s2(hz, 0.5f), s3(hz * 1.0046f, 0.8f);
+    Envelope env(len, attack, 0.3f);
+    for (int i = 0; i < total; ++i) {
+      if ((i & 15) == 0) {
+        const float vib = 1.0f + 0.003f * sin_cycles(5.0f * dsp::seconds(i) + midi * 0.16f);
+        s1.set(hz * 0.9954f * vib);
+        s2.set(hz * vib);
+        s3.set(hz * 1.0046f * vib);
+      }
+      b[i] = env() * (s1() + s2() + s3()) * 0.33f;
     }
-    b[i] = env() * (s1() + s2() + s3()) * 0.33f;
-  }
-  band.add_strings(b, beat, gain);
+    return b;
+  });
 }
 
 // Tuba: a round low saw, the filter opening a little on the attack.
 void tuba(Band& band, double beat, float midi, float beats, float gain) {
   const float hz = dsp::midi_hz(midi);
   const float len = beats * 0.5f * 0.85f;
-  const int total = dsp::samples(len + 7 * 0.05f);
-  Buffer b(total);
-  Saw a(hz);
-  Biquad f1 = Biquad::lowpass(400.0f), f2 = Biquad::lowpass(400.0f);
-  Envelope env(len, 0.02f, 0.05f);
-  float phase = 0;
-  for (int i = 0; i < total; ++i) {
-    if ((i & 15) == 0) {
-      const float cut = 260.0f + 700.0f * std::exp(-dsp::seconds(i) / 0.08f);
-      f1.set_lowpass(cut, 0.8f);
-      f2.set_lowpass(cut, 0.7f);
+  band.play({kTuba, midi, len, 0}, beat, gain, false, [&] {
+    const int total = dsp::samples(len + 7 * 0.05f);
+    Buffer b(total);
+    Saw a(hz);
+    Biquad f1 = Biquad::lowpass(400.0f), f2 = Biquad::lowpass(400.0f);
+    Envelope env(len, 0.02f, 0.05f);
+    float phase = 0;
+    for (int i = 0; i < total; ++i) {
+      if ((i & 15) == 0) {
+        const float cut = 260.0f + 700.0f * std::exp(-dsp::seconds(i) / 0.08f);
+        f1.set_lowpass(cut, 0.8f);
+        f2.set_lowpass(cut, 0.7f);
+      }
+      phase += hz / kRate;
+      b[i] = env() * (f2(f1(a())) + 0.3f * sin_cycles(phase));
     }
-    phase += hz / kRate;
-    b[i] = env() * (f2(f1(a())) + 0.3f * sin_cycles(phase));
-  }
-  band.add(b, beat, gain);
+    return b;
+  });
 }
+
+// Drums: a few takes of each stroke, so repeated hits are not all alike.
+constexpr int kTakes = 4;
 
 // Timpani: a struck skin with its slightly inharmonic partials.
 void timpani(Band& band, double beat, float midi, float gain) {
   const float hz = dsp::midi_hz(midi);
-  const int total = dsp::samples(3.6f);
-  Buffer b(total);
-  Biquad thud = Biquad::lowpass(300.0f);
-  Decay d1(0.45f), d2(0.3f, 0.5f), d3(0.2f, 0.25f), glide(0.05f, 0.03f), mallet(0.012f, 1.5f);
-  float p1 = 0, p2 = 0, p3 = 0;
-  for (int i = 0; i < total; ++i) {
-    const float g = 1.0f + glide();
-    p1 += hz * g / kRate;
-    p2 += hz * 1.5f * g / kRate;
-    p3 += hz * 1.98f / kRate;
-    float s = d1() * sin_cycles(p1) + d2() * sin_cycles(p2) + d3() * sin_cycles(p3);
-    s += mallet() * thud(band.rng.bipolar());
-    b[i] = s * std::min(1.0f, static_cast<float>(i) / 88.0f);
-  }
-  band.add(b, beat, gain);
+  const float take = static_cast<float>(band.rng.next() % 2);
+  band.play({kTimpani, midi, 0, take}, beat, gain, false, [&] {
+    const int total = dsp::samples(3.6f);
+    Buffer b(total);
+    Biquad thud = Biquad::lowpass(300.0f);
+    Decay d1(0.45f), d2(0.3f, 0.5f), d3(0.2f, 0.25f), glide(0.05f, 0.03f), mallet(0.012f, 1.5f);
+    float p1 = 0, p2 = 0, p3 = 0;
+    for (int i = 0; i < total; ++i) {
+      const float g = 1.0f + glide();
+      p1 += hz * g / kRate;
+      p2 += hz * 1.5f * g / kRate;
+      p3 += hz * 1.98f / kRate;
+      float s = d1() * sin_cycles(p1) + d2() * sin_cycles(p2) + d3() * sin_cycles(p3);
+      s += mallet() * thud(band.rng.bipolar());
+      b[i] = s * std::min(1.0f, static_cast<float>(i) / 88.0f);
+    }
+    return b;
+  });
 }
 
 void snare(Band& band, double beat, float gain) {
-  const int total = dsp::samples(0.45f);
-  Buffer b(total);
-  Biquad hp = Biquad::highpass(1800.0f), bp = Biquad::bandpass(4500.0f, 0.7f);
-  Decay wires(0.07f, 0.6f), skin(0.025f, 0.6f);
-  for (int i = 0; i < total; ++i) {
-    const float w = wires() * (hp(band.rng.bipolar()) + bp(band.rng.bipolar()));
-    const float k = skin() * sin_cycles(190.0f * dsp::seconds(i));
-    b[i] = (w + k) * std::min(1.0f, static_cast<float>(i) / 44.0f);
-  }
-  band.add(b, beat, gain);
+  const float take = static_cast<float>(band.rng.next() % kTakes);
+  band.play({kSnare, 0, 0, take}, beat, gain, false, [&] {
+    const int total = dsp::samples(0.45f);
+    Buffer b(total);
+    Biquad hp = Biquad::highpass(1800.0f), bp = Biquad::bandpass(4500.0f, 0.7f);
+    Decay wires(0.07f, 0.6f), skin(0.025f, 0.6f);
+    for (int i = 0; i < total; ++i) {
+      const float w = wires() * (hp(band.rng.bipolar()) + bp(band.rng.bipolar()));
+      const float k = skin() * sin_cycles(190.0f * dsp::seconds(i));
+      b[i] = (w + k) * std::min(1.0f, static_cast<float>(i) / 44.0f);
+    }
+    return b;
+  });
 }
 
 void bass_drum(Band& band, double beat, float gain) {
-  const int total = dsp::samples(1.8f);
-  Buffer b(total);
-  Decay body(0.22f), drop(0.03f, 30.0f);
-  float phase = 0;
-  for (int i = 0; i < total; ++i) {
-    phase += (48.0f + drop()) / kRate;
-    b[i] = body() * sin_cycles(phase) * std::min(1.0f, static_cast<float>(i) / 88.0f);
-  }
-  band.add(b, beat, gain);
+  band.play({kBassDrum, 0, 0, 0}, beat, gain, false, [&] {
+    const int total = dsp::samples(1.8f);
+    Buffer b(total);
+    Decay body(0.22f), drop(0.03f, 30.0f);
+    float phase = 0;
+    for (int i = 0; i < total; ++i) {
+      phase += (48.0f + drop()) / kRate;
+      b[i] = body() * sin_cycles(phase) * std::min(1.0f, static_cast<float>(i) / 88.0f);
+    }
+    return b;
+  });
 }
 
 void cymbal(Band& band, double beat, float gain) {
-  const int total = dsp::samples(4.4f);
-  Buffer b(total);
-  Biquad hp = Biquad::highpass(5000.0f), hp2 = Biquad::highpass(3000.0f);
-  constexpr float kRing[] = {3150, 4270, 5830, 7490};
-  Decay wash(0.55f);
-  for (int i = 0; i < total; ++i) {
-    const float t = dsp::seconds(i);
-    float s = hp(hp2(band.rng.bipolar()));
-    for (float r : kRing) s += 0.08f * sin_cycles(r * t);
-    b[i] = s * wash() * std::min(1.0f, static_cast<float>(i) / 88.0f);
-  }
-  band.add(b, beat, gain);
+  band.play({kCymbal, 0, 0, 0}, beat, gain, false, [&] {
+    const int total = dsp::samples(4.4f);
+    Buffer b(total);
+    Biquad hp = Biquad::highpass(5000.0f), hp2 = Biquad::highpass(3000.0f);
+    constexpr float kRing[] = {3150, 4270, 5830, 7490};
+    Decay wash(0.55f);
+    for (int i = 0; i < total; ++i) {
+      const float t = dsp::seconds(i);
+      float s = hp(hp2(band.rng.bipolar()));
+      for (float r : kRing) s += 0.08f * sin_cycles(r * t);
+      b[i] = s * wash() * std::min(1.0f, static_cast<float>(i) / 88.0f);
+    }
+    return b;
+  });
 }
 
 // A hollow log drum for the island trio.
 void log_drum(Band& band, double beat, float midi, float gain) {
   const float hz = dsp::midi_hz(midi);
-  const int total = dsp::samples(0.75f);
-  Buffer b(total);
-  Decay body(0.09f), knock(0.03f, 0.35f), bend(0.01f, 0.08f);
-  float p1 = 0, p2 = 0;
-  for (int i = 0; i < total; ++i) {
-    const float f = hz * (1.0f + bend());
-    p1 += f / kRate;
-    p2 += f * 2.76f / kRate;
-    b[i] = (body() * sin_cycles(p1) + knock() * sin_cycles(p2)) * std::min(1.0f, static_cast<float>(i) / 44.0f);
-  }
-  band.add(b, beat, gain);
+  band.play({kLogDrum, midi, 0, 0}, beat, gain, false, [&] {
+    const int total = dsp::samples(0.75f);
+    Buffer b(total);
+    Decay body(0.09f), knock(0.03f, 0.35f), bend(0.01f, 0.08f);
+    float p1 = 0, p2 = 0;
+    for (int i = 0; i < total; ++i) {
+      const float f = hz * (1.0f + bend());
+      p1 += f / kRate;
+      p2 += f * 2.76f / kRate;
+      b[i] = (body() * sin_cycles(p1) + knock() * sin_cycles(p2)) * std::min(1.0f, static_cast<float>(i) / 44.0f);
+    }
+    return b;
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -37,7 +37,7 @@ float level_of(const SoundSpec& s) {
   constexpr Level kLevels[] = {
       {"sndExplosion", 0.95f}, {"sndCannon", 0.9f},  {"sndFlak", 0.75f},
       {"sndFlakHit", 0.7f},    {"sndPlaneMg", 0.7f}, {"sndLandMg", 0.7f},
-      {"sndRifle", 0.7f},      {"sndPlane", 0.5f},   {"sndLCP", 0.55f},
+      {"sndRifle", 0.7f},      {"sndPlane", 0.35f},  {"sndLCP", 0.4f},
       {"sndButton", 0.5f},     {"sndArmingAircraft", 0.7f}, {"sndFlagCapture", 0.7f},
   };
   for (const Level& l : kLevels)

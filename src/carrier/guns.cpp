@@ -1,0 +1,123 @@
+// The carrier's deck gun oDeckGun and its shell oDeckGunBullet with the muzzle flash
+// oDeckGunFlash; the anti-aircraft shell of the player's side oCarrierAA_bullet and
+// its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.
+#include "carrier/carrier.h"
+#include "fields.h"
+#include "game_sound.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const SpriteRef sDeckGun{"sDeckGun"};
+const SpriteRef sDeckGunBullet{"sDeckGunBullet"};
+const SpriteRef sDeckGunFlash{"sDeckGunFlash"};
+const SpriteRef sCarrierAA_bullet{"sCarrierAA_bullet"};
+const SpriteRef sCarrierFlak{"sCarrierFlak"};
+
+constexpr Color kDarkGrey{64, 64, 64};
+constexpr Color kGrey{128, 128, 128};
+constexpr Color kOrangeBurst{255, 140, 32};
+
+template <int Ammo>
+void gun_create(World&, Instance& self) {
+  self[active] = 0;
+  self[ammo] = Ammo;
+}
+
+void gun_key_held(World& w, Instance& self, Key k) {
+  if (w.exists(oPlane) || !self.flag(active)) return;
+  if (k == Key::A) self.angle += 2;
+  if (k == Key::D) self.angle -= 2;
+}
+
+template <bool AntiAircraft>
+void gun_key_pressed(World& w, Instance& self, Key k) {
+  if (w.exists(oPlane)) return;
+  if (k == Key::G) {
+    self[active] = self.flag(active) ? 0 : 1;
+    return;
+  }
+  if (k != Key::Space || !self.flag(active) || self.get(ammo) <= 0) return;
+  self[ammo] -= 1;
+  play_effect(w, sndCannon);
+  const Point muzzle = offset(self.x, self.y, 28, self.angle);
+  Instance* shell = w.spawn(AntiAircraft ? oCarrierAA_bullet : oDeckGunBullet, muzzle.x, muzzle.y, self.depth);
+  if (!shell) return;
+  shell->speed = 4;
+  shell->direction = self.angle;
+  if (!AntiAircraft) shell->angle = self.angle;
+}
+
+void gun_draw(World& w, Instance& self) {
+  w.draw_shadow(self, 1, -1);
+  w.draw_self(self);
+}
+
+void shell_create(World& w, Instance& self) {
+  w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
+  w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkGrey);
+  w.set_timer(self, 0, 60);
+}
+
+void remove_self(World& w, Instance& self) { w.remove(self); }
+
+void aa_shell_create(World& w, Instance& self) {
+  w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90)));
+}
+
+void aa_shell_fuse(World& w, Instance& self) {
+  self.speed = 0;
+  w.convert(self, oCarrierFlak);
+}
+
+void flak_create(World& w, Instance& self) {
+  self.sprite = sCarrierFlak;
+  self.angle = w.random().real(0, 360);
+  if (sound_on(w) && heard_by_player(w, self)) w.play(sndFlakHit);
+  w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+}
+
+// A burst is spent by the first enemy aircraft that flies into it; it brings the
+// aircraft down with 1 chance in `Odds`.
+template <int Odds>
+void flak_hit(World& w, Instance& self, Instance& aircraft) {
+  if (w.random().irandom(0, Odds - 1) == 0) {
+    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, kOrangeBurst);
+    w.spawn(Odds == 32 ? oZeroDest : oG4M_dest, aircraft.x, aircraft.y, -5);
+    w.remove(aircraft);
+  }
+  w.remove(self);
+}
+
+}  // namespace
+
+void register_carrier_guns(Registry& reg) {
+  reg.kind(oDeckGun)
+      .sprite(sDeckGun)
+      .on_create(gun_create<20>)
+      .on_key_held(gun_key_held)
+      .on_key_pressed(gun_key_pressed<false>)
+      .on_draw(gun_draw);
+  reg.kind(oDeckAAGun)
+      .sprite(sDeckGun)
+      .on_create(gun_create<100>)
+      .on_key_held(gun_key_held)
+      .on_key_pressed(gun_key_pressed<true>)
+      .on_draw(gun_draw);
+  reg.kind(oDeckGunBullet).sprite(sDeckGunBullet).on_create(shell_create).on_timer(0, remove_self);
+  reg.kind(oDeckGunFlash)
+      .sprite(sDeckGunFlash)
+      .on_create([](World& w, Instance& self) { w.set_timer(self, 0, 10); })
+      .on_timer(0, remove_self);
+  reg.kind(oCarrierAA_bullet).sprite(sCarrierAA_bullet).on_create(aa_shell_create).on_timer(0, aa_shell_fuse);
+  reg.kind(oCarrierFlak)
+      .sprite(sCarrierFlak)
+      .stationary()
+      .on_create(flak_create)
+      .on_contact(oZero, flak_hit<32>)
+      .on_contact(oG4M, flak_hit<36>);
+}
+
+}  // namespace mv

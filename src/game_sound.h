@@ -1,0 +1,38 @@
+// The battle's sound rules: effects play only while sound is on, radio calls also
+// need voice chatter on and wait for the same call to end, and most effects are only
+// heard near one of the player's units.
+#pragma once
+
+#include <initializer_list>
+
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+
+inline bool sound_on(const World& w) { return w.global_text("sound") == "ON"; }
+inline bool chatter_on(const World& w) { return sound_on(w) && w.global_text("planechatter") == "ON"; }
+
+// An effect: plays while sound is on.
+inline void play_effect(World& w, SoundRef s) {
+  if (sound_on(w)) w.play(s);
+}
+// A radio call: sound and chatter on, and not already playing. True when it started.
+inline bool play_call(World& w, SoundRef s) {
+  if (!chatter_on(w) || w.playing(s)) return false;
+  w.play(s);
+  return true;
+}
+// Earshot: is one of the given units within `range` (edge distance) of `from`?
+inline bool within_earshot(World& w, const Instance& from, double range, std::initializer_list<KindRef> units) {
+  for (KindRef k : units)
+    if (w.edge_distance(from, k) < range) return true;
+  return false;
+}
+// The usual earshot of guns, flak, blasts and shots: 2000 from the carrier, the
+// player's plane, the marines or a landing craft.
+inline bool heard_by_player(World& w, const Instance& from) {
+  return within_earshot(w, from, 2000, {oCarrier, oPlane, oMarines, oLCP});
+}
+
+}  // namespace mv

@@ -1,0 +1,97 @@
+// What destruction leaves behind: the generic wreck oTargetDest under its smoke, the
+// smoke plume oLargeSmokeUp, ships' lifeboats oLifeboatShip, airmen's rafts oLifeboat,
+// and floating debris oFloatingCrate. None of them changes the battle.
+#include "wrecks/wrecks.h"
+
+#include "fields.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const Field sink{"sink"};
+const SpriteRef sLifeboats[3] = {SpriteRef{"sLifeboat1"}, SpriteRef{"sLifeboat2"}, SpriteRef{"sLifeboat3"}};
+const SpriteRef sRaft{"sRaft"};
+const SpriteRef sCrate{"sFloatingCrate"};
+constexpr Color kDarkGrey{64, 64, 64};
+constexpr Color kGrey{128, 128, 128};
+
+void spawn_plume(World& w, const Instance& at) {
+  w.spawn(oLargeSmokeUp, at.x + w.random().real(-4, 4), at.y, at.depth);
+}
+
+void remove_self(World& w, Instance& self) { w.remove(self); }
+void remove_on_contact(World& w, Instance& self, Instance&) { w.remove(self); }
+
+// Lifeboats and rafts are taken up by ships and beached on islands.
+void picked_up(KindDef k) {
+  for (KindRef by : {oCarrier, oAiCarrier, oAi_BB, oAi_CL, oDD, oIslandTerrain}) k.on_contact(by, remove_on_contact);
+}
+
+}  // namespace
+
+Instance* leave_wreck(World& w, Instance& destroyed, double spawner_depth) {
+  Instance* d = w.spawn(oTargetDest, destroyed.x, destroyed.y, spawner_depth - 1);
+  if (d) {
+    d->sprite = destroyed.sprite;
+    if (destroyed.kind == oFuelTank) d->frame = destroyed.frame;
+  }
+  w.remove(destroyed);
+  return d;
+}
+
+void register_wrecks(Registry& reg) {
+  reg.kind(oTargetDest)
+      .on_create([](World& w, Instance& self) {
+        self.blend = kDarkGrey;
+        self.angle = 0;
+        spawn_plume(w, self);
+        w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
+        w.set_timer(self, 1, 300);
+      })
+      .on_timer(0, [](World& w, Instance& self) {
+        spawn_plume(w, self);
+        w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
+      })
+      .on_timer(1, remove_self);
+  reg.kind(oLargeSmokeUp)
+      .on_create([](World& w, Instance& self) {
+        w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+        w.set_timer(self, 1, 300);
+      })
+      .on_timer(0, [](World& w, Instance& self) {
+        // Where the puff rises and how it looks are the battle's own draws.
+        const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
+        const EffectSize size = w.random().pick({EffectSize::Small, EffectSize::Medium});
+        const Color c = w.random().pick({kGrey, kDarkGrey, kBlack});
+        w.effect(EffectType::RisingSmoke, size, x, y, c);
+        w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+      })
+      .on_timer(1, remove_self);
+  picked_up(reg.kind(oLifeboat)
+                .sprite(sRaft)
+                .stationary()
+                .on_create([](World& w, Instance& self) {
+                  self[sink] = 0;
+                  w.set_timer(self, 0, 240);
+                })
+                .on_timer(0, [](World&, Instance& self) { self[sink] = 1; })
+                .on_frame([](World& w, Instance& self) {
+                  if (!self.flag(sink)) return;
+                  self.alpha -= 0.005;
+                  if (self.alpha <= 1e-9) w.remove(self);
+                }));
+  picked_up(reg.kind(oLifeboatShip)
+                .stationary()
+                .on_create([](World& w, Instance& self) {
+                  self.sprite = w.random().pick({sLifeboats[0], sLifeboats[1], sLifeboats[2]});
+                  w.set_timer(self, 0, 300);
+                })
+                .on_timer(0, remove_self));
+  reg.kind(oFloatingCrate).sprite(sCrate).stationary().on_create([](World& w, Instance& self) {
+    self.angle = w.random().real(0, 360);
+  });
+}
+
+}  // namespace mv
