@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game.h"
+#include "names.h"
 #include "harness/script.h"
 #include "runtime/world.h"
 
@@ -74,6 +76,47 @@ struct Game {
     w->step();
   }
   std::string text(const char* global) const { return w->global_text(global); }
+};
+
+}  // namespace mvtest
+
+namespace mvtest {
+
+// Counts the sounds a game starts.
+class CountingAudio final : public mv::AudioOut {
+ public:
+  std::map<std::string, int> plays;
+  void play(mv::SoundRef s, bool) override { ++plays[s.name()]; }
+  void stop(mv::SoundRef) override {}
+  void stop_all() override {}
+  int count(mv::SoundRef s) const {
+    auto it = plays.find(s.name());
+    return it == plays.end() ? 0 : it->second;
+  }
+};
+
+// A battle room with the carrier placed by the start banner, as a player begins.
+struct Battle : Game {
+  CountingAudio audio;
+  explicit Battle(std::uint64_t seed = 1, const char* room = "rMapSmall", const char* difficulty = nullptr)
+      : Game(seed) {
+    if (difficulty) write_settings(std::string("[save1]\ndifficulty=\"") + difficulty + "\"\n");
+    w->set_audio(&audio);
+    launch();
+    w->go_to_room(room);
+    w->apply_pending();
+    steps(60);
+    tap(400, 225);
+    steps(1);
+  }
+  mv::Instance& carrier() { return *w->first(mv::oCarrier); }
+  mv::Instance& controller() { return *w->first(mv::oController); }
+  void hold(mv::Key k, int frames) {
+    w->input().set_key(k, true);
+    steps(frames);
+    w->input().set_key(k, false);
+  }
+  void press(mv::Key k) { key(k); }
 };
 
 }  // namespace mvtest

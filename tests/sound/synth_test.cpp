@@ -1,0 +1,176 @@
+// The game's sounds: the table covers every sound the game plays, and every sound
+// comes out at its exact length, audible, free of clicks, loops without a seam.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sound/catalog.h"
+#include "sound/synth.h"
+
+namespace mv::sound {
+
+// Test names and failure messages show a sound by its name.
+void PrintTo(const SoundSpec& s, std::ostream* os) { *os << s.name; }
+
+namespace {
+
+double rms(const std::vector<std::int16_t>& pcm, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+  to = std::min(to, pcm.size());
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(pcm[i]) * pcm[i];
+  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) / 32768.0 : 0.0;
+}
+
+// Every sound the battle, the menus and the title play.
+const char* const kGameSounds[] = {
+    "sndAheadFull",      "sndAhhh",          "sndAllStop",       "sndArmingAircraft", "sndBamWoohoo",
+    "sndBattlestations", "sndBoggies3",      "sndBoggies9",      "sndBombsAway",      "sndButton",
+    "sndCannon",         "sndCarrierSpotted", "sndDaveyJones",   "sndExplosion",      "sndFlagCapture",
+    "sndFlak",           "sndFlakHit",       "sndGoGo",          "sndGoingDown",      "sndLCP",
+    "sndLandMg",         "sndManPlanes",     "sndMayday",        "sndMusic",          "sndOnMy6",
+    "sndPlane",          "sndPlaneMg",       "sndPrimaryTarget", "sndReverseThrottle", "sndRifle",
+    "sndScratchFlattop", "sndShakeHim",      "sndStandingGuard", "sndTakingDamage",   "sndTorpedoAway",
+    "sndTurnPort",       "sndTurnStarboard", "sndWatchFlak",     "sndZeros12",        "sndZerosClosing",
+    "snd_imhit",
+};
+
+TEST(SoundCatalog, HasEverySoundTheGamePlaysOnceAndNothingElse) {
+  std::set<std::string> names;
+  for (const SoundSpec& s : catalog()) {
+    EXPECT_TRUE(names.insert(std::string(s.name)).second) << "listed twice: " << s.name;
+    EXPECT_EQ(find(s.name), &s);
+    if (s.type == SoundType::Radio) {
+      EXPECT_FALSE(s.words.empty()) << s.name;
+      EXPECT_NE(s.speaker, Speaker::None) << s.name;
+    }
+  }
+  for (const char* n : kGameSounds) EXPECT_NE(find(n), nullptr) << "missing: " << n;
+  EXPECT_EQ(names.size(), std::size(kGameSounds));
+  EXPECT_EQ(find("sndNoSuchSound"), nullptr);
+  EXPECT_EQ(find(""), nullptr);
+}
+
+TEST(SoundCatalog, TitleThemeRunsAMinuteAndLoopsWithTheMotors) {
+  ASSERT_NE(find("sndMusic"), nullptr);
+  EXPECT_GE(find("sndMusic")->frames, 3600);
+  for (const SoundSpec& s : catalog())
+    EXPECT_EQ(s.loops, s.name == "sndMusic" || s.name == "sndPlane" || s.name == "sndLCP") << s.name;
+}
+
+class EverySound : public ::testing::TestWithParam<SoundSpec> {};
+
+TEST_P(EverySound, IsExactlyItsLengthAudibleAndClean) {
+  const SoundSpec& spec = GetParam();
+  const std::vector<std::int16_t> pcm = synthesize(spec);
+  ASSERT_EQ(pcm.size(), static_cast<std::size_t>(spec.frames) * 735);
+
+  EXPECT_GT(rms(pcm), 0.01) << "too quiet to hear";
+
+  // Opens and closes on silence: no click when it starts or stops (a loop is turned
+  // so that its join falls on a quiet moment).
+  EXPECT_LT(std::abs(pcm.front()), 330);
+  EXPECT_LT(std::abs(pcm.back()), 330);
+
+  // Not driven into the rails.
+  const auto clipped = std::count_if(pcm.begin(), pcm.end(), [](std::int16_t s) { return s >= 32767 || s <= -32767; });
+  EXPECT_LT(clipped, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, EverySound, ::testing::ValuesIn(catalog().begin(), catalog().end()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<SoundSpec> loops() {
+  std::vector<SoundSpec> v;
+  for (const SoundSpec& s : catalog())
+    if (s.loops) v.push_back(s);
+  return v;
+}
+
+class EveryLoop : public ::testing::TestWithParam<SoundSpec> {};
+
+TEST_P(EveryLoop, JoinsWithoutAJump) {
+  const SoundSpec& spec = GetParam();
+  const std::vector<std::int16_t> pcm = synthesize(spec);
+  ASSERT_FALSE(pcm.empty());
+  std::vector<int> steps;
+  for (std::size_t i = 1; i < pcm.size(); ++i) steps.push_back(std::abs(pcm[i] - pcm[i - 1]));
+  std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
+  const int p99 = steps[steps.size() * 99 / 100];
+  // Going from the last sample back to the first is an ordinary step of the sound.
+  EXPECT_LE(std::abs(pcm.front() - pcm.back()), std::max(p99, 64));
+  // And the level does not leap: the last and first fifth of a second are alike in
+  // loudness, except for the theme, whose closing breath leads into the downbeat.
+  if (spec.type != SoundType::Music) {
+    const std::size_t w = 8820;
+    const double tail = rms(pcm, pcm.size() - w), head = rms(pcm, 0, w);
+    EXPECT_LT(std::max(tail, head) / std::max(1e-6, std::min(tail, head)), 1.6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, EveryLoop, ::testing::ValuesIn(loops()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Effects and the theme come from seeded noise and written notes. (Speech is not
+// bit-for-bit repeatable: the speech library carries a little state from one call to
+// the next, so only a radio call's length is fixed.)
+TEST(Synthesize, IsTheSameEveryTime) {
+  for (const char* name : {"sndExplosion", "sndLCP", "sndMusic"}) {
+    const SoundSpec* s = find(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(synthesize(*s), synthesize(*s)) << name;
+  }
+}
+
+TEST(Synthesize, LengthsOutsideTheGameGiveNothing) {
+  for (int frames : {0, -1, kMaxFrames + 1, 2000000000}) {
+    const SoundSpec s{"sndButton", SoundType::Effect, "", frames, false};
+    EXPECT_TRUE(synthesize(s).empty()) << frames;
+  }
+}
+
+TEST(Synthesize, AnEffectTheGameDoesNotHaveStillSounds) {
+  const SoundSpec s{"sndNoSuchEffect", SoundType::Effect, "", 30, false};
+  const auto pcm = synthesize(s);
+  EXPECT_EQ(pcm.size(), 30u * 735);
+  EXPECT_GT(rms(pcm), 0.005);
+}
+
+TEST(RadioCall, WithoutSpeechIsStaticOfTheRightLength) {
+  const SynthOptions no_speech{"libmarovant-no-such-speech.so.0"};
+  EXPECT_FALSE(speech_available(no_speech));
+  const SoundSpec& call = *find("sndMayday");
+  const auto fallback = synthesize(call, no_speech);
+  ASSERT_EQ(fallback.size(), static_cast<std::size_t>(call.frames) * 735);
+  EXPECT_GT(rms(fallback), 0.01);
+  EXPECT_LT(std::abs(fallback.front()), 330);
+  EXPECT_LT(std::abs(fallback.back()), 330);
+  if (speech_available()) {
+    EXPECT_NE(synthesize(call), fallback);
+  }
+}
+
+TEST(RadioCall, TooLongForItsSlotIsSpokenFasterAndStillFits) {
+  const SoundSpec rushed{"sndTestRushed", SoundType::Radio,
+                         "Mayday, mayday, this is Fox Two, I am hit and going down off the north island", 90,
+                         false, Speaker::Wingman};
+  const auto pcm = synthesize(rushed);
+  ASSERT_EQ(pcm.size(), 90u * 735);
+  EXPECT_GT(rms(pcm), 0.01);
+  EXPECT_LT(std::abs(pcm.back()), 330);
+}
+
+TEST(RadioCall, WithNoWordsOrNoRoomIsStatic) {
+  for (const SoundSpec& s : {SoundSpec{"sndTestSilent", SoundType::Radio, "", 60, false, Speaker::Pilot},
+                             SoundSpec{"sndTestShort", SoundType::Radio, "Bombs away!", 12, false, Speaker::Pilot}}) {
+    const auto pcm = synthesize(s);
+    ASSERT_EQ(pcm.size(), static_cast<std::size_t>(s.frames) * 735) << s.name;
+    EXPECT_GT(rms(pcm), 0.01) << s.name;
+  }
+}
+
+}  // namespace
+}  // namespace mv::sound
