@@ -26,7 +26,18 @@ void register_placeholders(Registry& reg) {
       {oAiTorpedo, "sTorpedo", {}},
       {oG4M_Torpedoes, "sTorpedo", {}},
       {oTorpedoExplosion, "sTorpedoExplosion", {}},
-      {oIslandTerrain, "sIslandTerrain", {}},
+      {oAiMarineSpawn, "", {}},
+      {oCargoShip, "sCargoShip", {oPrimaryTargets}},
+      {oArmyCamp, "sArmyCamp", {oPrimaryTargets}},
+      {oBunker, "sBunker", {oPrimaryTargets}},
+      {oTower, "sTower", {oPrimaryTargets}},
+      {oCoastGun, "sCoastGun", {oPrimaryTargets}},
+      {oFuelTank, "sFuelTank", {oPrimaryTargets}},
+      {oAA_gun, "sAA_gun", {}},
+      {oAA_dualgun, "sAA_dualgun", {}},
+      {oAA_triplegun, "sAA_triplegun", {}},
+      {oHedgehog, "sHedgehog", {}},
+      {oArmor, "sArmor", {}},
       {oDD, "sDD", {oAiWarships}},
       {oAi_CL, "sAi_CL", {oAiWarships}},
       {oAi_BB, "sAi_BB", {oAiWarships}},
@@ -34,7 +45,7 @@ void register_placeholders(Registry& reg) {
   };
   for (const Placeholder& p : list) {
     if (reg.defined(p.kind)) continue;
-    reg.kind(p.kind).sprite(SpriteRef(p.sprite)).groups(p.groups);
+    reg.kind(p.kind).sprite(p.sprite[0] ? SpriteRef(p.sprite) : SpriteRef{}).groups(p.groups);
   }
 }
 

@@ -7,6 +7,7 @@
 namespace mv {
 
 void register_battle_map(Registry& reg);
+void register_islands(Registry& reg);
 
 // Battle room sizes, by the map size setting.
 struct RoomSize {

@@ -190,7 +190,7 @@ PcmRef SoundCache::load(const SoundSpec& spec) const {
 
 void SoundCache::store(const SoundSpec& spec, const Pcm& pcm) const {
   const fs::path path = file_of(spec);
-  if (path.empty() || pcm.size() != static_cast<std::size_t>(spec.samples())) return;
+  if (path.empty() || pcm.empty() || pcm.size() != static_cast<std::size_t>(spec.samples())) return;
   std::error_code ec;
   fs::create_directories(dir_, ec);
   std::string data(kMagic, 8);

@@ -46,7 +46,7 @@ constexpr std::array kCatalog{
     SoundSpec{"sndMayday", T::Radio, "Mayday, mayday!", 96, false, S::Wingman},
     SoundSpec{"sndGoingDown", T::Radio, "I'm going down!", 84, false, S::Wingman},
     SoundSpec{"snd_imhit", T::Radio, "I'm hit!", 60, false, S::Wingman},
-    SoundSpec{"sndAhhh", T::Radio, "Aaaaaaaaaaah!", 78, false, S::Wingman},
+    SoundSpec{"sndAhhh", T::Radio, "Aaah!", 84, false, S::Wingman},
 
     // ---- sortie and escort pilots ----
     SoundSpec{"sndBoggies3", T::Radio, "Three bogeys inbound!", 90, false, S::Escort},

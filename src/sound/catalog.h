@@ -13,6 +13,8 @@ namespace mv::sound {
 // Samples per game frame: 44100 Hz mono at 60 frames a second.
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kSamplesPerFrame = kSampleRate / 60;  // 735
+// The longest sound that can be made: ten minutes.
+inline constexpr int kMaxFrames = 60 * 60 * 10;
 
 enum class SoundType { Effect, Radio, Music };
 
@@ -34,7 +36,8 @@ struct SoundSpec {
   bool loops;              // made to loop without a seam (title theme, motors)
   Speaker speaker = Speaker::None;
 
-  int samples() const { return frames * kSamplesPerFrame; }
+  // Length in samples; 0 for a length outside 0 to kMaxFrames.
+  int samples() const { return frames > 0 && frames <= kMaxFrames ? frames * kSamplesPerFrame : 0; }
 };
 
 // Every sound, in a fixed order.

@@ -58,7 +58,7 @@ struct Delivery {
 };
 
 Delivery delivery_of(std::string_view name) {
-  if (name == "sndAhhh") return {25, 0.3f};
+  if (name == "sndAhhh") return {45, 0.3f};
   return {};
 }
 
@@ -91,12 +91,12 @@ class Speech {
   bool ok() const { return ok_; }
   int rate_hz() const { return rate_hz_; }
 
-  // Speaks `ssml` in `v` at `rate` words a minute; empty on failure.
-  std::vector<short> speak(const std::string& ssml, const Voice& v, int rate) {
+  // Speaks `ssml` in `v`; empty on failure.
+  std::vector<short> speak(const std::string& ssml, const Voice& v) {
     std::vector<short> pcm;
     if (!ok_) return pcm;
     if (voice_(v.name) != EE_OK && voice_("en") != EE_OK) return pcm;
-    param_(espeakRATE, std::clamp(rate, 80, 450), 0);
+    param_(espeakRATE, v.rate, 0);
     param_(espeakPITCH, v.pitch, 0);
     param_(espeakRANGE, v.range, 0);
     param_(espeakVOLUME, 100, 0);
@@ -136,7 +136,7 @@ class Speech {
   explicit Speech(const std::string&) {}
   bool ok() const { return false; }
   int rate_hz() const { return 0; }
-  std::vector<short> speak(const std::string&, const Voice&, int) { return {}; }
+  std::vector<short> speak(const std::string&, const Voice&) { return {}; }
 };
 #endif
 
@@ -199,7 +199,8 @@ Buffer resampled(const Buffer& in, int from_hz, float fall) {
   return out;
 }
 
-constexpr int kMaxRate = 450;  // the fastest espeak-ng speaks, words a minute
+constexpr int kMinRate = 80;   // the slowest and fastest espeak-ng speaks, words a minute
+constexpr int kMaxRate = 450;
 
 // Layout of a call: key on, a short breath of carrier, the words, key off, squelch.
 constexpr float kLead = 0.09f;
@@ -284,20 +285,21 @@ Buffer make_radio(const SoundSpec& spec, const SynthOptions& options) {
 
   const Voice voice = voice_of(spec.speaker);
   const Delivery how = delivery_of(spec.name);
-  const std::string ssml = to_ssml(spec.words, how.prosody_rate);
   Buffer words;
   {
     std::lock_guard lock(speech_lock());
     Speech& speech = speech_for(options.speech_library);
     if (!speech.ok()) return radio_static(n, seed);
-    // Too long for its slot in the table: speak faster and try again.
-    int rate = voice.rate;
+    // Too long for its slot in the table: speak faster and try again. The pace is set
+    // in the markup, which rules over the voice's own rate.
+    int wpm = std::max(kMinRate, voice.rate * how.prosody_rate / 100);
     for (int attempt = 0; attempt < 5; ++attempt) {
-      words = resampled(trimmed(speech.speak(ssml, voice, rate)), speech.rate_hz(), how.fall);
+      const std::string ssml = to_ssml(spec.words, wpm * 100 / voice.rate);
+      words = resampled(trimmed(speech.speak(ssml, voice)), speech.rate_hz(), how.fall);
       if (words.empty()) return radio_static(n, seed);
-      if (static_cast<long>(words.size()) <= room || rate >= kMaxRate) break;
+      if (static_cast<long>(words.size()) <= room || wpm >= kMaxRate) break;
       const double over = static_cast<double>(words.size()) / static_cast<double>(room);
-      rate = std::min(kMaxRate, static_cast<int>(std::ceil(rate * over * 1.05)) + 5);
+      wpm = std::min(kMaxRate, static_cast<int>(std::ceil(wpm * over * 1.05)) + 5);
     }
   }
   if (static_cast<long>(words.size()) > room) {

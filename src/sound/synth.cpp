@@ -24,8 +24,6 @@ std::uint64_t seed_of(std::string_view name) {
 
 namespace {
 
-constexpr int kMaxFrames = 60 * 60 * 10;  // ten minutes
-
 // How loud each sound peaks; the rest of the mix is balanced around the big guns.
 float level_of(const SoundSpec& s) {
   if (s.type == SoundType::Radio) return 0.8f;

@@ -1,0 +1,190 @@
+// The island map: islands oIsland made of terrain pieces oIslandTerrain, their surf
+// oShoreWaves, the ground decorations oGrass, oRocks, oSeaoats_place and oSeaoats,
+// palms oPalm, land targets, the coast gun mount oCoastGunMount, and the drifting
+// clouds oCloud. Everything is placed by the map creator when a battle room starts.
+#include "battle_map/battle_map.h"
+#include "fields.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const SpriteRef sIslandTerrain{"sIslandTerrain"};
+const SpriteRef sIslandGreen{"sIslandGreen"};
+const SpriteRef sPalm{"sPalm"};
+const SpriteRef sRocks{"sRocks"};
+const SpriteRef sGrass{"sGrass"};
+const SpriteRef sSeaoats{"sSeaoats"};
+const SpriteRef sCloud{"sCloud"};
+const SpriteRef sCoastGunMount{"sCoastGunMount"};
+const SpriteRef sSurf[3] = {SpriteRef{"sShoreWaves1"}, SpriteRef{"sShoreWaves2"}, SpriteRef{"sShoreWaves3"}};
+const Field waves{"waves"};
+const KindRef oIslandGreen{"oIslandGreen"};
+
+// The twelve-entry pick of land targets; the single AA gun is listed twice.
+const KindRef kLandTargets[12] = {oAA_gun, oAA_gun, oAA_dualgun, oAA_triplegun, oArmyCamp, oBunker,
+                                  oTower,  oHedgehog, oBarbedWire, oCoastGun, oFuelTank, oArmor};
+
+void island_create(World& w, Instance& self) {
+  const std::string size = w.global_text("islandsize");
+  int n = 20;
+  double r = 160;
+  if (size == "Small") n = 10, r = 80;
+  if (size == "Large") n = 30, r = 240;
+  if (size == "Huge") n = 40, r = 320;
+  for (int i = 0; i < n; ++i) {
+    const double d = w.random().real(0, r), a = w.random().real(0, 360);
+    const Point at = offset(self.x, self.y, d, a);
+    Instance* piece = w.spawn(oIslandTerrain, at.x, at.y, 1);
+    if (!piece || piece->removed()) continue;
+    const auto surf = w.random().irandom(0, 3);
+    for (std::int64_t k = 0; k < surf; ++k) {
+      if (Instance* s = w.spawn(oShoreWaves, piece->x, piece->y, 2)) {
+        s->xscale = piece->xscale;
+        s->yscale = piece->yscale;
+      }
+    }
+  }
+}
+
+void terrain_create(World& w, Instance& self) {
+  self.frame = w.random().pick({0, 0, 1, 2});
+  self.angle = w.random().real(0, 360);
+  const double s = w.random().real(1, 2);
+  self.xscale = self.yscale = s;
+  if (w.point_test(oCarrier, self.x, self.y)) {
+    w.remove(self);
+    return;
+  }
+  // The green heart of the piece, drawn above every piece's sand so that pieces
+  // merge into one coastline.
+  if (Instance* g = w.spawn(oIslandGreen, self.x, self.y, 0.5)) {
+    g->frame = self.frame;
+    g->angle = self.angle;
+    g->xscale = g->yscale = s;
+  }
+  if (w.global_number("mission") != 1) return;
+  const auto r = w.random().irandom(0, 2);
+  if (r != 0) {
+    const auto decorations = w.random().irandom(0, 20);
+    for (std::int64_t i = 0; i < decorations; ++i) {
+      const Point at = offset(self.x, self.y, w.random().real(8, 72), w.random().real(0, 360));
+      const KindRef kind = w.random().pick({oGrass, oGrass, oRocks, oSeaoats_place});
+      w.spawn(kind, at.x, at.y, -1);
+    }
+    const auto palms = w.random().irandom(0, 8);
+    for (std::int64_t i = 0; i < palms; ++i) {
+      const Point at = offset(self.x, self.y, w.random().real(32, 72), w.random().real(0, 360));
+      w.spawn(oPalm, at.x, at.y, -3);
+    }
+  } else {
+    const std::string amount = w.global_text("amount_primary");
+    const int m = amount == "Few" ? 6 : amount == "Lots" ? 2 : 4;
+    if (w.random().irandom(0, m) == 0) {
+      const KindRef target = kLandTargets[w.random().irandom(0, 11)];
+      w.spawn(target, self.x, self.y, -2);
+    }
+  }
+  if (w.random().irandom(0, 29) == 0) {
+    const auto rocks = w.random().irandom(0, 20);
+    for (std::int64_t i = 0; i < rocks; ++i) {
+      const Point at = offset(self.x, self.y, w.random().real(80, 192), w.random().real(0, 360));
+      w.spawn(oRocks, at.x, at.y, 1);
+    }
+  }
+}
+
+void turned_and_scaled(World& w, Instance& self, int frames) {
+  self.frame = static_cast<double>(w.random().irandom(0, frames - 1));
+  self.angle = w.random().real(0, 360);
+  const double s = w.random().real(0.5, 1);
+  self.xscale = self.yscale = s;
+}
+
+void shadowed(World& w, Instance& self, double dx, double dy) {
+  w.draw_shadow(self, dx, dy);
+  w.draw_self(self);
+}
+
+void shore_waves_create(World& w, Instance& self) {
+  self.alpha = w.random().real(0.1, 1);
+  self.angle = w.random().real(0, 360);
+  self.sprite = w.random().pick({sSurf[0], sSurf[1], sSurf[2]});
+  self[waves] = 0;
+  w.set_timer(self, 0, 150);
+}
+
+void shore_waves_frame(World&, Instance& self) {
+  const double k = self.flag(waves) ? -1 : 1;
+  self.xscale += 0.001 * k;
+  self.yscale += 0.001 * k;
+  self.alpha -= 0.002 * k;
+}
+
+void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }
+
+}  // namespace
+
+void register_islands(Registry& reg) {
+  reg.kind(oIsland).on_create(island_create);
+  reg.kind(oIslandTerrain).sprite(sIslandTerrain).stationary().on_create(terrain_create);
+  reg.kind(oIslandGreen).sprite(sIslandGreen).stationary();
+  reg.kind(oShoreWaves)
+      .stationary()
+      .on_create(shore_waves_create)
+      .on_timer(0,
+                [](World& w, Instance& self) {
+                  self[waves] = self.flag(waves) ? 0 : 1;
+                  w.set_timer(self, 0, 120);
+                })
+      .on_frame(shore_waves_frame);
+  reg.kind(oPalm)
+      .sprite(sPalm)
+      .stationary()
+      .on_create([](World& w, Instance& self) { turned_and_scaled(w, self, 2); })
+      .on_draw([](World& w, Instance& self) { shadowed(w, self, 2, -2); });
+  reg.kind(oRocks)
+      .sprite(sRocks)
+      .stationary()
+      .on_create([](World& w, Instance& self) { turned_and_scaled(w, self, 5); })
+      .on_draw([](World& w, Instance& self) { shadowed(w, self, 1, -1); });
+  reg.kind(oGrass).sprite(sGrass).stationary().on_create([](World& w, Instance& self) {
+    self.frame = static_cast<double>(w.random().irandom(0, 2));
+  });
+  reg.kind(oSeaoats).sprite(sSeaoats).stationary().on_create([](World& w, Instance& self) {
+    self.frame = static_cast<double>(w.random().irandom(0, 5));
+  });
+  reg.kind(oSeaoats_place).sprite(sSeaoats).stationary().on_create([](World& w, Instance& self) {
+    const auto n = w.random().irandom(0, 32);
+    for (std::int64_t i = 0; i < n; ++i) {
+      const Point at = offset(self.x, self.y, static_cast<double>(w.random().irandom(0, 32)), w.random().real(0, 360));
+      w.spawn(oSeaoats, at.x, at.y, 0);
+    }
+  });
+  reg.kind(oCloud).sprite(sCloud).on_create([](World& w, Instance& self) {
+    self.xscale = 2 * w.random().real(0.5, 2);
+    self.yscale = 2 * w.random().real(0.5, 1);
+    self.speed = 0.1;
+    self.direction = 180;
+    self.alpha = 0.7;
+  });
+  reg.kind(oCoastGunMount)
+      .sprite(sCoastGunMount)
+      .stationary()
+      .on_create([](World& w, Instance& self) {
+        if (w.overlap_at(self, self.x, self.y, oPrimaryTargets)) {
+          w.remove(self);
+          return;
+        }
+        w.spawn(oCoastGun, self.x, self.y, self.depth - 1);
+      })
+      .on_contact(oPalm, remove_palm)
+      .on_draw([](World& w, Instance& self) { shadowed(w, self, 2, -2); });
+  // Marines run into the wire (it has no behaviour of its own).
+  reg.kind(oBarbedWire).sprite(SpriteRef{"sBarbedWire"}).stationary();
+  // Every primary target clears the palms that stand on it.
+  reg.group(oPrimaryTargets).on_contact(oPalm, remove_palm);
+}
+
+}  // namespace mv

@@ -1,0 +1,413 @@
+// Sprites, shapes and text as batched triangles.
+#include "platform/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "runtime/input.h"
+
+namespace mv::platform {
+namespace {
+
+constexpr int kMostPages = 6;  // then every page is dropped and filled again as needed
+
+SDL_Color color(Color c, double alpha) {
+  const double a = std::clamp(alpha, 0.0, 1.0);
+  return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(a * 255))};
+}
+
+int segments_for(double radius_px) {
+  return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8)), 4, 96);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)
+    : r_(r), book_(book ? book : &SpriteBook::game()), atlas_(r), sprites_(atlas_), fonts_(atlas_) {
+  SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
+  verts_.reserve(4096);
+  idx_.reserve(6144);
+}
+
+SdlRenderer::~SdlRenderer() {
+  if (captured_) SDL_FreeSurface(captured_);
+}
+
+void SdlRenderer::set_sprite_book(const SpriteBook* book) { book_ = book ? book : &SpriteBook::game(); }
+
+void SdlRenderer::set_sprite_source(SpriteSource source) {
+  sprites_.set_source(std::move(source));
+  svg_infos_.clear();
+  warned_.clear();
+}
+
+const SpriteInfo* SdlRenderer::info_of(SpriteRef s) {
+  const SpriteInfo& known = book_->get(s);
+  if (known.known) return &known;
+  auto it = svg_infos_.find(s.id);
+  if (it != svg_infos_.end()) return &it->second;
+  if (auto info = sprites_.svg_info(s)) return &(svg_infos_[s.id] = *info);
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- passes
+
+void SdlRenderer::begin_frame(Color clear) {
+  SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
+  out_w_ = std::max(1, out_w_);
+  out_h_ = std::max(1, out_h_);
+  if (atlas_.pages() > kMostPages) {
+    atlas_.clear();
+    sprites_.forget_pictures();
+    fonts_.forget_glyphs();
+  }
+  stats_ = {};
+  verts_.clear();
+  idx_.clear();
+  batch_tex_ = nullptr;
+  set_clip(nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(r_);
+  xf_ = {};
+}
+
+void SdlRenderer::begin_view(const Rect& world, const Rect& port) {
+  flush();
+  const int x1 = static_cast<int>(std::lround(std::clamp(port.x1, 0.0, 1.0) * out_w_));
+  const int y1 = static_cast<int>(std::lround(std::clamp(port.y1, 0.0, 1.0) * out_h_));
+  const int x2 = static_cast<int>(std::lround(std::clamp(port.x2, 0.0, 1.0) * out_w_));
+  const int y2 = static_cast<int>(std::lround(std::clamp(port.y2, 0.0, 1.0) * out_h_));
+  const SDL_Rect clip{x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
+  set_clip(&clip);
+  xf_.sx = (x2 - x1) / std::max(1e-9, world.w());
+  xf_.sy = (y2 - y1) / std::max(1e-9, world.h());
+  xf_.ox = x1 - world.x1 * xf_.sx;
+  xf_.oy = y1 - world.y1 * xf_.sy;
+}
+
+void SdlRenderer::begin_gui() {
+  flush();
+  set_clip(nullptr);
+  const ScreenLayout l{out_w_, out_h_};
+  xf_ = {l.offset_x(), l.offset_y(), l.scale(), l.scale()};
+}
+
+void SdlRenderer::end_frame() {
+  flush();
+  set_clip(nullptr);
+  if (capture_) {
+    capture_ = false;
+    if (captured_ && (captured_->w != out_w_ || captured_->h != out_h_)) {
+      SDL_FreeSurface(captured_);
+      captured_ = nullptr;
+    }
+    if (!captured_) captured_ = SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (captured_ &&
+        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_->pixels, captured_->pitch) != 0) {
+      SDL_FreeSurface(captured_);
+      captured_ = nullptr;
+    }
+  }
+  if (presents_) {
+    SDL_RenderPresent(r_);
+  } else {
+    SDL_RenderFlush(r_);
+  }
+  last_stats_ = stats_;
+}
+
+void SdlRenderer::set_clip(const SDL_Rect* r) {
+  if (r) {
+    clip_ = *r;
+    clipped_ = true;
+    SDL_RenderSetClipRect(r_, r);
+  } else {
+    clip_ = {0, 0, out_w_, out_h_};
+    clipped_ = false;
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
+}
+
+// ---------------------------------------------------------------- batches
+
+void SdlRenderer::use(SDL_Texture* t) {
+  if (t != batch_tex_) {
+    flush();
+    batch_tex_ = t;
+  }
+}
+
+void SdlRenderer::flush() {
+  if (verts_.empty()) return;
+  SDL_RenderGeometry(r_, batch_tex_, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                     static_cast<int>(idx_.size()));
+  ++stats_.batches;
+  verts_.clear();
+  idx_.clear();
+}
+
+bool SdlRenderer::culled(const SDL_FPoint* p, int n) const {
+  float x1 = p[0].x, x2 = p[0].x, y1 = p[0].y, y2 = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    x1 = std::min(x1, p[i].x), x2 = std::max(x2, p[i].x);
+    y1 = std::min(y1, p[i].y), y2 = std::max(y2, p[i].y);
+  }
+  return x2 < static_cast<float>(clip_.x) || y2 < static_cast<float>(clip_.y) ||
+         x1 > static_cast<float>(clip_.x + clip_.w) || y1 > static_cast<float>(clip_.y + clip_.h);
+}
+
+void SdlRenderer::quad(const AtlasRegion& r, const SDL_FPoint (&p)[4], SDL_Color c) {
+  use(r.texture);
+  const int base = static_cast<int>(verts_.size());
+  verts_.push_back({p[0], c, {r.u1, r.v1}});
+  verts_.push_back({p[1], c, {r.u2, r.v1}});
+  verts_.push_back({p[2], c, {r.u2, r.v2}});
+  verts_.push_back({p[3], c, {r.u1, r.v2}});
+  for (int i : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + i);
+  ++stats_.quads;
+}
+
+void SdlRenderer::fan(const SDL_FPoint* pts, int n, SDL_Color c) {
+  if (n < 3) return;
+  const AtlasRegion w = atlas_.white(batch_tex_);
+  if (!w) return;
+  use(w.texture);
+  const SDL_FPoint uv{w.u1, w.v1};
+  const int base = static_cast<int>(verts_.size());
+  for (int i = 0; i < n; ++i) verts_.push_back({pts[i], c, uv});
+  for (int i = 1; i + 1 < n; ++i) {
+    idx_.push_back(base);
+    idx_.push_back(base + i);
+    idx_.push_back(base + i + 1);
+  }
+}
+
+void SdlRenderer::band(const SDL_FPoint* pts, int n, float width, bool closed, SDL_Color c) {
+  if (n < 2) return;
+  const AtlasRegion w = atlas_.white(batch_tex_);
+  if (!w) return;
+  use(w.texture);
+  const SDL_FPoint uv{w.u1, w.v1};
+  const int segs = closed ? n : n - 1;
+  for (int i = 0; i < segs; ++i) {
+    const SDL_FPoint a = pts[i], b = pts[(i + 1) % n];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) continue;
+    // Each segment reaches half the width past its ends, so corners close.
+    const float ux = dx / len * width / 2, uy = dy / len * width / 2;
+    const float nx = -uy, ny = ux;
+    const int base = static_cast<int>(verts_.size());
+    verts_.push_back({{a.x - ux + nx, a.y - uy + ny}, c, uv});
+    verts_.push_back({{b.x + ux + nx, b.y + uy + ny}, c, uv});
+    verts_.push_back({{b.x + ux - nx, b.y + uy - ny}, c, uv});
+    verts_.push_back({{a.x - ux - nx, a.y - uy - ny}, c, uv});
+    for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + k);
+  }
+}
+
+// ---------------------------------------------------------------- sprites
+
+void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xscale, double yscale,
+                         double angle, Color blend, double alpha) {
+  if (!(alpha > 0) || !s) return;
+  static const SpriteInfo kUnknown{1, 32, 32, 16, 16, false};
+  const SpriteInfo* known = info_of(s);
+  const SpriteInfo& info = known ? *known : kUnknown;
+  // Corners in the room, round the origin, scaled then turned counterclockwise.
+  const double lx[4] = {-info.origin_x, info.width - info.origin_x, info.width - info.origin_x, -info.origin_x};
+  const double ly[4] = {-info.origin_y, -info.origin_y, info.height - info.origin_y, info.height - info.origin_y};
+  double c = 1, sn = 0;
+  if (angle != 0) {
+    c = dcos(angle);
+    sn = dsin(angle);
+  }
+  SDL_FPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    const double ax = lx[i] * xscale, ay = ly[i] * yscale;
+    p[i] = xf_.at(x + ax * c + ay * sn, y - ax * sn + ay * c);
+  }
+  if (culled(p, 4)) return;
+  const double px_per_unit = xf_.k() * std::max(std::fabs(xscale), std::fabs(yscale));
+  const AtlasRegion* pic = known ? sprites_.frame(s, frame, px_per_unit) : nullptr;
+  if (!pic) {
+    placeholder(s, p);
+    return;
+  }
+  quad(*pic, p, color(blend, alpha));
+}
+
+void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
+  if (warned_.insert(s.id).second)
+    std::cerr << "marovant: sprite " << s.name() << " has no usable SVG; drawn as a magenta box\n";
+  fan(p, 4, {255, 0, 255, 150});
+  band(p, 4, 1.5f, true, {255, 0, 255, 255});
+  float cx = 0, cy = 0, top = p[0].y, bottom = p[0].y;
+  for (const auto& q : p) {
+    cx += q.x / 4, cy += q.y / 4;
+    top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+  }
+  const double px = std::clamp((bottom - top) * 0.5, 7.0, 12.0);
+  text_px(Font::Font2, px, cx, static_cast<float>(cy - px * 0.6), s.name(), {255, 255, 255, 255}, Align::Center);
+}
+
+// ---------------------------------------------------------------- shapes
+
+void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
+  if (!(alpha > 0)) return;
+  const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
+  const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+  const SDL_FPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  if (culled(corners, 4)) return;
+  const SDL_Color col = color(c, alpha);
+  if (!outline) {
+    fan(corners, 4, col);
+    return;
+  }
+  // Four bars inside the edges.
+  const float t = std::min({static_cast<float>(std::max(1.0, std::round(xf_.k()))), (x2 - x1) / 2, (y2 - y1) / 2});
+  const auto bar = [&](float bx1, float by1, float bx2, float by2) {
+    const SDL_FPoint b4[4] = {{bx1, by1}, {bx2, by1}, {bx2, by2}, {bx1, by2}};
+    fan(b4, 4, col);
+  };
+  bar(x1, y1, x2, y1 + t);
+  bar(x1, y2 - t, x2, y2);
+  bar(x1, y1 + t, x1 + t, y2 - t);
+  bar(x2 - t, y1 + t, x2, y2 - t);
+}
+
+void SdlRenderer::round_rect(const Rect& r, double radius, Color c, double alpha, bool outline) {
+  if (!(alpha > 0)) return;
+  const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
+  const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+  const SDL_FPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  if (culled(corners, 4)) return;
+  const float rad = std::clamp(static_cast<float>(radius * xf_.k()), 0.0f, std::min(x2 - x1, y2 - y1) / 2);
+  const int n = segments_for(rad) / 4 + 1;
+  // Corner centres, clockwise from the top left, and the angle each arc starts at.
+  const float cx[4] = {x1 + rad, x2 - rad, x2 - rad, x1 + rad};
+  const float cy[4] = {y1 + rad, y1 + rad, y2 - rad, y2 - rad};
+  const float start[4] = {180, 270, 0, 90};
+  scratch_.clear();
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= n; ++i) {
+      const float t = static_cast<float>(deg_to_rad(start[k] + 90.0 * i / n));
+      scratch_.push_back({cx[k] + rad * std::cos(t), cy[k] + rad * std::sin(t)});
+    }
+  const SDL_Color col = color(c, alpha);
+  if (outline) {
+    band(scratch_.data(), static_cast<int>(scratch_.size()), static_cast<float>(std::max(1.0, std::round(xf_.k()))), true, col);
+  } else {
+    fan(scratch_.data(), static_cast<int>(scratch_.size()), col);
+  }
+}
+
+void SdlRenderer::line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
+  if (!(alpha > 0)) return;
+  const SDL_FPoint pts[2] = {xf_.at(x1, y1), xf_.at(x2, y2)};
+  const float w = static_cast<float>(std::max(1.0, width * xf_.k()));
+  const SDL_FPoint box[2] = {{std::min(pts[0].x, pts[1].x) - w, std::min(pts[0].y, pts[1].y) - w},
+                             {std::max(pts[0].x, pts[1].x) + w, std::max(pts[0].y, pts[1].y) + w}};
+  if (culled(box, 2)) return;
+  band(pts, 2, w, false, color(c, alpha));
+}
+
+void SdlRenderer::circle(double x, double y, double radius, Color c, double alpha, bool outline) {
+  if (!(alpha > 0) || !(radius > 0)) return;
+  const SDL_FPoint o = xf_.at(x, y);
+  const float rx = static_cast<float>(radius * xf_.sx), ry = static_cast<float>(radius * xf_.sy);
+  const SDL_FPoint box[2] = {{o.x - rx, o.y - ry}, {o.x + rx, o.y + ry}};
+  if (culled(box, 2)) return;
+  const int n = segments_for(std::max(rx, ry));
+  scratch_.clear();
+  for (int i = 0; i < n; ++i) {
+    const double t = 2 * kPi * i / n;
+    scratch_.push_back({o.x + rx * static_cast<float>(std::cos(t)), o.y + ry * static_cast<float>(std::sin(t))});
+  }
+  const SDL_Color col = color(c, alpha);
+  if (outline) {
+    band(scratch_.data(), static_cast<int>(scratch_.size()), static_cast<float>(std::max(1.0, std::round(xf_.k()))), true, col);
+  } else {
+    fan(scratch_.data(), static_cast<int>(scratch_.size()), col);
+  }
+}
+
+// ---------------------------------------------------------------- text
+
+double SdlRenderer::gui_k() const {
+  int w = out_w_, h = out_h_;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  return ScreenLayout{std::max(1, w), std::max(1, h)}.scale();
+}
+
+void SdlRenderer::text(Font f, double x, double y, std::string_view s, Color c, double alpha, Align align,
+                       double scale) {
+  if (!(alpha > 0) || s.empty() || !(scale > 0)) return;
+  const SDL_FPoint at = xf_.at(x, y);
+  text_px(f, font_base_size(f) * scale * xf_.k(), at.x, at.y, s, color(c, alpha), align);
+}
+
+void SdlRenderer::text_px(Font f, double px, float x, float y, std::string_view s, SDL_Color c, Align align) {
+  Fonts::Face* face = fonts_.face(f, px);
+  if (!face) return;
+  const float q = static_cast<float>(px / face->px);  // 1 but past the largest size made
+  const bool exact = std::fabs(q - 1) < 1e-3f;
+  float top = exact ? std::round(y) : y;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find('\n', start);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view line = s.substr(start, end - start);
+    float pen = x;
+    if (align != Align::Left) {
+      const float w = fonts_.line_width(*face, line) * q;
+      pen -= align == Align::Center ? w / 2 : w;
+    }
+    if (exact) pen = std::round(pen);
+    std::uint32_t prev = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      const std::uint32_t cp = next_codepoint(line, i);
+      pen += fonts_.kerning(*face, prev, cp) * q;
+      const Fonts::Glyph& g = fonts_.glyph(*face, cp);
+      if (g.region) {
+        const float gx = pen + g.dx * q, gy = top + g.dy * q;
+        const float gw = static_cast<float>(g.region.w) * q, gh = static_cast<float>(g.region.h) * q;
+        const SDL_FPoint p[4] = {{gx, gy}, {gx + gw, gy}, {gx + gw, gy + gh}, {gx, gy + gh}};
+        if (!culled(p, 4)) quad(g.region, p, c);
+      }
+      pen += g.advance * q;
+      prev = cp;
+    }
+    top += face->line_skip * q;
+    start = end + 1;
+  }
+}
+
+double SdlRenderer::text_width(Font f, std::string_view s, double scale) const {
+  const double k = gui_k();
+  Fonts::Face* face = fonts_.face(f, font_base_size(f) * scale * k);
+  if (!face) return Renderer::text_width(f, s, scale);
+  const double q = font_base_size(f) * scale * k / face->px;
+  float longest = 0;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find('\n', start);
+    if (end == std::string_view::npos) end = s.size();
+    longest = std::max(longest, fonts_.line_width(*face, s.substr(start, end - start)));
+    start = end + 1;
+  }
+  return longest * q / k;
+}
+
+double SdlRenderer::text_height(Font f, std::string_view s, double scale) const {
+  const double k = gui_k();
+  Fonts::Face* face = fonts_.face(f, font_base_size(f) * scale * k);
+  if (!face) return Renderer::text_height(f, s, scale);
+  const double q = font_base_size(f) * scale * k / face->px;
+  const double lines = 1.0 + static_cast<double>(std::count(s.begin(), s.end(), '\n'));
+  return lines * face->line_skip * q / k;
+}
+
+}  // namespace mv::platform

@@ -1,0 +1,101 @@
+// The game's drawing on an SDL renderer (a window's, or the software one of headless
+// screenshots): sprites, shapes and text go into batches of triangles, one texture
+// page per batch, sent with SDL_RenderGeometry when the page or the clip changes.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/sdl_atlas.h"
+#include "platform/sdl_sprites.h"
+#include "platform/sdl_text.h"
+#include "runtime/media.h"
+
+namespace mv::platform {
+
+class SdlRenderer final : public Renderer {
+ public:
+  // `book` gives the sprites' sizes and origins (the game's book when null). The
+  // SDL renderer must outlive this.
+  explicit SdlRenderer(SDL_Renderer* r, const SpriteBook* book = nullptr);
+  ~SdlRenderer() override;
+
+  void set_sprite_book(const SpriteBook* book);
+  void set_sprite_source(SpriteSource source);
+  // Whether end_frame shows the frame (a window) or only finishes it (a surface).
+  void set_presents(bool on) { presents_ = on; }
+  // Keeps a copy of the next finished frame for a screenshot.
+  void capture_next_frame() { capture_ = true; }
+  // The copy kept (owned by the renderer), or null.
+  SDL_Surface* captured() const { return captured_; }
+
+  void begin_frame(Color clear) override;
+  void begin_view(const Rect& world, const Rect& port) override;
+  void begin_gui() override;
+  void end_frame() override;
+  void sprite(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
+              Color blend, double alpha) override;
+  void rect(const Rect& r, Color c, double alpha, bool outline = false) override;
+  void round_rect(const Rect& r, double radius, Color c, double alpha, bool outline = false) override;
+  void line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) override;
+  void circle(double x, double y, double radius, Color c, double alpha, bool outline = false) override;
+  void text(Font f, double x, double y, std::string_view s, Color c, double alpha,
+            Align align = Align::Left, double scale = 1.0) override;
+  double text_width(Font f, std::string_view s, double scale = 1.0) const override;
+  double text_height(Font f, std::string_view s, double scale = 1.0) const override;
+
+  // Counters of the last frame, for benchmarks and tests.
+  struct Stats {
+    int batches = 0, quads = 0;
+  };
+  const Stats& stats() const { return last_stats_; }
+
+ private:
+  struct Xform {
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    SDL_FPoint at(double x, double y) const {
+      return {static_cast<float>(ox + x * sx), static_cast<float>(oy + y * sy)};
+    }
+    double k() const { return (sx + sy) / 2; }
+  };
+  const SpriteInfo* info_of(SpriteRef s);
+  void use(SDL_Texture* t);
+  void flush();
+  void set_clip(const SDL_Rect* r);
+  // A quad in window pixels, corners in order round the quad.
+  void quad(const AtlasRegion& r, const SDL_FPoint (&p)[4], SDL_Color c);
+  // A convex polygon in window pixels, filled.
+  void fan(const SDL_FPoint* pts, int n, SDL_Color c);
+  // A closed or open band of `width` pixels along the points.
+  void band(const SDL_FPoint* pts, int n, float width, bool closed, SDL_Color c);
+  void placeholder(SpriteRef s, const SDL_FPoint (&p)[4]);
+  void text_px(Font f, double px, float x, float y, std::string_view s, SDL_Color c, Align align);
+  double gui_k() const;
+  bool culled(const SDL_FPoint* p, int n) const;
+
+  SDL_Renderer* r_;
+  const SpriteBook* book_;
+  Atlas atlas_;
+  SpriteCache sprites_;
+  mutable Fonts fonts_;
+  std::unordered_map<std::uint16_t, SpriteInfo> svg_infos_;
+  std::unordered_set<std::uint16_t> warned_;
+
+  SDL_Texture* batch_tex_ = nullptr;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> idx_;
+  std::vector<SDL_FPoint> scratch_;
+  Xform xf_;
+  int out_w_ = 1, out_h_ = 1;
+  SDL_Rect clip_{0, 0, 1, 1};
+  bool clipped_ = false;
+  bool presents_ = true;
+  bool capture_ = false;
+  SDL_Surface* captured_ = nullptr;
+  Stats stats_, last_stats_;
+};
+
+}  // namespace mv::platform
