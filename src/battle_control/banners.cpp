@@ -182,6 +182,7 @@ void register_banners(Registry& reg) {
 
 void register_battle_control(Registry& reg) {
   register_controller(reg);
+  register_hud(reg);
   register_banners(reg);
 }
 

@@ -13,6 +13,7 @@ class World;
 void register_battle_control(Registry& reg);
 void register_controller(Registry& reg);
 void register_banners(Registry& reg);
+void register_hud(Registry& reg);
 
 
 // World extents of the four views, from the closest ("x4") to the widest ("x1").

@@ -5,6 +5,7 @@
 // ring past the end land in the start.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <string_view>
 #include <system_error>
@@ -507,23 +508,34 @@ void play_drums(Band& band) {
 }  // namespace
 
 Buffer make_music(const SoundSpec& spec) {
-  // The three parts are independent until they are mixed: render them side by side.
+  // The three parts are independent until they are mixed: render them side by side
+  // where threads are to be had, here otherwise; the result is the same.
   Band tune(0x7A11E5ull), accompaniment(0xACC0ull), drums(0xD7u);
+  std::exception_ptr failed[2];
+  auto guarded = [](std::exception_ptr& failure, auto&& part) {
+    return [&failure, part] {
+      try {
+        part();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    };
+  };
+  auto melody = [&] { play_melody(tune); };
+  auto harmony = [&] { play_harmony(accompaniment); };
+  std::thread melody_thread, harmony_thread;
   try {
-    std::thread t1([&] { play_melody(tune); });
-    std::thread t2([&] { play_harmony(accompaniment); });
-    play_drums(drums);
-    t1.join();
-    t2.join();
+    melody_thread = std::thread(guarded(failed[0], melody));
+    harmony_thread = std::thread(guarded(failed[1], harmony));
   } catch (const std::system_error&) {
-    // No threads to be had: one after the other, the same result.
-    tune = Band(0x7A11E5ull);
-    accompaniment = Band(0xACC0ull);
-    drums = Band(0xD7u);
-    play_melody(tune);
-    play_harmony(accompaniment);
-    play_drums(drums);
   }
+  if (!melody_thread.joinable()) melody();
+  if (!harmony_thread.joinable()) harmony();
+  play_drums(drums);
+  if (melody_thread.joinable()) melody_thread.join();
+  if (harmony_thread.joinable()) harmony_thread.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);  // the caller answers with silence
   Buffer& mix = tune.finish();
   const Buffer& a = accompaniment.finish();
   const Buffer& d = drums.finish();

@@ -1,0 +1,139 @@
+// The heads-up display, drawn by the controller on the GUI layer: the top panel with
+// the carrier's or the plane's readouts, the radar pointer, the enemy-near warning,
+// the homing arrow, the control buttons over the touch regions, the zoom label, the
+// loadout panel, and the ship's wheel and throttle.
+#include <cmath>
+#include <string>
+
+#include "battle_control/battle_control.h"
+#include "fields.h"
+#include "look.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const SpriteRef sGuiElements{"sGuiElements"};
+const SpriteRef sGuiElements1{"sGuiElements1"};
+const SpriteRef sCaptureFlagGui{"sCaptureFlagGui"};
+const SpriteRef sRadar{"sRadar"};
+const SpriteRef sArrow{"sArrow"};
+const SpriteRef sControlButtons{"sControlButtons"};
+const SpriteRef s64x64_select{"s64x64_select"};
+const SpriteRef sShipWheel{"sShipWheel"};
+const SpriteRef sShipThrottle{"sShipThrottle"};
+const SpriteRef sShipThrottleHandle{"sShipThrottleHandle"};
+
+std::string whole(double v) {
+  if (!std::isfinite(v)) return "0";
+  return std::to_string(static_cast<long long>(std::floor(v + 1e-9)));
+}
+
+void icon(World& w, SpriteRef s, int frame, double x, double y, double scale = 1) {
+  w.gfx().sprite(s, frame, x, y, scale, scale, 0, kWhite, 1);
+}
+
+// Readouts stand at y 6, large enough to read beside their icons.
+void value(World& w, double x, double v, Color c = look::kCyan) {
+  w.gfx().text(Font::Font1, x, 6, whole(v), c, 1, Align::Left, 1.5);
+}
+
+void radar(World& w, const Instance& from, KindRef toward) {
+  if (const Instance* t = w.nearest(toward, from.x, from.y))
+    w.gfx().sprite(sRadar, 0, 762, 32, 1, 1, point_direction(from.x, from.y, t->x, t->y), kWhite, 1);
+}
+
+struct Button {
+  Key key;
+  double x, y;
+  int frame;
+  double angle = 0;
+  double xscale = 1;
+};
+
+void draw_buttons(World& w, double alpha, bool unit_out, const Instance* gun) {
+  const Button buttons[] = {
+      {Key::A, 64, 322, 0, 0, -1},      {Key::W, 128, 258, 0, 90},  {Key::D, 192, 322, 0},
+      {Key::S, 128, 386, 0, 270},       {Key::Z, 128, 322, unit_out ? 1 : 15},
+      {Key::L, 64, 386, 5},             {Key::Q, 64, 258, 7},       {Key::E, 192, 258, 8},
+      {Key::F3, 480, 386, 9},           {Key::F1, 560, 386, 4},     {Key::F2, 640, 386, 3},
+      {Key::Space, 720, 386, 2},        {Key::PageUp, 32, 96, 14},  {Key::O, 96, 96, 17},
+  };
+  for (const Button& b : buttons)
+    w.gfx().sprite(sControlButtons, b.frame, b.x, b.y, b.xscale, 1, b.angle, kWhite, alpha);
+  if (gun) w.gfx().sprite(sControlButtons, 6, 192, 386, 1, 1, 0, gun->flag(active) ? Color{96, 255, 96} : kWhite, alpha);
+}
+
+void hud_draw(World& w, Instance& self) {
+  if (w.exists(oMissionStart)) return;
+  Renderer& g = w.gfx();
+  const Instance* cv = w.first(oCarrier);
+  const Instance* plane = w.first(oPlane);
+  const Instance* gun = w.first(oDeckGun);
+  const double primary = w.global_number("primarytargets");
+
+  g.rect(Rect{0, 0, kGuiWidth, 64}, kBlack, 0.5);
+  if (cv && !plane) {
+    icon(w, sGuiElements, 0, 32, 32);
+    value(w, 64, cv->get(hp));
+    icon(w, sGuiElements, 1, 160, 32);
+    value(w, 192, cv->get(planes));
+    icon(w, sGuiElements, 2, 288, 32);
+    value(w, 320, cv->get(lcp));
+    icon(w, sGuiElements, 3, 416, 32);
+    if (gun) value(w, 448, gun->get(ammo));
+    icon(w, sGuiElements1, 5, 544, 32);
+    value(w, 576, primary);
+    icon(w, sCaptureFlagGui, 0, 672, 32, 0.8);
+    value(w, 704, w.global_number("captureflags"));
+  }
+  if (plane) {
+    icon(w, sGuiElements1, 0, 32, 32);
+    value(w, 64, plane->get(hp));
+    icon(w, sGuiElements1, 1, 160, 32);
+    value(w, 192, plane->get(mg));
+    icon(w, sGuiElements1, 2, 288, 32);
+    value(w, 320, plane->get(bombs));
+    icon(w, sGuiElements1, 3, 416, 32);
+    value(w, 448, plane->get(torpedos));
+    icon(w, sGuiElements1, 4, 544, 32);
+    value(w, 576, plane->get(fuel));
+    icon(w, sGuiElements1, 5, 672, 32);
+    value(w, 704, primary);
+    if (w.exists(oPrimaryTargets)) radar(w, *plane, oPrimaryTargets);
+  }
+  if (cv && !plane && w.exists(oCaptureFlag)) radar(w, *cv, oCaptureFlag);
+  if (cv && plane) {
+    const bool danger = w.edge_distance(*cv, oZero) < 256 || w.edge_distance(*cv, oDD) < 256;
+    g.sprite(sGuiElements, 0, 704, 118, 1, 1, 0, danger ? Color{255, 48, 48} : kWhite, 1);
+    g.sprite(sArrow, 0, 762, 118, 1, 1, point_direction(plane->x, plane->y, cv->x, cv->y), kWhite, 1);
+    g.text(Font::Font1, 682, 114 - 8, whole(cv->get(hp)), kWhite, 1, Align::Right);
+  }
+  const bool unit_out = plane || w.exists(oMarines) || w.exists(oLCP);
+  draw_buttons(w, w.global_number("guiAlpha", 0.5), unit_out, gun);
+
+  static const char* const labels[4] = {"x4", "x3", "x2", "x1"};
+  const int z = std::clamp(static_cast<int>(self.get(zoom)), 1, 4);
+  g.text(Font::Font2, 38, 64, labels[z - 1], kWhite, 1);
+
+  if (self.flag(loadout_open)) {
+    for (int k = 1; k <= 9; ++k) g.sprite(sControlButtons, 17 + k, 160 + 64.0 * (k - 1), 96, 1, 1, 0, kWhite, 0.8);
+    const int chosen = std::clamp(static_cast<int>(self.get(loadout)), 1, 9);
+    g.sprite(s64x64_select, 0, 160 + 64.0 * (chosen - 1), 96, 1, 1, 0, kWhite, 1);
+  }
+  if (!unit_out) {
+    const double wheel = self.get(ship_wheel), handle = self.get(throttle_handle);
+    g.shadow(sShipWheel, 8, 130, 320, 1, 1, wheel, 0.7);
+    g.sprite(sShipWheel, 8, 128, 322, 1, 1, wheel, kWhite, 1);
+    g.sprite(sShipThrottle, 0, 233, 322, 1, 1, 0, kWhite, 1);
+    g.shadow(sShipThrottleHandle, 0, 235, 448 - handle, 1, 1, 0, 0.7);
+    g.sprite(sShipThrottleHandle, 0, 233, 450 - handle, 1, 1, 0, kWhite, 1);
+  }
+}
+
+}  // namespace
+
+void register_hud(Registry& reg) { reg.kind(oController).on_gui_draw(hud_draw); }
+
+}  // namespace mv
