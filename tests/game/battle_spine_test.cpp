@@ -42,10 +42,19 @@ TEST(Battle, StartBannerWaits60FramesThenPlacesTheCarrier) {
   EXPECT_EQ(w.view(0).follow, cv->id);  // the camera rule
 }
 
+// The sea cleared of every target and flag, as at the end of a battle.
+void clear_targets(World& w) {
+  for (Instance* p : w.all_of(oPrimaryTargets)) w.remove(*p);
+  for (Instance* p : w.all_of(oCaptureFlag)) w.remove(*p);
+}
+
 TEST(Battle, VictoryCheckEvery90FramesEvenUnderTheStartBanner) {
   Game g;
   World& w = battle(g);
-  g.steps(89);
+  g.steps(45);
+  EXPECT_EQ(w.count(oMissionWin), 0);
+  clear_targets(w);
+  g.steps(44);
   EXPECT_EQ(w.count(oMissionWin), 0);
   g.steps(1);
   EXPECT_EQ(w.count(oMissionWin), 1);  // no targets and no flags on an empty sea
@@ -54,6 +63,7 @@ TEST(Battle, VictoryCheckEvery90FramesEvenUnderTheStartBanner) {
   // Its press restarts only after 120 frames.
   Game h;
   World& v = battle(h);
+  clear_targets(v);
   h.steps(90);
   h.steps(100);
   h.tap(10, 10);

@@ -35,6 +35,18 @@ TEST(Settings, NoFileGivesTheDefaultsAndTheFirstDifficultyPressGivesHard) {
   EXPECT_FALSE(std::filesystem::exists(g.settings));  // only BACK writes
 }
 
+TEST(Settings, ASlotThatDisagreesWithItsSettingMovesOnFromTheSlot) {
+  Game g;
+  g.write_settings("[save1]\ndifficulty=\"Hard\"\npress0=\"1\"\n");
+  World& w = g.launch();
+  EXPECT_EQ(g.text("difficulty"), "Hard");
+  g.tap(640, 192);
+  g.steps(1);
+  g.tap(320, 208);
+  EXPECT_EQ(g.text("difficulty"), "Easy");
+  (void)w;
+}
+
 TEST(Settings, CyclesWrap) {
   struct Case {
     const char* setting;
@@ -165,7 +177,8 @@ TEST(Settings, BadFilesTakeDefaultsAndSayWhichKey) {
 
 TEST(Settings, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
   Game g;
-  g.write_settings("[save1]\ndifficulty=\"Hard\"\n");
+  const std::string old = "[save1]\ndifficulty=\"Hard\"\npress0=\"4\"\n";
+  g.write_settings(old);
   World& w = g.launch();
   std::filesystem::create_directories(g.settings + ".new");  // the new file can't be written
   g.tap(640, 192);
@@ -178,7 +191,7 @@ TEST(Settings, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
   EXPECT_EQ(g.text("difficulty"), "Very Hard");
   ASSERT_EQ(g.warnings.size(), 1u);
   EXPECT_NE(g.warnings[0].find("could not be saved"), std::string::npos);
-  EXPECT_EQ(g.read_settings(), "[save1]\ndifficulty=\"Hard\"\n");
+  EXPECT_EQ(g.read_settings(), old);
 }
 
 TEST(Screens, EveryScreenOpensAndReturnsAndThePageArrowWraps) {

@@ -1,5 +1,7 @@
 // The sound cache: sounds made once are read back from disk; a damaged, stale or
 // foreign file is ignored and made again; warming in the background is safe.
+#include "sound/cache.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,8 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "sound/cache.h"
-
 namespace mv::sound {
 namespace {
 
@@ -21,9 +21,10 @@ namespace fs = std::filesystem;
 class SoundCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("marovant-sound-test-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() /
+        ("marovant-sound-test-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -148,7 +149,8 @@ TEST_F(SoundCacheTest, WorksFromMemoryWhenTheDiskCannotBeUsed) {
 
 TEST_F(SoundCacheTest, StaticInPlaceOfAVoiceIsNotKept) {
   const SoundSpec call{"sndMayday", SoundType::Radio, "Mayday, mayday!", 96, false, Speaker::Wingman};
-  SoundCache cache(dir_, SynthOptions{"libmarovant-no-such-speech.so.0"}, std::span<const SoundSpec>(&call, 1));
+  SoundCache cache(dir_, SynthOptions{"libmarovant-no-such-speech.so.0"},
+                   std::span<const SoundSpec>(&call, 1));
   const PcmRef pcm = cache.get("sndMayday");
   ASSERT_NE(pcm, nullptr);
   EXPECT_EQ(pcm->size(), 96u * 735);

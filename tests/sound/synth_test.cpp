@@ -1,5 +1,7 @@
 // The game's sounds: the table covers every sound the game plays, and every sound
 // comes out at its exact length, audible, free of clicks, loops without a seam.
+#include "sound/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "sound/catalog.h"
-#include "sound/synth.h"
 
 namespace mv::sound {
 
@@ -27,14 +28,14 @@ double rms(const std::vector<std::int16_t>& pcm, std::size_t from = 0, std::size
 
 // Every sound the battle, the menus and the title play.
 const char* const kGameSounds[] = {
-    "sndAheadFull",      "sndAhhh",          "sndAllStop",       "sndArmingAircraft", "sndBamWoohoo",
-    "sndBattlestations", "sndBoggies3",      "sndBoggies9",      "sndBombsAway",      "sndButton",
-    "sndCannon",         "sndCarrierSpotted", "sndDaveyJones",   "sndExplosion",      "sndFlagCapture",
-    "sndFlak",           "sndFlakHit",       "sndGoGo",          "sndGoingDown",      "sndLCP",
-    "sndLandMg",         "sndManPlanes",     "sndMayday",        "sndMusic",          "sndOnMy6",
-    "sndPlane",          "sndPlaneMg",       "sndPrimaryTarget", "sndReverseThrottle", "sndRifle",
-    "sndScratchFlattop", "sndShakeHim",      "sndStandingGuard", "sndTakingDamage",   "sndTorpedoAway",
-    "sndTurnPort",       "sndTurnStarboard", "sndWatchFlak",     "sndZeros12",        "sndZerosClosing",
+    "sndAheadFull",      "sndAhhh",           "sndAllStop",       "sndArmingAircraft",  "sndBamWoohoo",
+    "sndBattlestations", "sndBoggies3",       "sndBoggies9",      "sndBombsAway",       "sndButton",
+    "sndCannon",         "sndCarrierSpotted", "sndDaveyJones",    "sndExplosion",       "sndFlagCapture",
+    "sndFlak",           "sndFlakHit",        "sndGoGo",          "sndGoingDown",       "sndLCP",
+    "sndLandMg",         "sndManPlanes",      "sndMayday",        "sndMusic",           "sndOnMy6",
+    "sndPlane",          "sndPlaneMg",        "sndPrimaryTarget", "sndReverseThrottle", "sndRifle",
+    "sndScratchFlattop", "sndShakeHim",       "sndStandingGuard", "sndTakingDamage",    "sndTorpedoAway",
+    "sndTurnPort",       "sndTurnStarboard",  "sndWatchFlak",     "sndZeros12",         "sndZerosClosing",
     "snd_imhit",
 };
 
@@ -76,7 +77,8 @@ TEST_P(EverySound, IsExactlyItsLengthAudibleAndClean) {
   EXPECT_LT(std::abs(pcm.back()), 330);
 
   // Not driven into the rails.
-  const auto clipped = std::count_if(pcm.begin(), pcm.end(), [](std::int16_t s) { return s >= 32767 || s <= -32767; });
+  const auto clipped =
+      std::count_if(pcm.begin(), pcm.end(), [](std::int16_t s) { return s >= 32767 || s <= -32767; });
   EXPECT_LT(clipped, 10);
 }
 
@@ -154,9 +156,12 @@ TEST(RadioCall, WithoutSpeechIsStaticOfTheRightLength) {
 }
 
 TEST(RadioCall, TooLongForItsSlotIsSpokenFasterAndStillFits) {
-  const SoundSpec rushed{"sndTestRushed", SoundType::Radio,
-                         "Mayday, mayday, this is Fox Two, I am hit and going down off the north island", 90,
-                         false, Speaker::Wingman};
+  const SoundSpec rushed{"sndTestRushed",
+                         SoundType::Radio,
+                         "Mayday, mayday, this is Fox Two, I am hit and going down off the north island",
+                         90,
+                         false,
+                         Speaker::Wingman};
   const auto pcm = synthesize(rushed);
   ASSERT_EQ(pcm.size(), 90u * 735);
   EXPECT_GT(rms(pcm), 0.01);
@@ -164,8 +169,9 @@ TEST(RadioCall, TooLongForItsSlotIsSpokenFasterAndStillFits) {
 }
 
 TEST(RadioCall, WithNoWordsOrNoRoomIsStatic) {
-  for (const SoundSpec& s : {SoundSpec{"sndTestSilent", SoundType::Radio, "", 60, false, Speaker::Pilot},
-                             SoundSpec{"sndTestShort", SoundType::Radio, "Bombs away!", 12, false, Speaker::Pilot}}) {
+  for (const SoundSpec& s :
+       {SoundSpec{"sndTestSilent", SoundType::Radio, "", 60, false, Speaker::Pilot},
+        SoundSpec{"sndTestShort", SoundType::Radio, "Bombs away!", 12, false, Speaker::Pilot}}) {
     const auto pcm = synthesize(s);
     ASSERT_EQ(pcm.size(), static_cast<std::size_t>(s.frames) * 735) << s.name;
     EXPECT_GT(rms(pcm), 0.01) << s.name;

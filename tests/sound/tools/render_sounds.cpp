@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "../wav.h"
 #include "sound/catalog.h"
 #include "sound/synth.h"
-#include "../wav.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     if (!wanted) continue;
     const auto t0 = std::chrono::steady_clock::now();
     const auto pcm = mv::sound::synthesize(spec);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     double sum = 0;
     for (auto s : pcm) sum += double(s) * s;
     const double rms = pcm.empty() ? 0 : std::sqrt(sum / pcm.size()) / 32768.0;
