@@ -2,6 +2,7 @@
 // here; kinds run their handlers within a frame in this order.
 #include "game.h"
 
+#include "air_group/air_group.h"
 #include "assets/embedded.h"
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
@@ -26,6 +27,7 @@ void register_game(Registry& reg) {
   register_battle_control(reg);
   register_battle_map(reg);
   register_carrier(reg);
+  register_air_group(reg);
   register_wrecks(reg);
   register_placeholders(reg);
 }

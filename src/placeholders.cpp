@@ -2,7 +2,11 @@
 // come: each is its name, its sprite and its groups, and does nothing yet.
 #include "placeholders.h"
 
+#include <algorithm>
+
+#include "fields.h"
 #include "names.h"
+#include "runtime/world.h"
 
 namespace mv {
 
@@ -11,22 +15,21 @@ void register_placeholders(Registry& reg) {
     KindRef kind;
     const char* sprite;
     std::initializer_list<KindRef> groups;
+    bool destructible = true;  // starts with 100 hp
   };
   const Placeholder list[] = {
-      {oPlane, "sPlane", {oAllied_planes}},
-      {oF4F, "sF4F", {oAllied_planes}},
       {oF4F_cvl, "sF4F", {oAllied_planes}},
       {oLCP, "sLCP", {}},
       {oMarines, "sMarines", {}},
       {oMarineGarrison, "sMarines", {}},
+      {oF4F, "sF4F", {oAllied_planes}},
       {oZero, "sZero", {oAiPlanes}},
       {oG4M, "sG4M", {oAiPlanes}},
-      {oZeroDest, "sZero", {}},
-      {oG4M_dest, "sG4M", {}},
-      {oAiTorpedo, "sTorpedo", {}},
-      {oG4M_Torpedoes, "sTorpedo", {}},
-      {oTorpedoExplosion, "sTorpedoExplosion", {}},
-      {oAiMarineSpawn, "", {}},
+      {oZeroDest, "sZero", {}, false},
+      {oG4M_dest, "sG4M", {}, false},
+      {oAiTorpedo, "sTorpedo", {}, false},
+      {oG4M_Torpedoes, "sTorpedo", {}, false},
+      {oAiMarineSpawn, "", {}, false},
       {oCargoShip, "sCargoShip", {oPrimaryTargets}},
       {oArmyCamp, "sArmyCamp", {oPrimaryTargets}},
       {oBunker, "sBunker", {oPrimaryTargets}},
@@ -42,10 +45,37 @@ void register_placeholders(Registry& reg) {
       {oAi_CL, "sAi_CL", {oAiWarships}},
       {oAi_BB, "sAi_BB", {oAiWarships}},
       {oAiCarrier, "sAiCarrier", {}},
+      {oPT, "sPT", {}},
+      {oLandingShip, "sLandingShip", {}},
+      {oAiMarines, "sAiMarines", {}},
+      {oAiLcpMarines, "sAiMarines", {}},
+      {oAiMarinesDest, "sAiMarines", {}, false},
+      {oDD_gun, "sDD_gun", {}},
+      {oDD_aa, "sDD_aa", {}},
+      {oCL_gun, "sCL_gun", {}},
+      {oBB_gun, "sBB_gun", {}},
+      {oDual_aa, "sDual_aa", {}},
+      {oTriple_aa, "sTriple_aa", {}},
+      {oFlak, "sFlak", {}, false},
+      {oAiPlaneBullet, "sPlaneBullet", {}, false},
+      {oAA_mg, "sPlaneBullet", {}, false},
+      {oCaptureFlag, "sCaptureFlag", {oFlags}, false},
+      {oAiCarrierDest, "sAiCarrier", {}, false},
+      {oDD_dest, "sDD", {}, false},
+      {oAiBB_dest, "sAi_BB", {}, false},
+      {oAiCL_dest, "sAi_CL", {}, false},
+      {oCargoShipDest, "sCargoShip", {}, false},
+      {oLandingShipDest, "sLandingShip", {}, false},
   };
+  // A placeholder may already carry handlers that other kinds' tables gave it (the
+  // torpedo and shell hits it will take): it still gets its look and its groups.
   for (const Placeholder& p : list) {
-    if (reg.defined(p.kind)) continue;
-    reg.kind(p.kind).sprite(p.sprite[0] ? SpriteRef(p.sprite) : SpriteRef{}).groups(p.groups);
+    const Kind& k = reg.get(p.kind);
+    KindDef def = reg.kind(p.kind);
+    if (!k.sprite && p.sprite[0]) def.sprite(SpriteRef(p.sprite));
+    for (KindRef g : p.groups)
+      if (std::find(k.groups.begin(), k.groups.end(), g) == k.groups.end()) def.groups({g});
+    if (!k.create && p.destructible) def.on_create([](World&, Instance& self) { self[hp] = 100; });
   }
 }
 

@@ -1,0 +1,11 @@
+// The air group's kinds, in the order they run.
+#include "air_group/air_group.h"
+
+namespace mv {
+
+void register_air_group(Registry& reg) {
+  register_plane(reg);
+  register_ordnance(reg);
+}
+
+}  // namespace mv

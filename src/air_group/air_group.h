@@ -1,0 +1,20 @@
+// The air group: the player's plane, the sortie planes, the escort carrier's planes
+// and the ordnance of the player's side.
+#pragma once
+
+#include "runtime/kind.h"
+
+namespace mv {
+
+class World;
+struct Instance;
+
+void register_air_group(Registry& reg);
+void register_plane(Registry& reg);
+void register_ordnance(Registry& reg);
+
+// A ship sunk by the player's side: its guns removed, a wreck of the given kind in
+// its place with its sprite and heading, the hull removed.
+void sink_ship(World& w, Instance& ship, KindRef wreck);
+
+}  // namespace mv

@@ -1,0 +1,278 @@
+// The player's fighter-bomber oPlane: raised on the carrier's elevator with the
+// chosen loadout, taking off and climbing, flown with A and D at a fixed speed,
+// firing, bombing and torpedoing, burning fuel, landing; and oPlaneDest, the falling
+// wreck of every plane of the player's side.
+#include "air_group/air_group.h"
+#include "battle_control/battle_control.h"
+#include "fields.h"
+#include "game_sound.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const Field landed{"landed"};
+const Field scaling{"scaling"};
+const SpriteRef sPlane{"sPlane"};
+const SpriteRef sPlaneLF{"sPlaneLF"};
+const SpriteRef sPlaneRT{"sPlaneRT"};
+const SpriteRef sPlaneDest{"sPlaneDest"};
+constexpr Color kGrey{128, 128, 128};
+constexpr Color kDarkGrey{64, 64, 64};
+constexpr Color kOrange{255, 140, 32};
+
+enum class TakeOff { Waiting = 0, Climb = 1, Flying = 2 };
+
+struct Loadout {
+  int bombs, torpedos, mg, fuel;
+};
+constexpr Loadout kLoadouts[9] = {{4, 2, 40, 100}, {0, 4, 40, 100}, {8, 0, 30, 100}, {0, 0, 80, 100}, {2, 1, 20, 150},
+                                  {4, 2, 60, 75},  {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
+
+bool flying(const Instance& p) { return p.word<TakeOff>(takingoff) == TakeOff::Flying; }
+
+void plane_create(World& w, Instance& self) {
+  w.follow_in_shown_views(self.id);
+  self[landed] = 1;
+  self[hp] = 100;
+  const Instance* c = w.first(oController);
+  const int k = c ? std::clamp(static_cast<int>(c->get(loadout)), 1, 9) : 1;
+  const Loadout& l = kLoadouts[k - 1];
+  self[mg] = l.mg;
+  self[bombs] = l.bombs;
+  self[torpedos] = l.torpedos;
+  self[fuel] = l.fuel;
+  self.set_word(takingoff, TakeOff::Waiting);
+  w.set_timer(self, 0, 15);
+  w.set_timer(self, 1, 60);
+  w.set_timer(self, 7, 60);
+  self.xscale = self.yscale = 0.5;
+}
+
+void plane_frame(World& w, Instance& self) {
+  if (!self.flag(landed)) self.direction = self.angle;
+  if (self.flag(landed)) {
+    if (const Instance* cv = w.first(oCarrier)) {
+      self.xscale = self.yscale = 0.5;
+      self.frame = 0;
+      self.frame_speed = 0;
+      const Point at = offset(cv->x, cv->y, -64, cv->angle);
+      self.x = at.x;
+      self.y = at.y;
+      self.angle = cv->angle;
+    }
+  }
+  if (self.word<TakeOff>(takingoff) == TakeOff::Climb && self.xscale < 1 && self.yscale < 1) {
+    self.xscale = std::min(1.0, self.xscale + 0.005);
+    self.yscale = std::min(1.0, self.yscale + 0.005);
+    // A hundred steps of 0.005 land a hair off 1: that is full size.
+    if (self.xscale > 1 - 1e-9) self.xscale = self.yscale = 1;
+  }
+  if (self.xscale == 1 && self.yscale == 1) self.set_word(takingoff, TakeOff::Flying);
+}
+
+void fire(World& w, Instance& self) {
+  const Point at = offset(self.x, self.y, 16, self.angle);
+  if (Instance* s = w.spawn(oPlaneBullet, at.x, at.y, self.depth)) {
+    s->speed = 10;
+    s->direction = s->angle = self.angle;
+  }
+  self[mg] -= 1;
+}
+
+void plane_key_pressed(World& w, Instance& self, Key k) {
+  switch (k) {
+    case Key::E:
+      if (self.flag(landed)) {
+        play_effect(w, sndPlane);
+        self[landed] = 0;
+        self.frame_speed = 0.5;
+        self.direction = self.angle;
+        self.speed = 3;
+      } else if (flying(self) && w.point_test(oCarrier, self.x, self.y)) {
+        Instance* cv = w.first(oCarrier);
+        (*cv)[planes] += 1;
+        cv->frame = 0;
+        w.follow_in_shown_views(cv->id);
+        w.stop(sndPlane);
+        w.remove(self);
+      }
+      break;
+    case Key::Space:
+      if (flying(self) && self.get(mg) > 0) fire(w, self);
+      break;
+    case Key::F2:
+      if (flying(self) && self.get(bombs) > 0) {
+        if (Instance* b = w.spawn(oBomb, self.x, self.y, self.depth + 1)) b->angle = self.angle;
+        self[bombs] -= 1;
+      }
+      break;
+    case Key::F1:
+      if (flying(self) && self.get(torpedos) > 0) {
+        const Point at = offset(self.x, self.y, -16, self.angle);
+        if (Instance* t = w.spawn(oTorpedo, at.x, at.y, self.depth)) t->angle = self.angle;
+        self[torpedos] -= 1;
+      }
+      break;
+    default: break;
+  }
+}
+
+void plane_key_held(World&, Instance& self, Key k) {
+  if (!flying(self)) return;
+  if (k == Key::A) {
+    self.sprite = sPlaneLF;
+    self.angle += 2;
+  } else if (k == Key::D) {
+    self.sprite = sPlaneRT;
+    self.angle -= 2;
+  }
+}
+
+void plane_key_released(World&, Instance& self, Key k) {
+  if (k == Key::A || k == Key::D) self.sprite = sPlane;
+}
+
+void held_fire(World& w, Instance& self) {
+  w.set_timer(self, 0, 15);
+  if (w.input().down(Key::Space) && flying(self) && self.get(mg) > 0) fire(w, self);
+}
+
+void burn_fuel(World& w, Instance& self) {
+  w.set_timer(self, 1, 60);
+  if (self.get(fuel) > 0) self[fuel] -= 1;
+  if (self.get(fuel) > 0) return;
+  self[fuel] = 0;
+  if (Instance* cv = w.first(oCarrier))
+    if (cv->get(planes) > 0) (*cv)[planes] -= 1;
+  return_camera_to_carrier(w);
+  w.stop(sndPlane);
+  w.convert(self, oPlaneDest);
+}
+
+bool under_cloud(World& w, const Instance& self) {
+  return w.point_test(oCloud, self.x, self.y) && w.random().irandom(0, 2) == 0;
+}
+
+void shot_down(World& w, Instance& self, double wx, double wy) {
+  self[hp] = 0;
+  w.spawn(oPlaneDest, wx, wy, -5);
+  return_camera_to_carrier(w);
+  w.stop(sndPlane);
+  w.remove(self);
+}
+
+int flak_odds(const World& w) {
+  const std::string d = w.global_text("difficulty");
+  if (d == "Very Easy") return 41;
+  if (d == "Easy") return 36;
+  if (d == "Hard") return 26;
+  if (d == "Very Hard") return 21;
+  if (d == "EXTREME!") return 16;
+  return 31;
+}
+
+void hit_by_flak(World& w, Instance& self, Instance& burst) {
+  w.remove(burst);
+  if (under_cloud(w, self)) return;
+  if (w.random().irandom(0, flak_odds(w)) != 0) return;
+  self[hp] -= static_cast<double>(w.random().irandom(10, 100));
+  if (self.get(hp) <= 0) shot_down(w, self, self.x, self.y);
+}
+
+void hit_by_fighter(World& w, Instance& self, Instance& shot) {
+  const double sx = shot.x, sy = shot.y;
+  w.remove(shot);
+  if (chatter_on(w)) {
+    const auto r = w.random().irandom(0, 19);
+    const SoundRef calls[3] = {sndTakingDamage, sndOnMy6, sndShakeHim};
+    if (r <= 2 && !w.playing(calls[r])) w.play(calls[r]);
+  }
+  if (under_cloud(w, self)) return;
+  self[hp] -= 10;
+  if (self.get(hp) <= 0) {
+    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, kOrange);
+    shot_down(w, self, sx, sy);
+  }
+}
+
+void hit_by_machine_gun(World& w, Instance& self, Instance& shot) {
+  const double sx = shot.x, sy = shot.y;
+  w.remove(shot);
+  if (under_cloud(w, self)) return;
+  if (w.random().irandom(0, 2) != 0) return;
+  self[hp] -= 5;
+  if (self.get(hp) <= 0) {
+    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, kOrange);
+    shot_down(w, self, sx, sy);
+  }
+}
+
+void plane_draw(World& w, Instance& self) {
+  if (!self.flag(landed) && flying(self)) w.draw_shadow(self, -64, 64, 0.5);
+  w.draw_self(self);
+}
+
+// ---- the falling wreck ----
+
+void wreck_create(World& w, Instance& self) {
+  self.sprite = sPlaneDest;
+  self[scaling] = 1;
+  self.blend = kDarkGrey;
+  self.direction = w.random().real(0, 360);
+  self.speed = 2;
+  self.angle = self.direction;
+  self.frame_speed = 0;
+  w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+  if (chatter_on(w)) {
+    const auto r = w.random().irandom(0, 11);
+    const SoundRef calls[4] = {sndMayday, sndGoingDown, snd_imhit, sndAhhh};
+    if (r <= 3 && !w.playing(calls[r])) w.play(calls[r]);
+  }
+}
+
+void wreck_smoke(World& w, Instance& self) {
+  const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
+  const Color c = w.random().pick({kGrey, kDarkGrey, kBlack});
+  w.effect(EffectType::Smoke, EffectSize::Small, x, y, c);
+  w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+}
+
+void wreck_frame(World& w, Instance& self) {
+  if (self.get(scaling) > 0.1 + 1e-9) {
+    self[scaling] -= 0.01;
+    self.xscale = self.yscale = self.get(scaling);
+  }
+  self.alpha -= 0.001;
+  if (self.alpha <= 0 || self.get(scaling) <= 0.1 + 1e-9) {
+    if (w.random().irandom(0, 3) == 0) w.spawn(oLifeboat, self.x, self.y, 0);
+    w.remove(self);
+  }
+}
+
+}  // namespace
+
+void register_plane(Registry& reg) {
+  reg.kind(oPlane)
+      .sprite(sPlane)
+      .groups({oAllied_planes})
+      .on_create(plane_create)
+      .on_frame(plane_frame)
+      .on_key_pressed(plane_key_pressed)
+      .on_key_held(plane_key_held)
+      .on_key_released(plane_key_released)
+      .on_timer(0, held_fire)
+      .on_timer(1, burn_fuel)
+      .on_timer(7, [](World&, Instance& self) { self.set_word(takingoff, TakeOff::Climb); })
+      .on_left_room([](World& w, Instance&) {
+        if (!w.exists(oOutsideTheater)) w.spawn(oOutsideTheater, 0, 0, 0);
+      })
+      .on_contact(oFlak, hit_by_flak)
+      .on_contact(oAiPlaneBullet, hit_by_fighter)
+      .on_contact(oAA_mg, hit_by_machine_gun)
+      .on_draw(plane_draw);
+  reg.kind(oPlaneDest).sprite(sPlaneDest).on_create(wreck_create).on_timer(0, wreck_smoke).on_frame(wreck_frame);
+}
+
+}  // namespace mv
