@@ -10,6 +10,7 @@
 #include "front_end/front_end.h"
 #include "names.h"
 #include "placeholders.h"
+#include "sound/catalog.h"
 #include "wrecks/wrecks.h"
 
 namespace mv {
@@ -18,6 +19,7 @@ void register_game(Registry& reg) {
   static bool books_loaded = false;
   if (!books_loaded) {
     assets::load_sprite_book(SpriteBook::game());
+    for (const sound::SoundSpec& s : sound::catalog()) SoundBook::game().add(SoundRef(s.name), s.frames);
     books_loaded = true;
   }
   // The groups of the battle; members join them as their kinds are registered.

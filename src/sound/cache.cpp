@@ -172,7 +172,8 @@ PcmRef SoundCache::load(const SoundSpec& spec) const {
   if (!in) return nullptr;
   unsigned char h[kHeader];
   if (!in.read(reinterpret_cast<char*>(h), kHeader)) return nullptr;
-  if (std::memcmp(h, kMagic, 8) != 0 || read_le(h + 8, 4) != kSoundVersion || read_le(h + 12, 8) != entry_hash(spec) ||
+  if (std::memcmp(h, kMagic, 8) != 0 || read_le(h + 8, 4) != kSoundVersion ||
+      read_le(h + 12, 8) != entry_hash(spec) ||
       read_le(h + 20, 4) != static_cast<std::uint64_t>(spec.samples()))
     return nullptr;
   const std::size_t count = static_cast<std::size_t>(spec.samples());

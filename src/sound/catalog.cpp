@@ -30,8 +30,7 @@ constexpr std::array kCatalog{
     SoundSpec{"sndAheadFull", T::Radio, "Ahead full.", 72, false, S::Bridge},
     SoundSpec{"sndReverseThrottle", T::Radio, "All engines, back full.", 126, false, S::Bridge},
     SoundSpec{"sndAllStop", T::Radio, "All stop.", 72, false, S::Bridge},
-    SoundSpec{"sndBattlestations", T::Radio, "Battle stations! Battle stations!", 174, false,
-              S::Bridge},
+    SoundSpec{"sndBattlestations", T::Radio, "Battle stations! Battle stations!", 174, false, S::Bridge},
     SoundSpec{"sndManPlanes", T::Radio, "Pilots, man your planes!", 132, false, S::Bridge},
 
     // ---- the pilot ----
@@ -61,8 +60,7 @@ constexpr std::array kCatalog{
 
     // ---- marines ----
     SoundSpec{"sndGoGo", T::Radio, "Go, go, go!", 96, false, S::Marine},
-    SoundSpec{"sndStandingGuard", T::Radio, "Marines ashore. Standing guard.", 138, false,
-              S::Marine},
+    SoundSpec{"sndStandingGuard", T::Radio, "Marines ashore. Standing guard.", 138, false, S::Marine},
 
     // ---- title theme: 36 bars of 4/4 at 120 beats a minute ----
     SoundSpec{"sndMusic", T::Music, "", 4320, true},

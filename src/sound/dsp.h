@@ -3,8 +3,8 @@
 // the end flows into the start).
 #pragma once
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -28,7 +28,7 @@ class Rng {
     return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
   }
   float uniform() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }  // [0,1)
-  float bipolar() { return uniform() * 2.0f - 1.0f; }                               // [-1,1)
+  float bipolar() { return uniform() * 2.0f - 1.0f; }                                 // [-1,1)
   float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
 
  private:
@@ -115,7 +115,8 @@ class Decay {
 class Envelope {
  public:
   Envelope(float len, float attack, float release)
-      : hold_(static_cast<long>(len * kRate)), rise_(1.0f / std::max(1.0f, attack * kRate)),
+      : hold_(static_cast<long>(len * kRate)),
+        rise_(1.0f / std::max(1.0f, attack * kRate)),
         fall_(std::exp(-1.0f / (release * kRate))) {}
   float operator()() {
     level_ = std::min(1.0f, level_ + rise_);
@@ -128,9 +129,7 @@ class Envelope {
   float rise_, fall_, level_ = 0, tail_ = 1;
 };
 
-inline float soft_clip(float x, float drive) {
-  return std::tanh(x * drive) / std::tanh(drive);
-}
+inline float soft_clip(float x, float drive) { return std::tanh(x * drive) / std::tanh(drive); }
 
 // Equal-tempered pitch of a MIDI note number.
 inline float midi_hz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }

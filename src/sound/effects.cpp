@@ -38,8 +38,8 @@ void thump(Buffer& out, float at, float f0, float f1, float glide, float tau, fl
 
 // Noise shaped by an attack/decay envelope and a lowpass whose corner falls from
 // `f_hi` to `f_lo` (time constant `sweep`): the roar of a muzzle blast.
-void blast(Buffer& out, Rng& rng, float at, float attack, float tau, float f_hi, float f_lo,
-           float sweep, float gain) {
+void blast(Buffer& out, Rng& rng, float at, float attack, float tau, float f_hi, float f_lo, float sweep,
+           float gain) {
   const long start = dsp::samples(at);
   const long len = std::min<long>(static_cast<long>(out.size()) - start, dsp::samples(attack + tau * 7));
   Biquad lp = Biquad::lowpass(f_hi);
@@ -85,8 +85,8 @@ void ring(Buffer& out, float at, std::initializer_list<Mode> modes, float gain) 
 
 // One gunshot, from a rifle to a five-inch gun.
 struct Shot {
-  float crack;                            // level of the supersonic crack
-  float crack_tau;                        // its length
+  float crack;                             // level of the supersonic crack
+  float crack_tau;                         // its length
   float body, body_tau, body_hi, body_lo;  // the muzzle blast
   float boom, boom_hz, boom_tau;           // the low thump
   float rumble, rumble_tau, rumble_hz;     // what rolls on after
@@ -117,9 +117,18 @@ void crackle(Buffer& out, Rng& rng, float from, float to, int count, float gain)
 Buffer cannon(int n, Rng& rng) {
   Buffer b(n, 0.0f);
   shot(b, rng, 0.005f,
-       {.crack = 0.6f, .crack_tau = 0.006f, .body = 1.0f, .body_tau = 0.12f, .body_hi = 6000,
-        .body_lo = 220, .boom = 1.3f, .boom_hz = 38, .boom_tau = 0.16f, .rumble = 0.7f,
-        .rumble_tau = 0.35f, .rumble_hz = 150},
+       {.crack = 0.6f,
+        .crack_tau = 0.006f,
+        .body = 1.0f,
+        .body_tau = 0.12f,
+        .body_hi = 6000,
+        .body_lo = 220,
+        .boom = 1.3f,
+        .boom_hz = 38,
+        .boom_tau = 0.16f,
+        .rumble = 0.7f,
+        .rumble_tau = 0.35f,
+        .rumble_hz = 150},
        1.0f);
   dsp::reverb(b, 0.9f, 0.78f, 0.25f, false);
   return b;
@@ -128,9 +137,18 @@ Buffer cannon(int n, Rng& rng) {
 Buffer flak(int n, Rng& rng) {
   Buffer b(n, 0.0f);
   shot(b, rng, 0.004f,
-       {.crack = 0.8f, .crack_tau = 0.004f, .body = 0.9f, .body_tau = 0.06f, .body_hi = 5000,
-        .body_lo = 400, .boom = 0.9f, .boom_hz = 70, .boom_tau = 0.07f, .rumble = 0.35f,
-        .rumble_tau = 0.18f, .rumble_hz = 260},
+       {.crack = 0.8f,
+        .crack_tau = 0.004f,
+        .body = 0.9f,
+        .body_tau = 0.06f,
+        .body_hi = 5000,
+        .body_lo = 400,
+        .boom = 0.9f,
+        .boom_hz = 70,
+        .boom_tau = 0.07f,
+        .rumble = 0.35f,
+        .rumble_tau = 0.18f,
+        .rumble_hz = 260},
        1.0f);
   dsp::reverb(b, 0.7f, 0.72f, 0.22f, false);
   return b;
@@ -140,9 +158,18 @@ Buffer flak_hit(int n, Rng& rng) {
   Buffer b(n, 0.0f);
   // An air burst heard from afar: a muffled bang, shrapnel, and the sky's echo.
   shot(b, rng, 0.004f,
-       {.crack = 0.35f, .crack_tau = 0.003f, .body = 1.0f, .body_tau = 0.09f, .body_hi = 2200,
-        .body_lo = 300, .boom = 0.8f, .boom_hz = 50, .boom_tau = 0.12f, .rumble = 0.55f,
-        .rumble_tau = 0.28f, .rumble_hz = 220},
+       {.crack = 0.35f,
+        .crack_tau = 0.003f,
+        .body = 1.0f,
+        .body_tau = 0.09f,
+        .body_hi = 2200,
+        .body_lo = 300,
+        .boom = 0.8f,
+        .boom_hz = 50,
+        .boom_tau = 0.12f,
+        .rumble = 0.55f,
+        .rumble_tau = 0.28f,
+        .rumble_hz = 220},
        1.0f);
   crackle(b, rng, 0.01f, 0.3f, 28, 0.18f);
   dsp::reverb(b, 1.0f, 0.8f, 0.35f, false);
@@ -152,9 +179,18 @@ Buffer flak_hit(int n, Rng& rng) {
 Buffer explosion(int n, Rng& rng) {
   Buffer b(n, 0.0f);
   shot(b, rng, 0.006f,
-       {.crack = 0.5f, .crack_tau = 0.008f, .body = 1.0f, .body_tau = 0.25f, .body_hi = 7000,
-        .body_lo = 140, .boom = 1.6f, .boom_hz = 30, .boom_tau = 0.32f, .rumble = 1.0f,
-        .rumble_tau = 0.55f, .rumble_hz = 110},
+       {.crack = 0.5f,
+        .crack_tau = 0.008f,
+        .body = 1.0f,
+        .body_tau = 0.25f,
+        .body_hi = 7000,
+        .body_lo = 140,
+        .boom = 1.6f,
+        .boom_hz = 30,
+        .boom_tau = 0.32f,
+        .rumble = 1.0f,
+        .rumble_tau = 0.55f,
+        .rumble_hz = 110},
        1.0f);
   // A second, rolling swell of the fireball.
   blast(b, rng, 0.12f, 0.08f, 0.45f, 900.0f, 90.0f, 0.4f, 0.55f);
@@ -177,8 +213,17 @@ Buffer plane_mg(int n, Rng& rng) {
   Buffer b(n, 0.0f);
   // Several wing guns firing together: a fast, ripping rattle.
   burst(b, rng, 10, 0.003f, 0.0175f,
-        {.crack = 0.7f, .crack_tau = 0.0018f, .body = 0.7f, .body_tau = 0.012f, .body_hi = 5000,
-         .body_lo = 700, .boom = 0.45f, .boom_hz = 120, .boom_tau = 0.015f, .rumble = 0, .rumble_tau = 0,
+        {.crack = 0.7f,
+         .crack_tau = 0.0018f,
+         .body = 0.7f,
+         .body_tau = 0.012f,
+         .body_hi = 5000,
+         .body_lo = 700,
+         .boom = 0.45f,
+         .boom_hz = 120,
+         .boom_tau = 0.015f,
+         .rumble = 0,
+         .rumble_tau = 0,
          .rumble_hz = 0});
   dsp::reverb(b, 0.3f, 0.6f, 0.15f, false);
   return b;
@@ -188,18 +233,36 @@ Buffer land_mg(int n, Rng& rng) {
   Buffer b(n, 0.0f);
   // A heavy gun in a nest: slower, deeper rounds echoing off the jungle.
   burst(b, rng, 4, 0.004f, 0.1f,
-        {.crack = 0.8f, .crack_tau = 0.003f, .body = 0.9f, .body_tau = 0.025f, .body_hi = 4000,
-         .body_lo = 500, .boom = 0.6f, .boom_hz = 85, .boom_tau = 0.03f, .rumble = 0.15f,
-         .rumble_tau = 0.06f, .rumble_hz = 300});
+        {.crack = 0.8f,
+         .crack_tau = 0.003f,
+         .body = 0.9f,
+         .body_tau = 0.025f,
+         .body_hi = 4000,
+         .body_lo = 500,
+         .boom = 0.6f,
+         .boom_hz = 85,
+         .boom_tau = 0.03f,
+         .rumble = 0.15f,
+         .rumble_tau = 0.06f,
+         .rumble_hz = 300});
   dsp::reverb(b, 0.6f, 0.7f, 0.3f, false);
   return b;
 }
 
 Buffer rifle(int n, Rng& rng) {
   Buffer b(n, 0.0f);
-  const Shot s{.crack = 1.0f, .crack_tau = 0.0025f, .body = 0.8f, .body_tau = 0.02f, .body_hi = 5000,
-               .body_lo = 800, .boom = 0.5f, .boom_hz = 110, .boom_tau = 0.025f, .rumble = 0.12f,
-               .rumble_tau = 0.05f, .rumble_hz = 400};
+  const Shot s{.crack = 1.0f,
+               .crack_tau = 0.0025f,
+               .body = 0.8f,
+               .body_tau = 0.02f,
+               .body_hi = 5000,
+               .body_lo = 800,
+               .boom = 0.5f,
+               .boom_hz = 110,
+               .boom_tau = 0.025f,
+               .rumble = 0.12f,
+               .rumble_tau = 0.05f,
+               .rumble_hz = 400};
   shot(b, rng, 0.003f, s, 1.0f);
   // The echo off the hills of the island.
   Buffer echo(n, 0.0f);
@@ -238,8 +301,7 @@ Buffer arming(int n, Rng& rng) {
        1.0f);
   // ...and the weight drops into the crutches (clunk).
   thump(b, 0.34f, 140.0f, 80.0f, 0.02f, 0.06f, 1.1f);
-  ring(b, 0.34f, {{210, 0.07f, 0.5f}, {345, 0.05f, 0.45f}, {520, 0.035f, 0.35f}, {810, 0.025f, 0.3f}},
-       1.0f);
+  ring(b, 0.34f, {{210, 0.07f, 0.5f}, {345, 0.05f, 0.45f}, {520, 0.035f, 0.35f}, {810, 0.025f, 0.3f}}, 1.0f);
   blast(b, rng, 0.34f, 0.001f, 0.03f, 1500.0f, 300.0f, 0.02f, 0.5f);
   // A loose link settling.
   ring(b, 0.47f, {{2900, 0.006f, 0.2f}, {4400, 0.004f, 0.12f}}, 1.0f);
@@ -393,10 +455,10 @@ Buffer blip(int n, Rng&) {
 Buffer make_effect(const SoundSpec& spec) {
   using Maker = Buffer (*)(int, Rng&);
   static const std::map<std::string_view, Maker> kMakers{
-      {"sndButton", button},       {"sndArmingAircraft", arming}, {"sndCannon", cannon},
-      {"sndFlak", flak},           {"sndFlakHit", flak_hit},      {"sndExplosion", explosion},
-      {"sndPlaneMg", plane_mg},    {"sndLandMg", land_mg},        {"sndRifle", rifle},
-      {"sndPlane", plane_motor},   {"sndLCP", lcp_motor},         {"sndFlagCapture", flag_capture},
+      {"sndButton", button},     {"sndArmingAircraft", arming}, {"sndCannon", cannon},
+      {"sndFlak", flak},         {"sndFlakHit", flak_hit},      {"sndExplosion", explosion},
+      {"sndPlaneMg", plane_mg},  {"sndLandMg", land_mg},        {"sndRifle", rifle},
+      {"sndPlane", plane_motor}, {"sndLCP", lcp_motor},         {"sndFlagCapture", flag_capture},
   };
   Rng rng(seed_of(spec.name));
   auto it = kMakers.find(spec.name);

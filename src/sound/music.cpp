@@ -61,7 +61,8 @@ std::vector<Note> line(std::string_view text, int bar) {
     if (j == i) break;
     const std::string_view tok = text.substr(i, j - i);
     const std::size_t colon = tok.find(':');
-    const double len = colon == std::string_view::npos ? 1.0 : std::atof(std::string(tok.substr(colon + 1)).c_str());
+    const double len =
+        colon == std::string_view::npos ? 1.0 : std::atof(std::string(tok.substr(colon + 1)).c_str());
     const float m = midi_of(tok.substr(0, colon));
     if (m > 0) notes.push_back({beat, len, m});
     beat += len;
@@ -91,11 +92,11 @@ constexpr std::string_view kTrio =
 
 // One chord per half bar.
 constexpr std::string_view kChords[kBars] = {
-    "Bb Bb", "Bb Bb", "F7 F7", "F7 F7",                                    // intro
-    "Bb Bb", "Bb Bb", "F7 F7", "F7 F7", "Bb Bb", "Eb Eb", "F7 F7", "Bb Bb",  // march
-    "Bb Bb", "Bb Bb", "F7 F7", "F7 F7", "Bb Bb", "Cm Cm7", "Bb F7", "Bb F7",  // march, high
-    "Eb Eb", "Eb Cm", "Fm Bb7", "Eb Eb", "Eb Cm", "Fm Ab", "Cm Eb", "F7 F7",  // trio
-    "Bb Bb", "Bb Bb", "F7 F7", "F7 F7", "Bb Bb", "Eb Eb", "F7 F7", "Bb Bb",  // march
+    "Bb Bb", "Bb Bb", "F7 F7",  "F7 F7",                                       // intro
+    "Bb Bb", "Bb Bb", "F7 F7",  "F7 F7", "Bb Bb", "Eb Eb",  "F7 F7", "Bb Bb",  // march
+    "Bb Bb", "Bb Bb", "F7 F7",  "F7 F7", "Bb Bb", "Cm Cm7", "Bb F7", "Bb F7",  // march, high
+    "Eb Eb", "Eb Cm", "Fm Bb7", "Eb Eb", "Eb Cm", "Fm Ab",  "Cm Eb", "F7 F7",  // trio
+    "Bb Bb", "Bb Bb", "F7 F7",  "F7 F7", "Bb Bb", "Eb Eb",  "F7 F7", "Bb Bb",  // march
 };
 
 struct Chord {
@@ -170,9 +171,7 @@ class Saw {
 // A note played again sounds the same, so each is rendered once and reused; the
 // strings share one desk filter, run over their whole part at the end.
 struct Band {
-  explicit Band(std::uint64_t seed) : rng(seed) {
-    mix.assign(static_cast<std::size_t>(kBars) * kBar, 0.0f);
-  }
+  explicit Band(std::uint64_t seed) : rng(seed) { mix.assign(static_cast<std::size_t>(kBars) * kBar, 0.0f); }
 
   struct Key {
     int instrument;
@@ -380,7 +379,8 @@ void log_drum(Band& band, double beat, float midi, float gain) {
       const float f = hz * (1.0f + bend());
       p1 += f / kRate;
       p2 += f * 2.76f / kRate;
-      b[i] = (body() * sin_cycles(p1) + knock() * sin_cycles(p2)) * std::min(1.0f, static_cast<float>(i) / 44.0f);
+      b[i] = (body() * sin_cycles(p1) + knock() * sin_cycles(p2)) *
+             std::min(1.0f, static_cast<float>(i) / 44.0f);
     }
     return b;
   });
@@ -497,7 +497,8 @@ void play_drums(Band& band) {
         snare(band, b0 + 3.0, 0.05f);
         bass_drum(band, b0, 0.25f);
         if (bar == 27) {
-          for (int k = 0; k < 8; ++k) snare(band, b0 + 2.0 + k * 0.25, 0.05f + 0.014f * static_cast<float>(k));
+          for (int k = 0; k < 8; ++k)
+            snare(band, b0 + 2.0 + k * 0.25, 0.05f + 0.014f * static_cast<float>(k));
         }
         break;
       }

@@ -40,12 +40,18 @@ struct Voice {
 
 Voice voice_of(Speaker s) {
   switch (s) {
-    case Speaker::Bridge: return {"en-us+m3", 32, 40, 160};
-    case Speaker::Pilot: return {"en-us+m1", 50, 60, 180};
-    case Speaker::Wingman: return {"en-us+m4", 58, 85, 185};
-    case Speaker::Escort: return {"en-us+m2", 64, 55, 185};
-    case Speaker::Marine: return {"en-us+m7", 36, 50, 190};
-    case Speaker::None: break;
+    case Speaker::Bridge:
+      return {"en-us+m3", 32, 40, 160};
+    case Speaker::Pilot:
+      return {"en-us+m1", 50, 60, 180};
+    case Speaker::Wingman:
+      return {"en-us+m4", 58, 85, 185};
+    case Speaker::Escort:
+      return {"en-us+m2", 64, 55, 185};
+    case Speaker::Marine:
+      return {"en-us+m7", 36, 50, 190};
+    case Speaker::None:
+      break;
   }
   return {"en-us", 50, 50, 175};
 }
@@ -158,10 +164,17 @@ std::string to_ssml(std::string_view words, int prosody_rate) {
   std::string s = "<speak><prosody rate=\"" + std::to_string(prosody_rate) + "%\">";
   for (char c : words) {
     switch (c) {
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      case '&': s += "&amp;"; break;
-      default: s += c;
+      case '<':
+        s += "&lt;";
+        break;
+      case '>':
+        s += "&gt;";
+        break;
+      case '&':
+        s += "&amp;";
+        break;
+      default:
+        s += c;
     }
   }
   return s + "</prosody></speak>";
@@ -188,18 +201,21 @@ Buffer resampled(const Buffer& in, int from_hz, float fall) {
   const double step0 = static_cast<double>(from_hz) / dsp::kRate;
   const double last = static_cast<double>(in.size() - 2);
   out.reserve(static_cast<std::size_t>(in.size() / step0 * (1.0 + fall)) + 8);
-  auto at = [&](long i) { return in[static_cast<std::size_t>(std::clamp<long>(i, 0, static_cast<long>(in.size()) - 1))]; };
+  auto at = [&](long i) {
+    return in[static_cast<std::size_t>(std::clamp<long>(i, 0, static_cast<long>(in.size()) - 1))];
+  };
   for (double pos = 0; pos < last;) {
     const long i = static_cast<long>(pos);
     const float t = static_cast<float>(pos - static_cast<double>(i));
     const float p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-    out.push_back(p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0))));
+    out.push_back(p1 +
+                  0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0))));
     pos += step0 * (1.0 - fall * pos / last);
   }
   return out;
 }
 
-constexpr int kMinRate = 80;   // the slowest and fastest espeak-ng speaks, words a minute
+constexpr int kMinRate = 80;  // the slowest and fastest espeak-ng speaks, words a minute
 constexpr int kMaxRate = 450;
 
 // Layout of a call: key on, a short breath of carrier, the words, key off, squelch.
@@ -265,7 +281,8 @@ Buffer radio_static(int n, std::uint64_t seed) {
   // An empty channel wavers.
   for (long i = on; i < off; ++i) {
     const float t = dsp::seconds(static_cast<int>(i));
-    b[static_cast<std::size_t>(i)] *= 0.75f + 0.25f * std::sin(dsp::kTwoPi * 3.1f * t) * std::sin(dsp::kTwoPi * 0.7f * t);
+    b[static_cast<std::size_t>(i)] *=
+        0.75f + 0.25f * std::sin(dsp::kTwoPi * 3.1f * t) * std::sin(dsp::kTwoPi * 0.7f * t);
   }
   key_click(b, rng, off, 0.6f);
   return b;

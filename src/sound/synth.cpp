@@ -33,10 +33,9 @@ float level_of(const SoundSpec& s) {
     float peak;
   };
   constexpr Level kLevels[] = {
-      {"sndExplosion", 0.95f}, {"sndCannon", 0.9f},  {"sndFlak", 0.75f},
-      {"sndFlakHit", 0.7f},    {"sndPlaneMg", 0.7f}, {"sndLandMg", 0.7f},
-      {"sndRifle", 0.7f},      {"sndPlane", 0.35f},  {"sndLCP", 0.4f},
-      {"sndButton", 0.5f},     {"sndArmingAircraft", 0.7f}, {"sndFlagCapture", 0.7f},
+      {"sndExplosion", 0.95f}, {"sndCannon", 0.9f}, {"sndFlak", 0.75f},          {"sndFlakHit", 0.7f},
+      {"sndPlaneMg", 0.7f},    {"sndLandMg", 0.7f}, {"sndRifle", 0.7f},          {"sndPlane", 0.35f},
+      {"sndLCP", 0.4f},        {"sndButton", 0.5f}, {"sndArmingAircraft", 0.7f}, {"sndFlagCapture", 0.7f},
   };
   for (const Level& l : kLevels)
     if (l.name == s.name) return l.peak;
@@ -62,9 +61,15 @@ std::vector<std::int16_t> synthesize(const SoundSpec& spec, const SynthOptions& 
   try {
     dsp::Buffer b;
     switch (spec.type) {
-      case SoundType::Effect: b = detail::make_effect(spec); break;
-      case SoundType::Radio: b = detail::make_radio(spec, options); break;
-      case SoundType::Music: b = detail::make_music(spec); break;
+      case SoundType::Effect:
+        b = detail::make_effect(spec);
+        break;
+      case SoundType::Radio:
+        b = detail::make_radio(spec, options);
+        break;
+      case SoundType::Music:
+        b = detail::make_music(spec);
+        break;
     }
     b.resize(n, 0.0f);
     for (float& x : b)

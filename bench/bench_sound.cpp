@@ -1,6 +1,5 @@
 // How long the game's sounds take to make, and to read back from the cache.
-// Build: g++ -std=c++20 -O2 -Isrc src/sound/*.cpp tests/sound/bench/sound_bench.cpp
-//          -lbenchmark -lbenchmark_main -pthread -o /tmp/sound_bench
+// Part of bench/ (./build/bench/marovant_bench --benchmark_filter=Sound).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

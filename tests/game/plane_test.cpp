@@ -1,0 +1,193 @@
+// The player's plane and the ordnance of the player's side.
+#include <cmath>
+
+#include "fields.h"
+#include "game_fixture.h"
+#include "names.h"
+
+using namespace mv;
+using mvtest::Battle;
+
+namespace {
+
+const Field landed{"landed"};
+const Field scaling{"scaling"};
+const Field hit{"hit"};
+
+Instance& raise(Battle& b, int loadout_choice = 1) {
+  b.controller()[loadout] = loadout_choice;
+  b.press(Key::Z);
+  return *b.w->first(oPlane);
+}
+
+// Raised, taken off at once, and flown until it is at full size.
+Instance& airborne(Battle& b, int loadout_choice = 1) {
+  Instance& p = raise(b, loadout_choice);
+  b.press(Key::E);
+  b.steps(160);
+  return p;
+}
+
+TEST(Plane, EachLoadoutsFigures) {
+  struct Row {
+    int loadout, bombs, torpedos, mg, fuel;
+  };
+  const Row table[] = {{1, 4, 2, 40, 100}, {2, 0, 4, 40, 100}, {3, 8, 0, 30, 100}, {4, 0, 0, 80, 100}, {5, 2, 1, 20, 150},
+                       {6, 4, 2, 60, 75},  {7, 3, 3, 40, 50},  {8, 6, 0, 40, 75},  {9, 0, 6, 20, 50}};
+  for (const Row& r : table) {
+    Battle b;
+    Instance& p = raise(b, r.loadout);
+    EXPECT_EQ(p.get(bombs), r.bombs) << r.loadout;
+    EXPECT_EQ(p.get(torpedos), r.torpedos) << r.loadout;
+    EXPECT_EQ(p.get(mg), r.mg) << r.loadout;
+    EXPECT_EQ(p.get(fuel), r.fuel) << r.loadout;
+    EXPECT_EQ(p.get(hp), 100);
+    EXPECT_EQ(p.xscale, 0.5);
+  }
+}
+
+TEST(Plane, ClimbStartsAtTheLaterOfTakeOffAndThe60FrameMark) {
+  Battle b;
+  Instance& p = raise(b);
+  b.press(Key::E);  // at once: climbs from the 60-frame mark
+  EXPECT_EQ(p.get(landed), 0);
+  EXPECT_EQ(p.speed, 3);
+  // Raised at frame 1 of the press; the climb runs from frame 60 for 100 frames.
+  b.steps(56);
+  EXPECT_EQ(p.xscale, 0.5);
+  b.steps(50);
+  EXPECT_LT(p.xscale, 1);
+  EXPECT_NE(p.get(takingoff), 2);
+  b.press(Key::E);  // during the climb: nothing
+  EXPECT_EQ(b.w->count(oPlane), 1);
+  b.steps(47);
+  EXPECT_LT(p.xscale, 1);
+  b.steps(1);
+  EXPECT_EQ(p.xscale, 1);
+  EXPECT_EQ(p.get(takingoff), 2);  // "flying"
+}
+
+TEST(Plane, FuelCountsFromTheRaiseAndADryPlaneCostsASecond) {
+  Battle b;
+  Instance& p = raise(b, 7);  // 50 fuel
+  const double planes_after_raise = b.carrier().get(planes);
+  // Raised at the press's first frame; the 50th unit burns 3000 frames later.
+  b.steps(2998);
+  EXPECT_EQ(p.kind, oPlane);
+  EXPECT_EQ(p.get(fuel), 1);
+  b.steps(1);
+  EXPECT_EQ(p.kind, oPlaneDest);
+  EXPECT_EQ(b.carrier().get(planes), planes_after_raise - 1);
+  EXPECT_EQ(b.w->count(oCameraToCv), 1);
+}
+
+TEST(Plane, HeldSpaceFiresOncePer15FramesPlusOncePerPress) {
+  Battle b;
+  Instance& p = airborne(b, 4);
+  const double mg0 = p.get(mg);
+  b.w->input().set_key(Key::Space, true);
+  b.steps(60);
+  b.w->input().set_key(Key::Space, false);
+  b.steps(1);
+  // The press itself and the held-fire clock's four runs in 60 frames.
+  EXPECT_EQ(mg0 - p.get(mg), 5);
+  b.press(Key::F1);
+  b.press(Key::F2);
+  EXPECT_EQ(b.w->count(oTorpedo) + b.w->count(oBomb), 0);  // loadout 4 carries none
+  p[mg] = 0;
+  b.hold(Key::Space, 30);
+  EXPECT_EQ(p.get(mg), 0);
+}
+
+TEST(Plane, LandingFromAnyZoomFollowsTheCarrier) {
+  Battle b;
+  Instance& p = airborne(b);
+  b.press(Key::PageUp);
+  b.press(Key::PageUp);  // zoom 3
+  b.press(Key::E);       // away from the carrier: nothing
+  ASSERT_EQ(b.w->count(oPlane), 1);
+  p.x = b.carrier().x;
+  p.y = b.carrier().y;
+  p.speed = 0;
+  const double before = b.carrier().get(planes);
+  b.press(Key::E);
+  EXPECT_EQ(b.w->count(oPlane), 0);
+  EXPECT_EQ(b.carrier().get(planes), before + 1);
+  EXPECT_EQ(b.carrier().frame, 0);
+  EXPECT_EQ(b.w->view(2).follow, b.carrier().id);
+}
+
+TEST(Plane, TheBombShrinksIntoABlastOfScaleATenth) {
+  Battle b;
+  Instance& p = airborne(b);
+  b.press(Key::F2);
+  Instance* bomb = b.w->first(oBomb);
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(p.get(bombs), 3);
+  const InstanceId id = bomb->id;
+  b.steps(40);
+  Instance* blast = b.w->find(id);
+  ASSERT_NE(blast, nullptr);
+  EXPECT_EQ(blast->kind, oExplosion);
+  EXPECT_NEAR(blast->xscale, 0.1, 1e-9);
+  b.steps(20);
+  EXPECT_EQ(b.w->find(id), nullptr);
+}
+
+TEST(Ordnance, GunShotDamageTable) {
+  struct Row {
+    KindRef target;
+    int shots_to_kill;
+  };
+  const Row rows[] = {{oAA_gun, 5}, {oCoastGun, 10}, {oBunker, 10}, {oArmyCamp, 4}, {oTower, 5}, {oArmor, 10},
+                      {oDD_gun, 10}, {oDual_aa, 5}, {oZero, 10}};
+  for (const Row& r : rows) {
+    Battle b;
+    Instance* t = b.w->spawn(r.target, 2000, 1000);
+    if (!b.w->has_box(*t)) GTEST_SKIP() << "art for " << r.target.name() << " still to come";
+    (*t)[hp] = 100;
+    const InstanceId id = t->id;
+    for (int i = 0; i < r.shots_to_kill; ++i) {
+      ASSERT_NE(b.w->find(id), nullptr) << r.target.name() << " shot " << i;
+      Instance* s = b.w->spawn(oPlaneBullet, 2000, 1000);
+      b.steps(1);
+      EXPECT_EQ(b.w->find(s->id), nullptr);  // every shot is spent
+    }
+    EXPECT_EQ(b.w->find(id), nullptr) << r.target.name();
+    EXPECT_EQ(b.w->count(r.target == oZero ? oZeroDest : oTargetDest), 1) << r.target.name();
+  }
+}
+
+TEST(Ordnance, OneShotOverTwoTargetsAndOneBlastOverTwoOncePerBlastTargets) {
+  Battle b;
+  Instance* a = b.w->spawn(oAA_gun, 2000, 1000);
+  Instance* c = b.w->spawn(oTower, 2004, 1000);
+  if (!b.w->has_box(*a) || !b.w->has_box(*c)) GTEST_SKIP() << "art still to come";
+  b.w->spawn(oPlaneBullet, 2002, 1000);
+  b.steps(1);
+  EXPECT_EQ(a->get(hp) + c->get(hp), 180);
+  Instance* bunker = b.w->spawn(oBunker, 3000, 1000);
+  Instance* gun = b.w->spawn(oCoastGun, 3004, 1000);
+  Instance* blast = b.w->spawn(oExplosion, 3002, 1000);
+  b.steps(5);
+  EXPECT_EQ(blast->get(hit), 1);
+  EXPECT_EQ(bunker->get(hp) + gun->get(hp), 150);
+}
+
+TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndARunningOneSinks) {
+  Battle b;
+  Instance* ship = b.w->spawn(oCargoShip, 2000, 1000);
+  if (!b.w->has_box(*ship)) GTEST_SKIP() << "art still to come";
+  (*ship)[hp] = 100;
+  Instance* t = b.w->spawn(oTorpedo, 2000, 1000);
+  b.steps(1);
+  EXPECT_EQ(b.w->find(t->id), nullptr);
+  EXPECT_EQ(ship->get(hp), 100);
+  Instance* run = b.w->spawn(oTorpedo, 2000, 1000);
+  run->speed = 2;
+  b.steps(3);
+  // 50 for the torpedo and 20 for the blast it raises.
+  EXPECT_EQ(ship->get(hp), 30);
+}
+
+}  // namespace
