@@ -36,11 +36,11 @@ struct SortieButton {
   double x, y;
   int frame;
 };
-constexpr SortieButton kSortieButtons[] = {{Key::F5, kGuiWidth - 512, kGuiHeight - 96, 28},
-                                           {Key::F4, kGuiWidth - 432, kGuiHeight - 96, 27},
-                                           {Key::F6, kGuiWidth - 512, kGuiHeight - 176, 29},
-                                           {Key::F7, kGuiWidth - 432, kGuiHeight - 176, 30},
-                                           {Key::F8, kGuiWidth - 352, kGuiHeight - 176, 31}};
+constexpr SortieButton kSortieButtons[] = {{Key::F5, kGuiWidth - 512, kGuiHeight - 96, 11},
+                                           {Key::F4, kGuiWidth - 432, kGuiHeight - 96, 10},
+                                           {Key::F6, kGuiWidth - 512, kGuiHeight - 176, 12},
+                                           {Key::F7, kGuiWidth - 432, kGuiHeight - 176, 13},
+                                           {Key::F8, kGuiWidth - 352, kGuiHeight - 176, 16}};
 
 Instance* controller(World& w) { return w.first(oController); }
 Instance* deck_gun(World& w, const Instance& cv) { return w.find(cv.ref(deckgun)); }
