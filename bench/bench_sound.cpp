@@ -25,12 +25,12 @@ fs::path scratch(const char* what) {
 // Every sound made from nothing, one after another.
 void BM_SynthesizeEverything(benchmark::State& state) {
   for (auto _ : state)
-    for (const SoundSpec& s : catalog()) benchmark::DoNotOptimize(synthesize(s));
+    for (const SoundEntry& s : catalog()) benchmark::DoNotOptimize(synthesize(s));
 }
 BENCHMARK(BM_SynthesizeEverything)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Synthesize(benchmark::State& state, const char* name) {
-  const SoundSpec& s = *find(name);
+  const SoundEntry& s = *find(name);
   for (auto _ : state) benchmark::DoNotOptimize(synthesize(s));
 }
 BENCHMARK_CAPTURE(BM_Synthesize, Music, "sndMusic")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -66,7 +66,7 @@ void BM_WarmLaunch(benchmark::State& state) {
   }
   for (auto _ : state) {
     SoundCache cache(dir);
-    for (const SoundSpec& s : catalog()) benchmark::DoNotOptimize(cache.get(s.name));
+    for (const SoundEntry& s : catalog()) benchmark::DoNotOptimize(cache.get(s.name));
   }
   fs::remove_all(dir);
 }

@@ -19,7 +19,7 @@ void register_game(Registry& reg) {
   static bool books_loaded = false;
   if (!books_loaded) {
     assets::load_sprite_book(SpriteBook::game());
-    for (const sound::SoundSpec& s : sound::catalog()) SoundBook::game().add(SoundRef(s.name), s.frames);
+    for (const sound::SoundEntry& s : sound::catalog()) SoundBook::game().add(SoundRef(s.name), s.frames);
     books_loaded = true;
   }
   // The groups of the battle; members join them as their kinds are registered.

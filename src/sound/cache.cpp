@@ -93,24 +93,24 @@ std::string temp_suffix() {
 
 }  // namespace
 
-std::uint64_t entry_hash(const SoundSpec& spec) {
+std::uint64_t entry_hash(const SoundEntry& entry) {
   Fnv f;
   f.u32(kSoundVersion);
-  f.text(spec.name);
-  f.u32(static_cast<std::uint32_t>(spec.type));
-  f.text(spec.words);
-  f.u32(static_cast<std::uint32_t>(spec.frames));
-  f.u32(spec.loops ? 1u : 0u);
-  f.u32(static_cast<std::uint32_t>(spec.speaker));
+  f.text(entry.name);
+  f.u32(static_cast<std::uint32_t>(entry.type));
+  f.text(entry.words);
+  f.u32(static_cast<std::uint32_t>(entry.frames));
+  f.u32(entry.loops ? 1u : 0u);
+  f.u32(static_cast<std::uint32_t>(entry.speaker));
   return f.value();
 }
 
-SoundCache::SoundCache(fs::path dir, SynthOptions options, std::span<const SoundSpec> table)
+SoundCache::SoundCache(fs::path dir, SynthOptions options, std::span<const SoundEntry> table)
     : dir_(std::move(dir)), options_(std::move(options)) {
   slots_.reserve(table.size());
-  for (const SoundSpec& s : table) {
+  for (const SoundEntry& s : table) {
     slots_.push_back(std::make_unique<Slot>());
-    slots_.back()->spec = &s;
+    slots_.back()->entry = &s;
   }
 }
 
@@ -127,14 +127,14 @@ fs::path SoundCache::default_dir() {
   return {};
 }
 
-fs::path SoundCache::file_of(const SoundSpec& spec) const {
+fs::path SoundCache::file_of(const SoundEntry& entry) const {
   if (dir_.empty()) return {};
-  return dir_ / (file_stem(spec.name) + "-" + hex(entry_hash(spec)) + ".pcm");
+  return dir_ / (file_stem(entry.name) + "-" + hex(entry_hash(entry)) + ".pcm");
 }
 
 SoundCache::Slot* SoundCache::slot(std::string_view name) const {
   for (const auto& s : slots_)
-    if (s->spec->name == name) return s.get();
+    if (s->entry->name == name) return s.get();
   return nullptr;
 }
 
@@ -152,11 +152,11 @@ PcmRef SoundCache::get(std::string_view name) {
 PcmRef SoundCache::make(Slot& s) {
   PcmRef pcm;
   try {
-    pcm = load(*s.spec);
+    pcm = load(*s.entry);
     if (!pcm) {
-      auto made = std::make_shared<Pcm>(synthesize(*s.spec, options_));
+      auto made = std::make_shared<Pcm>(synthesize(*s.entry, options_));
       // Static standing in for a voice is not kept: once speech works, it is spoken.
-      if (s.spec->type != SoundType::Radio || speech_available(options_)) store(*s.spec, *made);
+      if (s.entry->type != SoundType::Radio || speech_available(options_)) store(*s.entry, *made);
       pcm = std::move(made);
     }
   } catch (...) {
@@ -165,18 +165,18 @@ PcmRef SoundCache::make(Slot& s) {
   return pcm;
 }
 
-PcmRef SoundCache::load(const SoundSpec& spec) const {
-  const fs::path path = file_of(spec);
+PcmRef SoundCache::load(const SoundEntry& entry) const {
+  const fs::path path = file_of(entry);
   if (path.empty()) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   unsigned char h[kHeader];
   if (!in.read(reinterpret_cast<char*>(h), kHeader)) return nullptr;
   if (std::memcmp(h, kMagic, 8) != 0 || read_le(h + 8, 4) != kSoundVersion ||
-      read_le(h + 12, 8) != entry_hash(spec) ||
-      read_le(h + 20, 4) != static_cast<std::uint64_t>(spec.samples()))
+      read_le(h + 12, 8) != entry_hash(entry) ||
+      read_le(h + 20, 4) != static_cast<std::uint64_t>(entry.samples()))
     return nullptr;
-  const std::size_t count = static_cast<std::size_t>(spec.samples());
+  const std::size_t count = static_cast<std::size_t>(entry.samples());
   std::string raw(count * 2, '\0');
   if (!in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) return nullptr;
   if (in.peek() != std::char_traits<char>::eof()) return nullptr;  // trailing bytes
@@ -189,14 +189,14 @@ PcmRef SoundCache::load(const SoundSpec& spec) const {
   return pcm;
 }
 
-void SoundCache::store(const SoundSpec& spec, const Pcm& pcm) const {
-  const fs::path path = file_of(spec);
-  if (path.empty() || pcm.empty() || pcm.size() != static_cast<std::size_t>(spec.samples())) return;
+void SoundCache::store(const SoundEntry& entry, const Pcm& pcm) const {
+  const fs::path path = file_of(entry);
+  if (path.empty() || pcm.empty() || pcm.size() != static_cast<std::size_t>(entry.samples())) return;
   std::error_code ec;
   fs::create_directories(dir_, ec);
   std::string data(kMagic, 8);
   write_le(data, kSoundVersion, 4);
-  write_le(data, entry_hash(spec), 8);
+  write_le(data, entry_hash(entry), 8);
   write_le(data, pcm.size(), 4);
   write_le(data, checksum(pcm), 8);
   data.reserve(kHeader + pcm.size() * 2);
@@ -218,7 +218,7 @@ void SoundCache::store(const SoundSpec& spec, const Pcm& pcm) const {
     return;
   }
   // Files of earlier versions of this sound are of no more use.
-  const std::string stem = file_stem(spec.name) + "-";
+  const std::string stem = file_stem(entry.name) + "-";
   for (const auto& e : fs::directory_iterator(dir_, ec)) {
     const std::string f = e.path().filename().string();
     if (f.size() == stem.size() + 16 + 4 && f.compare(0, stem.size(), stem) == 0 &&
@@ -240,7 +240,7 @@ void SoundCache::warm_async() {
         if (!stop_ && slot(first)) get(first);
       for (const auto& s : slots_) {
         if (stop_) return;
-        get(s->spec->name);
+        get(s->entry->name);
       }
     });
   } catch (const std::system_error&) {

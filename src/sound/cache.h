@@ -26,14 +26,14 @@ using PcmRef = std::shared_ptr<const Pcm>;
 inline constexpr std::uint32_t kSoundVersion = 1;
 
 // A hash of the version and every field of a table entry: a changed entry gets a new file.
-std::uint64_t entry_hash(const SoundSpec& spec);
+std::uint64_t entry_hash(const SoundEntry& entry);
 
 class SoundCache {
  public:
   // `dir` empty: keep sounds in memory only. `table` defaults to the game's catalog; its
   // entries must outlive the cache.
   explicit SoundCache(std::filesystem::path dir = default_dir(), SynthOptions options = {},
-                      std::span<const SoundSpec> table = catalog());
+                      std::span<const SoundEntry> table = catalog());
   ~SoundCache();  // stops warming and waits for it
   SoundCache(const SoundCache&) = delete;
   SoundCache& operator=(const SoundCache&) = delete;
@@ -53,14 +53,14 @@ class SoundCache {
 
   const std::filesystem::path& dir() const { return dir_; }
   // Where a sound's file lives (empty when the cache is memory-only).
-  std::filesystem::path file_of(const SoundSpec& spec) const;
+  std::filesystem::path file_of(const SoundEntry& entry) const;
 
   // $XDG_CACHE_HOME/marovant/sounds, else $HOME/.cache/marovant/sounds; empty if neither.
   static std::filesystem::path default_dir();
 
  private:
   struct Slot {
-    const SoundSpec* spec;
+    const SoundEntry* entry;
     std::mutex lock;
     PcmRef pcm;
     std::atomic<bool> ready{false};
@@ -68,8 +68,8 @@ class SoundCache {
 
   Slot* slot(std::string_view name) const;
   PcmRef make(Slot& s);
-  PcmRef load(const SoundSpec& spec) const;
-  void store(const SoundSpec& spec, const Pcm& pcm) const;
+  PcmRef load(const SoundEntry& entry) const;
+  void store(const SoundEntry& entry, const Pcm& pcm) const;
 
   std::filesystem::path dir_;
   SynthOptions options_;

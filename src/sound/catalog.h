@@ -28,7 +28,7 @@ enum class Speaker : std::uint8_t {
   Marine,   // the marines' sergeant ashore
 };
 
-struct SoundSpec {
+struct SoundEntry {
   std::string_view name;
   SoundType type;
   std::string_view words;  // what is said, for a radio call; empty otherwise
@@ -41,9 +41,9 @@ struct SoundSpec {
 };
 
 // Every sound, in a fixed order.
-std::span<const SoundSpec> catalog();
+std::span<const SoundEntry> catalog();
 
 // The entry of a sound name, or nullptr for a name the game does not have.
-const SoundSpec* find(std::string_view name);
+const SoundEntry* find(std::string_view name);
 
 }  // namespace mv::sound

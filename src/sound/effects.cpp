@@ -452,7 +452,7 @@ Buffer blip(int n, Rng&) {
 
 }  // namespace
 
-Buffer make_effect(const SoundSpec& spec) {
+Buffer make_effect(const SoundEntry& entry) {
   using Maker = Buffer (*)(int, Rng&);
   static const std::map<std::string_view, Maker> kMakers{
       {"sndButton", button},     {"sndArmingAircraft", arming}, {"sndCannon", cannon},
@@ -460,10 +460,10 @@ Buffer make_effect(const SoundSpec& spec) {
       {"sndPlaneMg", plane_mg},  {"sndLandMg", land_mg},        {"sndRifle", rifle},
       {"sndPlane", plane_motor}, {"sndLCP", lcp_motor},         {"sndFlagCapture", flag_capture},
   };
-  Rng rng(seed_of(spec.name));
-  auto it = kMakers.find(spec.name);
-  Buffer b = (it != kMakers.end() ? it->second : blip)(spec.samples(), rng);
-  b.resize(static_cast<std::size_t>(spec.samples()), 0.0f);
+  Rng rng(seed_of(entry.name));
+  auto it = kMakers.find(entry.name);
+  Buffer b = (it != kMakers.end() ? it->second : blip)(entry.samples(), rng);
+  b.resize(static_cast<std::size_t>(entry.samples()), 0.0f);
   return b;
 }
 

@@ -11,10 +11,10 @@
 namespace mv::sound::detail {
 
 // A procedural effect; an effect name the game does not have gets a plain blip.
-dsp::Buffer make_effect(const SoundSpec& spec);
+dsp::Buffer make_effect(const SoundEntry& entry);
 
 // A spoken radio call, or static of the same length when speech is not to be had.
-dsp::Buffer make_radio(const SoundSpec& spec, const SynthOptions& options);
+dsp::Buffer make_radio(const SoundEntry& entry, const SynthOptions& options);
 
 // Whether the speech library loads and starts.
 bool speech_ready(const SynthOptions& options);
@@ -23,7 +23,7 @@ bool speech_ready(const SynthOptions& options);
 dsp::Buffer radio_static(int samples, std::uint64_t seed);
 
 // The title theme, looping.
-dsp::Buffer make_music(const SoundSpec& spec);
+dsp::Buffer make_music(const SoundEntry& entry);
 
 // A seed that differs per sound name, so two sounds do not share their noise.
 std::uint64_t seed_of(std::string_view name);

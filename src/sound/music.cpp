@@ -508,7 +508,7 @@ void play_drums(Band& band) {
 
 }  // namespace
 
-Buffer make_music(const SoundSpec& spec) {
+Buffer make_music(const SoundEntry& entry) {
   // The three parts are independent until they are mixed: render them side by side
   // where threads are to be had, here otherwise; the result is the same.
   Band tune(0x7A11E5ull), accompaniment(0xACC0ull), drums(0xD7u);
@@ -545,7 +545,7 @@ Buffer make_music(const SoundSpec& spec) {
   dsp::filter_loop(mix, [&](float x) { return lp(hp(x)); });
   dsp::reverb(mix, 0.85f, 0.8f, 0.22f, true);
   // The table fixes the length; the score is written to match it exactly.
-  mix.resize(static_cast<std::size_t>(spec.samples()), 0.0f);
+  mix.resize(static_cast<std::size_t>(entry.samples()), 0.0f);
   return std::move(mix);
 }
 

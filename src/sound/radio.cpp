@@ -293,15 +293,15 @@ bool speech_ready(const SynthOptions& options) {
   return speech_for(options.speech_library).ok();
 }
 
-Buffer make_radio(const SoundSpec& spec, const SynthOptions& options) {
-  const int n = spec.samples();
-  const std::uint64_t seed = seed_of(spec.name);
+Buffer make_radio(const SoundEntry& entry, const SynthOptions& options) {
+  const int n = entry.samples();
+  const std::uint64_t seed = seed_of(entry.name);
   const long lead = dsp::samples(kLead);
   const long room = static_cast<long>(n) - lead - dsp::samples(kGap) - dsp::samples(kTail);
-  if (room <= dsp::samples(0.1f) || spec.words.empty()) return radio_static(n, seed);
+  if (room <= dsp::samples(0.1f) || entry.words.empty()) return radio_static(n, seed);
 
-  const Voice voice = voice_of(spec.speaker);
-  const Delivery how = delivery_of(spec.name);
+  const Voice voice = voice_of(entry.speaker);
+  const Delivery how = delivery_of(entry.name);
   Buffer words;
   {
     std::lock_guard lock(speech_lock());
@@ -311,7 +311,7 @@ Buffer make_radio(const SoundSpec& spec, const SynthOptions& options) {
     // in the markup, which rules over the voice's own rate.
     int wpm = std::max(kMinRate, voice.rate * how.prosody_rate / 100);
     for (int attempt = 0; attempt < 5; ++attempt) {
-      const std::string ssml = to_ssml(spec.words, wpm * 100 / voice.rate);
+      const std::string ssml = to_ssml(entry.words, wpm * 100 / voice.rate);
       words = resampled(trimmed(speech.speak(ssml, voice)), speech.rate_hz(), how.fall);
       if (words.empty()) return radio_static(n, seed);
       if (static_cast<long>(words.size()) <= room || wpm >= kMaxRate) break;

@@ -25,7 +25,7 @@ std::uint64_t seed_of(std::string_view name) {
 namespace {
 
 // How loud each sound peaks; the rest of the mix is balanced around the big guns.
-float level_of(const SoundSpec& s) {
+float level_of(const SoundEntry& s) {
   if (s.type == SoundType::Radio) return 0.8f;
   if (s.type == SoundType::Music) return 0.7f;
   struct Level {
@@ -53,29 +53,29 @@ std::vector<std::int16_t> to_pcm(const dsp::Buffer& b) {
 
 }  // namespace
 
-std::vector<std::int16_t> synthesize(const SoundSpec& spec) { return synthesize(spec, {}); }
+std::vector<std::int16_t> synthesize(const SoundEntry& entry) { return synthesize(entry, {}); }
 
-std::vector<std::int16_t> synthesize(const SoundSpec& spec, const SynthOptions& options) {
-  if (spec.frames <= 0 || spec.frames > kMaxFrames) return {};
-  const std::size_t n = static_cast<std::size_t>(spec.samples());
+std::vector<std::int16_t> synthesize(const SoundEntry& entry, const SynthOptions& options) {
+  if (entry.frames <= 0 || entry.frames > kMaxFrames) return {};
+  const std::size_t n = static_cast<std::size_t>(entry.samples());
   try {
     dsp::Buffer b;
-    switch (spec.type) {
+    switch (entry.type) {
       case SoundType::Effect:
-        b = detail::make_effect(spec);
+        b = detail::make_effect(entry);
         break;
       case SoundType::Radio:
-        b = detail::make_radio(spec, options);
+        b = detail::make_radio(entry, options);
         break;
       case SoundType::Music:
-        b = detail::make_music(spec);
+        b = detail::make_music(entry);
         break;
     }
     b.resize(n, 0.0f);
     for (float& x : b)
       if (!std::isfinite(x)) x = 0.0f;
-    dsp::normalize(b, level_of(spec));
-    if (!spec.loops) {
+    dsp::normalize(b, level_of(entry));
+    if (!entry.loops) {
       // One-shot sounds open and close on silence; loops are made seamless instead.
       dsp::fade_in(b, dsp::samples(0.002f));
       dsp::fade_out(b, dsp::samples(0.01f));

@@ -19,8 +19,8 @@ struct SynthOptions {
 };
 
 // Never throws. A length below 0 or above ten minutes gives an empty buffer.
-std::vector<std::int16_t> synthesize(const SoundSpec& spec);
-std::vector<std::int16_t> synthesize(const SoundSpec& spec, const SynthOptions& options);
+std::vector<std::int16_t> synthesize(const SoundEntry& entry);
+std::vector<std::int16_t> synthesize(const SoundEntry& entry, const SynthOptions& options);
 
 // Whether radio calls can be spoken (the speech library loads and starts).
 bool speech_available(const SynthOptions& options = {});

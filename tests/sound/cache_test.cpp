@@ -48,7 +48,7 @@ std::string flipped(std::string s, std::size_t at) {
   return s;
 }
 
-const SoundSpec kClick{"sndButton", SoundType::Effect, "", 8, false};
+const SoundEntry kClick{"sndButton", SoundType::Effect, "", 8, false};
 
 TEST_F(SoundCacheTest, ReadsBackWhatItMadeWithoutMakingItAgain) {
   PcmRef made;
@@ -75,7 +75,7 @@ TEST_F(SoundCacheTest, ReadsBackWhatItMadeWithoutMakingItAgain) {
 }
 
 TEST_F(SoundCacheTest, IgnoresADamagedFileAndMakesItAgain) {
-  const std::span<const SoundSpec> table(&kClick, 1);
+  const std::span<const SoundEntry> table(&kClick, 1);
   Pcm good;
   fs::path file;
   std::string intact;
@@ -119,14 +119,14 @@ TEST_F(SoundCacheTest, IgnoresADamagedFileAndMakesItAgain) {
 }
 
 TEST_F(SoundCacheTest, AChangedEntryIsMadeAfreshAndTheOldFileGoes) {
-  const SoundSpec longer{"sndButton", SoundType::Effect, "", 12, false};
+  const SoundEntry longer{"sndButton", SoundType::Effect, "", 12, false};
   fs::path old_file;
   {
-    SoundCache cache(dir_, {}, std::span<const SoundSpec>(&kClick, 1));
+    SoundCache cache(dir_, {}, std::span<const SoundEntry>(&kClick, 1));
     ASSERT_EQ(cache.get("sndButton")->size(), 8u * 735);
     old_file = cache.file_of(kClick);
   }
-  SoundCache cache(dir_, {}, std::span<const SoundSpec>(&longer, 1));
+  SoundCache cache(dir_, {}, std::span<const SoundEntry>(&longer, 1));
   EXPECT_NE(cache.file_of(longer), old_file);
   EXPECT_EQ(cache.get("sndButton")->size(), 12u * 735);
   EXPECT_TRUE(fs::exists(cache.file_of(longer)));
@@ -137,20 +137,20 @@ TEST_F(SoundCacheTest, AChangedEntryIsMadeAfreshAndTheOldFileGoes) {
 TEST_F(SoundCacheTest, WorksFromMemoryWhenTheDiskCannotBeUsed) {
   // The cache folder's place is taken by a file: nothing can be written there.
   write(dir_, "not a folder");
-  SoundCache blocked(dir_, {}, std::span<const SoundSpec>(&kClick, 1));
+  SoundCache blocked(dir_, {}, std::span<const SoundEntry>(&kClick, 1));
   ASSERT_NE(blocked.get("sndButton"), nullptr);
   EXPECT_EQ(blocked.get("sndButton")->size(), 8u * 735);
   fs::remove(dir_);
 
-  SoundCache memory_only(fs::path{}, {}, std::span<const SoundSpec>(&kClick, 1));
+  SoundCache memory_only(fs::path{}, {}, std::span<const SoundEntry>(&kClick, 1));
   ASSERT_NE(memory_only.get("sndButton"), nullptr);
   EXPECT_TRUE(memory_only.file_of(kClick).empty());
 }
 
 TEST_F(SoundCacheTest, StaticInPlaceOfAVoiceIsNotKept) {
-  const SoundSpec call{"sndMayday", SoundType::Radio, "Mayday, mayday!", 96, false, Speaker::Wingman};
+  const SoundEntry call{"sndMayday", SoundType::Radio, "Mayday, mayday!", 96, false, Speaker::Wingman};
   SoundCache cache(dir_, SynthOptions{"libmarovant-no-such-speech.so.0"},
-                   std::span<const SoundSpec>(&call, 1));
+                   std::span<const SoundEntry>(&call, 1));
   const PcmRef pcm = cache.get("sndMayday");
   ASSERT_NE(pcm, nullptr);
   EXPECT_EQ(pcm->size(), 96u * 735);
@@ -158,7 +158,7 @@ TEST_F(SoundCacheTest, StaticInPlaceOfAVoiceIsNotKept) {
 }
 
 TEST_F(SoundCacheTest, WarmsEverySoundInTheBackground) {
-  const SoundSpec table[] = {
+  const SoundEntry table[] = {
       kClick,
       {"sndRifle", SoundType::Effect, "", 24, false},
       {"sndLCP", SoundType::Effect, "", 120, true},
@@ -175,7 +175,7 @@ TEST_F(SoundCacheTest, WarmsEverySoundInTheBackground) {
   const PcmRef asked = cache.get("sndLCP");
   cache.wait();
   EXPECT_TRUE(cache.all_ready());
-  for (const SoundSpec& s : table) {
+  for (const SoundEntry& s : table) {
     EXPECT_TRUE(cache.ready(s.name)) << s.name;
     EXPECT_EQ(cache.get(s.name)->size(), static_cast<std::size_t>(s.samples())) << s.name;
   }

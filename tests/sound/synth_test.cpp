@@ -15,7 +15,7 @@
 namespace mv::sound {
 
 // Test names and failure messages show a sound by its name.
-void PrintTo(const SoundSpec& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const SoundEntry& s, std::ostream* os) { *os << s.name; }
 
 namespace {
 
@@ -41,7 +41,7 @@ const char* const kGameSounds[] = {
 
 TEST(SoundCatalog, HasEverySoundTheGamePlaysOnceAndNothingElse) {
   std::set<std::string> names;
-  for (const SoundSpec& s : catalog()) {
+  for (const SoundEntry& s : catalog()) {
     EXPECT_TRUE(names.insert(std::string(s.name)).second) << "listed twice: " << s.name;
     EXPECT_EQ(find(s.name), &s);
     if (s.type == SoundType::Radio) {
@@ -58,16 +58,16 @@ TEST(SoundCatalog, HasEverySoundTheGamePlaysOnceAndNothingElse) {
 TEST(SoundCatalog, TitleThemeRunsAMinuteAndLoopsWithTheMotors) {
   ASSERT_NE(find("sndMusic"), nullptr);
   EXPECT_GE(find("sndMusic")->frames, 3600);
-  for (const SoundSpec& s : catalog())
+  for (const SoundEntry& s : catalog())
     EXPECT_EQ(s.loops, s.name == "sndMusic" || s.name == "sndPlane" || s.name == "sndLCP") << s.name;
 }
 
-class EverySound : public ::testing::TestWithParam<SoundSpec> {};
+class EverySound : public ::testing::TestWithParam<SoundEntry> {};
 
 TEST_P(EverySound, IsExactlyItsLengthAudibleAndClean) {
-  const SoundSpec& spec = GetParam();
-  const std::vector<std::int16_t> pcm = synthesize(spec);
-  ASSERT_EQ(pcm.size(), static_cast<std::size_t>(spec.frames) * 735);
+  const SoundEntry& entry = GetParam();
+  const std::vector<std::int16_t> pcm = synthesize(entry);
+  ASSERT_EQ(pcm.size(), static_cast<std::size_t>(entry.frames) * 735);
 
   EXPECT_GT(rms(pcm), 0.01) << "too quiet to hear";
 
@@ -85,18 +85,18 @@ TEST_P(EverySound, IsExactlyItsLengthAudibleAndClean) {
 INSTANTIATE_TEST_SUITE_P(Catalog, EverySound, ::testing::ValuesIn(catalog().begin(), catalog().end()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<SoundSpec> loops() {
-  std::vector<SoundSpec> v;
-  for (const SoundSpec& s : catalog())
+std::vector<SoundEntry> loops() {
+  std::vector<SoundEntry> v;
+  for (const SoundEntry& s : catalog())
     if (s.loops) v.push_back(s);
   return v;
 }
 
-class EveryLoop : public ::testing::TestWithParam<SoundSpec> {};
+class EveryLoop : public ::testing::TestWithParam<SoundEntry> {};
 
 TEST_P(EveryLoop, JoinsWithoutAJump) {
-  const SoundSpec& spec = GetParam();
-  const std::vector<std::int16_t> pcm = synthesize(spec);
+  const SoundEntry& entry = GetParam();
+  const std::vector<std::int16_t> pcm = synthesize(entry);
   ASSERT_FALSE(pcm.empty());
   std::vector<int> steps;
   for (std::size_t i = 1; i < pcm.size(); ++i) steps.push_back(std::abs(pcm[i] - pcm[i - 1]));
@@ -106,7 +106,7 @@ TEST_P(EveryLoop, JoinsWithoutAJump) {
   EXPECT_LE(std::abs(pcm.front() - pcm.back()), std::max(p99, 64));
   // And the level does not leap: the last and first fifth of a second are alike in
   // loudness, except for the theme, whose closing breath leads into the downbeat.
-  if (spec.type != SoundType::Music) {
+  if (entry.type != SoundType::Music) {
     const std::size_t w = 8820;
     const double tail = rms(pcm, pcm.size() - w), head = rms(pcm, 0, w);
     EXPECT_LT(std::max(tail, head) / std::max(1e-6, std::min(tail, head)), 1.6);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Catalog, EveryLoop, ::testing::ValuesIn(loops()),
 // the next, so only a radio call's length is fixed.)
 TEST(Synthesize, IsTheSameEveryTime) {
   for (const char* name : {"sndExplosion", "sndLCP", "sndMusic"}) {
-    const SoundSpec* s = find(name);
+    const SoundEntry* s = find(name);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(synthesize(*s), synthesize(*s)) << name;
   }
@@ -129,13 +129,13 @@ TEST(Synthesize, IsTheSameEveryTime) {
 
 TEST(Synthesize, LengthsOutsideTheGameGiveNothing) {
   for (int frames : {0, -1, kMaxFrames + 1, 2000000000}) {
-    const SoundSpec s{"sndButton", SoundType::Effect, "", frames, false};
+    const SoundEntry s{"sndButton", SoundType::Effect, "", frames, false};
     EXPECT_TRUE(synthesize(s).empty()) << frames;
   }
 }
 
 TEST(Synthesize, AnEffectTheGameDoesNotHaveStillSounds) {
-  const SoundSpec s{"sndNoSuchEffect", SoundType::Effect, "", 30, false};
+  const SoundEntry s{"sndNoSuchEffect", SoundType::Effect, "", 30, false};
   const auto pcm = synthesize(s);
   EXPECT_EQ(pcm.size(), 30u * 735);
   EXPECT_GT(rms(pcm), 0.005);
@@ -144,7 +144,7 @@ TEST(Synthesize, AnEffectTheGameDoesNotHaveStillSounds) {
 TEST(RadioCall, WithoutSpeechIsStaticOfTheRightLength) {
   const SynthOptions no_speech{"libmarovant-no-such-speech.so.0"};
   EXPECT_FALSE(speech_available(no_speech));
-  const SoundSpec& call = *find("sndMayday");
+  const SoundEntry& call = *find("sndMayday");
   const auto fallback = synthesize(call, no_speech);
   ASSERT_EQ(fallback.size(), static_cast<std::size_t>(call.frames) * 735);
   EXPECT_GT(rms(fallback), 0.01);
@@ -156,7 +156,7 @@ TEST(RadioCall, WithoutSpeechIsStaticOfTheRightLength) {
 }
 
 TEST(RadioCall, TooLongForItsSlotIsSpokenFasterAndStillFits) {
-  const SoundSpec rushed{"sndTestRushed",
+  const SoundEntry rushed{"sndTestRushed",
                          SoundType::Radio,
                          "Mayday, mayday, this is Fox Two, I am hit and going down off the north island",
                          90,
@@ -169,9 +169,9 @@ TEST(RadioCall, TooLongForItsSlotIsSpokenFasterAndStillFits) {
 }
 
 TEST(RadioCall, WithNoWordsOrNoRoomIsStatic) {
-  for (const SoundSpec& s :
-       {SoundSpec{"sndTestSilent", SoundType::Radio, "", 60, false, Speaker::Pilot},
-        SoundSpec{"sndTestShort", SoundType::Radio, "Bombs away!", 12, false, Speaker::Pilot}}) {
+  for (const SoundEntry& s :
+       {SoundEntry{"sndTestSilent", SoundType::Radio, "", 60, false, Speaker::Pilot},
+        SoundEntry{"sndTestShort", SoundType::Radio, "Bombs away!", 12, false, Speaker::Pilot}}) {
     const auto pcm = synthesize(s);
     ASSERT_EQ(pcm.size(), static_cast<std::size_t>(s.frames) * 735) << s.name;
     EXPECT_GT(rms(pcm), 0.01) << s.name;
