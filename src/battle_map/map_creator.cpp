@@ -67,8 +67,11 @@ void register_battle_map(Registry& reg) {
                 w.spawn(oMapCreator, 0, 0, 0);
               }});
   }
-  reg.room({kTutorialRoom.room, kTutorialRoom.width, kTutorialRoom.height, sea,
-            [](World& w) { w.spawn(oController, 0, 0, 0); }});
+  // The tutorial's sea: a controller and a few islands at fixed places.
+  reg.room({kTutorialRoom.room, kTutorialRoom.width, kTutorialRoom.height, sea, [](World& w) {
+              w.spawn(oController, 0, 0, 0);
+              for (auto [x, y] : {std::pair{900.0, 700.0}, {2200.0, 900.0}, {1500.0, 1800.0}}) w.spawn(oIsland, x, y, 0);
+            }});
   // The reinforcements come with the fleets themselves: until then each timer only
   // keeps its pace.
   reg.kind(oMapCreator)
