@@ -9,6 +9,8 @@
 namespace mv {
 namespace {
 
+const SpriteRef kSeaTile{"sSea"};
+
 bool battle_room(const World& w) {
   for (const RoomSize& r : kBattleRooms)
     if (w.room().name == r.room) return true;
@@ -62,16 +64,19 @@ void map_create(World& w, Instance& self) {
 void register_battle_map(Registry& reg) {
   const Color sea{18, 78, 102};
   for (const RoomSize& r : kBattleRooms) {
-    reg.room({r.room, r.width, r.height, sea, [](World& w) {
+    reg.room({r.room, r.width, r.height, sea,
+              [](World& w) {
                 w.spawn(oController, 0, 0, 0);
                 w.spawn(oMapCreator, 0, 0, 0);
-              }});
+              },
+              kSeaTile});
   }
   // The tutorial's sea: a controller and a few islands at fixed places.
   reg.room({kTutorialRoom.room, kTutorialRoom.width, kTutorialRoom.height, sea, [](World& w) {
               w.spawn(oController, 0, 0, 0);
               for (auto [x, y] : {std::pair{900.0, 700.0}, {2200.0, 900.0}, {1500.0, 1800.0}}) w.spawn(oIsland, x, y, 0);
-            }});
+            },
+            kSeaTile});
   // The reinforcements come with the fleets themselves: until then each timer only
   // keeps its pace.
   reg.kind(oMapCreator)

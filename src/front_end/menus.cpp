@@ -155,7 +155,7 @@ void draw_button(World& w, Instance& self) {
     const double lx = self.x - (left_column_page3 ? 136 : 128);
     const char* text = setting_label(w, self);
     w.gfx().text(Font::Font1, lx, self.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey, 1.0,
-                 Align::Right);
+                 Align::Center);
   }
 }
 
@@ -278,10 +278,11 @@ void place_panel_room(World& w, KindRef panel_kind) {
 
 void register_front_end(Registry& reg) {
   const Color screen{10, 34, 52};
-  reg.room({"rTitle", 800, 450, screen, place_title});
-  reg.room({"rOptions", 800, 450, screen, place_options});
-  reg.room({"rAbout", 800, 450, screen, [](World& w) { place_panel_room(w, oAbout); }});
-  reg.room({"rScenarios", 800, 450, screen, [](World& w) { place_panel_room(w, oScenarios); }});
+  const SpriteRef sea{"sSea"};
+  reg.room({"rTitle", 800, 450, screen, place_title, sea});
+  reg.room({"rOptions", 800, 450, screen, place_options, sea});
+  reg.room({"rAbout", 800, 450, screen, [](World& w) { place_panel_room(w, oAbout); }, sea});
+  reg.room({"rScenarios", 800, 450, screen, [](World& w) { place_panel_room(w, oScenarios); }, sea});
 
   // The title art; its create and game start handlers are the game's start-up.
   reg.kind(oTitle)
@@ -307,7 +308,7 @@ void register_front_end(Registry& reg) {
         self[page] = 1;
         press_slots() = load_press_slots(w);
       })
-      .on_gui_overlay(draw_options);
+      .on_draw(draw_options);  // beneath its buttons
   reg.kind(oArrowDown)
       .sprite(sControlButtons)
       .on_create([](World&, Instance& self) {

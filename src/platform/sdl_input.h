@@ -68,6 +68,7 @@ class EventTranslator {
     std::array<Key, static_cast<size_t>(PadInput::Count)> holds{};  // the key each held control holds
     bool back_down = false, back_chorded = false;
     int loadout = 1;
+    int right_x = 0, right_y = 0;
   };
   void hold(Key k, Input& in);
   void let_go(Key k, Input& in);

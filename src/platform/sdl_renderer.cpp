@@ -1,6 +1,8 @@
 // Sprites, shapes and text as batched triangles.
 #include "platform/sdl_renderer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -22,6 +24,23 @@ int segments_for(double radius_px) {
 }
 
 }  // namespace
+
+bool save_png(SDL_Surface* s, const std::string& file, std::string& error) {
+  if (!s) {
+    error = "nothing was drawn";
+    return false;
+  }
+  // Without its alpha channel: what the window showed is opaque.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+  if (!rgb) {
+    error = SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(rgb, file.c_str()) == 0;
+  if (!ok) error = IMG_GetError();
+  SDL_FreeSurface(rgb);
+  return ok;
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)
     : r_(r), book_(book ? book : &SpriteBook::game()), atlas_(r), sprites_(atlas_), fonts_(atlas_) {

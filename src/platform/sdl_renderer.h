@@ -16,6 +16,9 @@
 
 namespace mv::platform {
 
+// Writes a picture as an opaque PNG. False with `error` set on failure.
+bool save_png(SDL_Surface* s, const std::string& file, std::string& error);
+
 class SdlRenderer final : public Renderer {
  public:
   // `book` gives the sprites' sizes and origins (the game's book when null). The

@@ -88,6 +88,7 @@ struct RoomDef {
   double width = 800, height = 450;
   Color background{16, 64, 96};
   void (*setup)(World&) = nullptr;
+  SpriteRef tile;  // a sprite laid over the whole room beneath everything (the sea)
 };
 
 // Every kind, group and room of the game. Filled once, then handed to Worlds.

@@ -1,5 +1,6 @@
 // The World's views, drawing, sound state and globals.
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/ini.h"
 #include "runtime/world.h"
@@ -79,6 +80,15 @@ void World::phase_draw() {
     // Things drawn a little outside their box (shadows, wakes) still show at the edge.
     const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
     renderer_->begin_view(r, v.port);
+    if (room_ && room_->tile) {
+      const SpriteInfo& t = sprites_->get(room_->tile);
+      if (t.known && t.width >= 16 && t.height >= 16) {
+        const double x0 = std::floor(r.x1 / t.width) * t.width, y0 = std::floor(r.y1 / t.height) * t.height;
+        for (double ty = y0; ty < r.y2; ty += t.height)
+          for (double tx = x0; tx < r.x2; tx += t.width)
+            renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, 1, 1, 0, kWhite, 1);
+      }
+    }
     vis.clear();
     for (KindRef k : reg_.order()) {
       const Kind& kd = reg_.get(k);

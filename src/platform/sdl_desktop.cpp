@@ -1,0 +1,186 @@
+// The desktop platform: a resizable, HiDPI-aware window named Marovant, its renderer
+// with vsync, the audio device, the keyboard, mouse, touch and gamepads, and the
+// 60-a-second pace. The battle pauses, and its sound with it, while the window is
+// minimised or without focus.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "harness/cli.h"
+#include "platform/platform.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_pace.h"
+#include "platform/sdl_renderer.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+using platform::EventTranslator;
+
+class Desktop final : public Platform {
+ public:
+  ~Desktop() override {
+    audio_.reset();
+    renderer_.reset();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  }
+
+  bool start(const Options& o, std::string& error) {
+    for (const auto& s : o.screenshots) shots_.insert(s.frame);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a tap is one press, from the finger
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+      error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
+      return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen && !o.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Marovant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                               std::max(1, o.height), flags);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_renderer_) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return false;
+    }
+    renderer_ = std::make_unique<platform::SdlRenderer>(sdl_renderer_);
+
+    std::string audio_error;
+    audio_ = std::make_unique<platform::SdlAudio>(platform::make_game_sounds(), audio_error);
+    if (!audio_->open()) std::cerr << "marovant: " << audio_error << "; playing without sound\n";
+
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) open_pad(i);
+    return true;
+  }
+
+  Renderer& renderer() override { return *renderer_; }
+  AudioOut& audio() override { return *audio_; }
+
+  bool poll(World& w) override {
+    sync_size(w);
+    if (shots_.count(w.frame() + 1)) renderer_->capture_next_frame();  // read back before it is shown
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_CONTROLLERDEVICEADDED) open_pad(e.cdevice.which);
+      switch (translator_.translate(e, w.input())) {
+        case EventTranslator::Action::Quit: quit_ = true; break;
+        case EventTranslator::Action::ToggleFullscreen: toggle_fullscreen(); break;
+        case EventTranslator::Action::Hidden: hidden_ = true; break;
+        case EventTranslator::Action::Shown: hidden_ = false; break;
+        case EventTranslator::Action::FocusLost:
+          focused_ = false;
+          translator_.release_all(w.input());  // no key stays down while the player is away
+          break;
+        case EventTranslator::Action::FocusGained: focused_ = true; break;
+        case EventTranslator::Action::Resized: sync_size(w); break;
+        case EventTranslator::Action::None: break;
+      }
+      if (e.type == SDL_CONTROLLERDEVICEREMOVED) close_pad(e.cdevice.which);
+    }
+    const bool p = paused();
+    if (p != was_paused_) {
+      was_paused_ = p;
+      audio_->pause(p);
+      pacer_.reset();
+    }
+    audio_->update();
+    return !quit_;
+  }
+
+  bool paused() const override { return hidden_ || !focused_; }
+
+  void pace() override {
+    if (paused()) {
+      SDL_Delay(16);  // nothing runs; wait for the window to come back
+      return;
+    }
+    pacer_.pace();
+  }
+
+  bool wants_drawing(std::uint64_t frame) const override {
+    return shots_.count(frame) > 0 || pacer_.draw_next();
+  }
+
+  bool screenshot(const std::string& file, std::string& error) override {
+    if (!renderer_->captured()) {
+      error = "no frame was drawn to save";
+      return false;
+    }
+    return platform::save_png(renderer_->captured(), file, error);
+  }
+
+  void open_url(const std::string& url) override {
+    if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "marovant: cannot open " << url << ": " << SDL_GetError() << "\n";
+  }
+
+ private:
+  void sync_size(World& w) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdl_renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    translator_.set_window(ww, wh, pw, ph);
+    w.layout().window_w = std::max(1, pw);
+    w.layout().window_h = std::max(1, ph);
+  }
+
+  void toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  void open_pad(int device) {
+    if (!SDL_IsGameController(device)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(device);
+    if (!c) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (pads_.count(id)) {
+      SDL_GameControllerClose(c);  // already open
+      return;
+    }
+    pads_[id] = c;
+  }
+
+  void close_pad(SDL_JoystickID id) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_renderer_ = nullptr;
+  std::unique_ptr<platform::SdlRenderer> renderer_;
+  std::unique_ptr<platform::SdlAudio> audio_;
+  EventTranslator translator_;
+  platform::FramePacer pacer_ = platform::FramePacer::sdl();
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::set<std::uint64_t> shots_;
+  bool quit_ = false, hidden_ = false, focused_ = true, was_paused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_desktop_platform(const Options& o, std::string& error) {
+  auto d = std::make_unique<Desktop>();
+  if (!d->start(o, error)) return nullptr;
+  return d;
+}
+
+}  // namespace mv
