@@ -11,6 +11,14 @@ using mvtest::Battle;
 namespace {
 
 const Field landed{"landed"};
+// A 24 x 24 box, so that what a contact reaches doesn't hang on each target's art.
+const SpriteRef kSmallBox{"sCarrierFlak"};
+
+Instance* target(Battle& b, KindRef k, double x, double y) {
+  Instance* t = b.w->spawn(k, x, y);
+  t->sprite = kSmallBox;
+  return t;
+}
 const Field scaling{"scaling"};
 const Field hit{"hit"};
 
@@ -143,8 +151,7 @@ TEST(Ordnance, GunShotDamageTable) {
                       {oDD_gun, 10}, {oDual_aa, 5}, {oZero, 10}};
   for (const Row& r : rows) {
     Battle b;
-    Instance* t = b.w->spawn(r.target, 2000, 1000);
-    if (!b.w->has_box(*t)) GTEST_SKIP() << "art for " << r.target.name() << " still to come";
+    Instance* t = target(b, r.target, 2000, 1000);
     (*t)[hp] = 100;
     const InstanceId id = t->id;
     for (int i = 0; i < r.shots_to_kill; ++i) {
@@ -160,14 +167,13 @@ TEST(Ordnance, GunShotDamageTable) {
 
 TEST(Ordnance, OneShotOverTwoTargetsAndOneBlastOverTwoOncePerBlastTargets) {
   Battle b;
-  Instance* a = b.w->spawn(oAA_gun, 2000, 1000);
-  Instance* c = b.w->spawn(oTower, 2004, 1000);
-  if (!b.w->has_box(*a) || !b.w->has_box(*c)) GTEST_SKIP() << "art still to come";
+  Instance* a = target(b, oAA_gun, 2000, 1000);
+  Instance* c = target(b, oTower, 2004, 1000);
   b.w->spawn(oPlaneBullet, 2002, 1000);
   b.steps(1);
   EXPECT_EQ(a->get(hp) + c->get(hp), 180);
-  Instance* bunker = b.w->spawn(oBunker, 3000, 1000);
-  Instance* gun = b.w->spawn(oCoastGun, 3004, 1000);
+  Instance* bunker = target(b, oBunker, 3000, 1000);
+  Instance* gun = target(b, oCoastGun, 3004, 1000);
   Instance* blast = b.w->spawn(oExplosion, 3002, 1000);
   b.steps(5);
   EXPECT_EQ(blast->get(hit), 1);
@@ -176,8 +182,7 @@ TEST(Ordnance, OneShotOverTwoTargetsAndOneBlastOverTwoOncePerBlastTargets) {
 
 TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndARunningOneSinks) {
   Battle b;
-  Instance* ship = b.w->spawn(oCargoShip, 2000, 1000);
-  if (!b.w->has_box(*ship)) GTEST_SKIP() << "art still to come";
+  Instance* ship = target(b, oCargoShip, 2000, 1000);
   (*ship)[hp] = 100;
   Instance* t = b.w->spawn(oTorpedo, 2000, 1000);
   b.steps(1);
@@ -188,6 +193,42 @@ TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndARunningOneSinks) {
   b.steps(3);
   // 50 for the torpedo and 20 for the blast it raises.
   EXPECT_EQ(ship->get(hp), 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Ordnance, ABunkerTakesTwoBlastsAndInfantryFallsToOneWholeBlast) {
+  Battle b;
+  Instance* bunker = target(b, oBunker, 2000, 1000);
+  (*bunker)[hp] = 100;
+  const InstanceId id = bunker->id;
+  b.w->spawn(oExplosion, 2000, 1000)->sprite = kSmallBox;
+  b.steps(21);
+  ASSERT_NE(b.w->find(id), nullptr);
+  EXPECT_EQ(bunker->get(hp), 50);  // once per blast, though it overlapped for 20 frames
+  b.w->spawn(oExplosion, 2000, 1000)->sprite = kSmallBox;
+  b.steps(1);
+  EXPECT_EQ(b.w->find(id), nullptr);
+  EXPECT_EQ(b.w->count(oTargetDest), 1);
+  // Infantry: 50 a frame from a blast; a shot hurts one time in four.
+  Instance* squad = target(b, oAiMarines, 3000, 1000);
+  (*squad)[hp] = 100;
+  b.w->spawn(oExplosion, 3000, 1000)->sprite = kSmallBox;
+  b.steps(2);
+  EXPECT_EQ(b.w->count(oAiMarines), 0);
+  EXPECT_EQ(b.w->count(oAiMarinesDest), 3);
+  int hits = 0;
+  for (int i = 0; i < 400; ++i) {
+    Instance* m = target(b, oAiMarines, 4000, 1000);
+    (*m)[hp] = 1000;
+    b.w->spawn(oPlaneBullet, 4000, 1000);
+    b.steps(1);
+    hits += m->get(hp) < 1000;
+    b.w->remove(*m);
+  }
+  EXPECT_NEAR(hits, 100, 30);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// Headless screenshots of a small made-up scene: a ship sprite in the world view, a
+// line of text and a strip on the GUI layer, and sprites without a usable picture.
+// The picture is checked by the colour of its regions, at two window shapes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "harness/cli.h"
+#include "platform/platform.h"
+#include "platform/sdl_renderer.h"
+#include "runtime/world.h"
+
+namespace {
+
+using namespace mv;
+
+const SpriteRef sShip{"sShotShip"};        // a red hull, 64 x 32
+const SpriteRef sNoPicture{"sShotNoPicture"};  // listed, with no SVG at all
+const SpriteRef sBadPicture{"sShotBadPicture"};  // its SVG is not a picture
+const KindRef oShip{"oShotShip"}, oNoPicture{"oShotNoPicture"}, oBadPicture{"oShotBadPicture"};
+const KindRef oHud{"oShotHud"};
+
+constexpr Color kSea{10, 20, 120};
+constexpr Color kStrip{0, 200, 0};
+
+const char* kShipSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 64 32">)"
+    R"(<rect x="0" y="0" width="64" height="32" fill="#ff0000"/></svg>)";
+
+SpriteBook& book() {
+  static SpriteBook b = [] {
+    SpriteBook s;
+    s.add(sShip, {1, 64, 32, 32, 16, true});
+    s.add(sNoPicture, {1, 40, 40, 20, 20, true});
+    return s;
+  }();
+  return b;
+}
+
+std::string_view source(std::string_view name) {
+  if (name == sShip.name()) return kShipSvg;
+  if (name == sBadPicture.name()) return "<svg width='oops'>";
+  return {};
+}
+
+void hud(World& w, Instance&) {
+  w.gfx().rect(Rect{0, 0, 800, 40}, kStrip, 1.0);
+  w.gfx().text(Font::Font1, 20, 380, "MAROVANT", kWhite, 1.0, Align::Left, 2.0);
+}
+
+void setup(World& w) {
+  View& v = w.view(0);
+  v.shown = true;
+  v.x = 0, v.y = 0, v.w = 800, v.h = 450;
+  v.port = {0, 0, 1, 1};
+  w.spawn(oShip, 400, 225);
+  w.spawn(oNoPicture, 150, 225);
+  w.spawn(oBadPicture, 650, 225);
+  w.spawn(oHud, 0, 0);
+}
+
+// The scene drawn once by the headless platform at the given window size; the PNG as
+// an ARGB8888 surface.
+struct Shot {
+  SDL_Surface* s = nullptr;
+  ~Shot() {
+    if (s) SDL_FreeSurface(s);
+  }
+  Color at(double x, double y) const {
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    const Uint32 v = static_cast<const Uint32*>(s->pixels)[py * (s->pitch / 4) + px];
+    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  }
+  // Pixels in a box that are nearly white.
+  int white_in(double x1, double y1, double x2, double y2) const {
+    int n = 0;
+    for (int y = static_cast<int>(y1); y < static_cast<int>(y2); ++y)
+      for (int x = static_cast<int>(x1); x < static_cast<int>(x2); ++x) {
+        const Color c = at(x, y);
+        n += c.r > 220 && c.g > 220 && c.b > 220;
+      }
+    return n;
+  }
+};
+
+void draw_scene(int w, int h, Shot& shot) {
+  static Registry reg = [] {
+    Registry r;
+    r.kind(oShip).sprite(sShip);
+    r.kind(oNoPicture).sprite(sNoPicture);
+    r.kind(oBadPicture).sprite(sBadPicture);
+    r.kind(oHud).on_gui_draw(hud);
+    r.room({"rShot", 1600, 900, kSea, setup});
+    return r;
+  }();
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("marovant-shot-" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
+                               .string();
+  Options o;
+  o.headless = true;
+  o.width = w;
+  o.height = h;
+  o.screenshots = {{1, file}};
+  auto platform = make_headless_platform(o);
+  auto* r = dynamic_cast<platform::SdlRenderer*>(&platform->renderer());
+  ASSERT_NE(r, nullptr) << "the headless platform draws screenshots with SDL";
+  r->set_sprite_book(&book());
+  r->set_sprite_source(source);
+
+  WorldOptions wo;
+  wo.seed_fixed = true;
+  wo.sprites = &book();
+  World world(reg, wo);
+  world.set_renderer(&platform->renderer());
+  ASSERT_TRUE(world.start("rShot"));
+  ASSERT_TRUE(platform->poll(world));
+  world.set_drawing(platform->wants_drawing(world.frame() + 1));
+  world.step();
+  std::string error;
+  ASSERT_TRUE(platform->screenshot(file, error)) << error;
+
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  shot.s = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(png);
+  std::filesystem::remove(file);
+  ASSERT_NE(shot.s, nullptr);
+}
+
+bool near(Color c, Color want, int tolerance = 40) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+
+struct WindowShape {
+  int w, h;
+  double scale, offset_y;  // of the GUI layer: 800 x 450 fitted and centred
+  double world_scale;      // pixels per room unit in the view
+};
+
+class SceneShot : public ::testing::TestWithParam<WindowShape> {};
+
+TEST_P(SceneShot, SpriteTextAndStripWhereTheyBelong) {
+  const WindowShape ws = GetParam();
+  Shot shot;
+  ASSERT_NO_FATAL_FAILURE(draw_scene(ws.w, ws.h, shot));
+  ASSERT_EQ(shot.s->w, ws.w);
+  ASSERT_EQ(shot.s->h, ws.h);
+  const double cx = ws.w / 2.0, cy = ws.h / 2.0;
+  const auto gui = [&](double gx, double gy) { return std::pair{gx * ws.scale, ws.offset_y + gy * ws.scale}; };
+
+  // The ship at the view's centre, 64 x 32 room units wide.
+  EXPECT_TRUE(near(shot.at(cx, cy), {255, 0, 0}));
+  EXPECT_TRUE(near(shot.at(cx + 28 * ws.world_scale, cy + 12 * ws.world_scale), {255, 0, 0}));
+  EXPECT_TRUE(near(shot.at(cx + 40 * ws.world_scale, cy), kSea)) << "the hull ends at 32 units";
+  EXPECT_TRUE(near(shot.at(cx, cy + 24 * ws.world_scale), kSea));
+
+  // The strip along the GUI layer's top, and not above it in the margin.
+  auto [sx, sy] = gui(400, 20);
+  EXPECT_TRUE(near(shot.at(sx, sy), kStrip));
+  auto [lx, ly] = gui(790, 35);
+  EXPECT_TRUE(near(shot.at(lx, ly), kStrip));
+  auto [bx, by] = gui(400, 50);
+  EXPECT_FALSE(near(shot.at(bx, by), kStrip));
+  if (ws.offset_y > 10) {
+    EXPECT_TRUE(near(shot.at(sx, ws.offset_y / 2), kSea)) << "the margin shows the sea";
+  }
+
+  // The text, twice the size of the bold font, from (20, 380) on the GUI layer.
+  auto [tx1, ty1] = gui(20, 380);
+  auto [tx2, ty2] = gui(200, 415);
+  EXPECT_GT(shot.white_in(tx1, ty1, tx2, ty2), 200);
+  auto [ex1, ey1] = gui(20, 330);
+  auto [ex2, ey2] = gui(200, 375);
+  EXPECT_EQ(shot.white_in(ex1, ey1, ex2, ey2), 0) << "nothing above the text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SceneShot,
+                         ::testing::Values(WindowShape{1280, 720, 1.6, 0, 1.6},
+                                           WindowShape{1000, 1000, 1.25, 218.75, 1.25}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+TEST(SceneShot, SpriteWithoutPictureIsAMagentaBox) {
+  Shot shot;
+  ASSERT_NO_FATAL_FAILURE(draw_scene(1280, 720, shot));
+  // No SVG at all: the box has the book's size (40 x 40 units round (150, 225)).
+  const Color no_svg = shot.at(150 * 1.6 - 14 * 1.6, 225 * 1.6 - 14 * 1.6);
+  EXPECT_GT(no_svg.r, 120);
+  EXPECT_LT(no_svg.g, 60);
+  EXPECT_GT(no_svg.b, 150);
+  EXPECT_TRUE(near(shot.at(150 * 1.6 - 30 * 1.6, 225 * 1.6), kSea)) << "no wider than the sprite";
+  // An SVG that is no picture: a box of the default 32 x 32 round (650, 225).
+  const Color bad = shot.at(650 * 1.6 - 12 * 1.6, 225 * 1.6 - 12 * 1.6);
+  EXPECT_GT(bad.r, 120);
+  EXPECT_LT(bad.g, 60);
+  EXPECT_GT(bad.b, 150);
+}
+
+}  // namespace
