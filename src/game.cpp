@@ -7,7 +7,9 @@
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
 #include "carrier/carrier.h"
+#include "enemy_fleet/enemy_fleet.h"
 #include "front_end/front_end.h"
+#include "island_defences/island_defences.h"
 #include "names.h"
 #include "placeholders.h"
 #include "sound/catalog.h"
@@ -30,6 +32,8 @@ void register_game(Registry& reg) {
   register_battle_map(reg);
   register_carrier(reg);
   register_air_group(reg);
+  register_enemy_fleet(reg);
+  register_island_defences(reg);
   register_wrecks(reg);
   register_placeholders(reg);
 }

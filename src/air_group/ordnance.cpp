@@ -227,8 +227,14 @@ void ship_torpedoed(World& w, Instance& ship, Instance& torpedo) {
 }  // namespace
 
 void sink_ship(World& w, Instance& ship, KindRef wreck) {
+  ship[hp] = 0;
   for (const Field* g : {&gun1, &gun2, &gun3, &gun4})
     if (Instance* gun = w.find(ship.ref(*g))) w.remove(*gun);
+  // A cargo ship goes down where it lies, as its own wreck.
+  if (ship.kind == oCargoShip) {
+    w.convert(ship, wreck);
+    return;
+  }
   if (Instance* d = w.spawn(wreck, ship.x, ship.y, ship.depth)) {
     d->sprite = ship.sprite;
     d->angle = ship.angle;

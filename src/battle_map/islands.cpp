@@ -128,7 +128,8 @@ void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }
 
 void register_islands(Registry& reg) {
   reg.kind(oIsland).on_create(island_create);
-  reg.kind(oIslandTerrain).sprite(sIslandTerrain).stationary().on_create(terrain_create);
+  // Land is solid: ships steer round it and nothing afloat may be placed on it.
+  reg.kind(oIslandTerrain).sprite(sIslandTerrain).stationary().solid().on_create(terrain_create);
   reg.kind(oIslandGreen).sprite(sIslandGreen).stationary();
   reg.kind(oShoreWaves)
       .stationary()

@@ -1,11 +1,13 @@
 // The carrier's deck gun oDeckGun and its shell oDeckGunBullet with the muzzle flash
 // oDeckGunFlash; the anti-aircraft shell of the player's side oCarrierAA_bullet and
 // its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.
+#include "air_group/air_group.h"
 #include "carrier/carrier.h"
 #include "fields.h"
 #include "game_sound.h"
 #include "names.h"
 #include "runtime/world.h"
+#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -91,9 +93,46 @@ void flak_hit(World& w, Instance& self, Instance& aircraft) {
   w.remove(self);
 }
 
+// What a deck-gun shell does to each kind it can hit; ships also take the blast that
+// the shell raises where it hits.
+struct ShellRow {
+  KindRef target;
+  int damage;
+  KindRef wreck;  // for ships; land targets leave an oTargetDest
+};
+const ShellRow kShellTable[] = {
+    {oAiCarrier, 10, oAiCarrierDest}, {oAi_BB, 5, oAiBB_dest},       {oAi_CL, 10, oAiCL_dest},
+    {oDD, 15, oDD_dest},              {oPT, 15, oTargetDest},        {oCargoShip, 15, oCargoShipDest},
+    {oLandingShip, 15, oLandingShipDest}, {oAA_gun, 100, KindRef{}}, {oAA_dualgun, 100, KindRef{}},
+    {oAA_triplegun, 100, KindRef{}},  {oArmyCamp, 100, KindRef{}},   {oFuelTank, 100, KindRef{}},
+    {oCoastGun, 50, KindRef{}},       {oTower, 50, KindRef{}},       {oBunker, 25, KindRef{}},
+    {oArmor, 25, KindRef{}},
+};
+
+void shell_hit(World& w, Instance& target, Instance& shell) {
+  const ShellRow* row = nullptr;
+  for (const ShellRow& r : kShellTable)
+    if (r.target == target.kind) row = &r;
+  if (!row) return;
+  const bool ship = static_cast<bool>(row->wreck);
+  if (ship) w.spawn(oExplosion, shell.x, shell.y, target.depth);
+  w.remove(shell);
+  target[hp] -= row->damage;
+  w.effect(EffectType::Smoke, EffectSize::Small, target.x, target.y, kGrey);
+  if (target.get(hp) > 0 || target.removed()) return;
+  target[hp] = 0;
+  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, kOrangeBurst);
+  if (ship && row->wreck != oTargetDest) {
+    sink_ship(w, target, row->wreck);
+  } else {
+    leave_wreck(w, target, target.depth);
+  }
+}
+
 }  // namespace
 
 void register_carrier_guns(Registry& reg) {
+  for (const ShellRow& r : kShellTable) reg.kind(r.target).on_contact(oDeckGunBullet, shell_hit);
   reg.kind(oDeckGun)
       .sprite(sDeckGun)
       .on_create(gun_create<20>)

@@ -99,7 +99,12 @@ void SdlRenderer::begin_view(const Rect& world, const Rect& port) {
   const int x2 = static_cast<int>(std::lround(std::clamp(port.x2, 0.0, 1.0) * out_w_));
   const int y2 = static_cast<int>(std::lround(std::clamp(port.y2, 0.0, 1.0) * out_h_));
   const SDL_Rect clip{x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
-  set_clip(&clip);
+  // A view over the whole window needs no clipping.
+  if (x1 <= 0 && y1 <= 0 && x2 >= out_w_ && y2 >= out_h_) {
+    set_clip(nullptr);
+  } else {
+    set_clip(&clip);
+  }
   xf_.sx = (x2 - x1) / std::max(1e-9, world.w());
   xf_.sy = (y2 - y1) / std::max(1e-9, world.h());
   xf_.ox = x1 - world.x1 * xf_.sx;
@@ -177,14 +182,56 @@ bool SdlRenderer::culled(const SDL_FPoint* p, int n) const {
          x1 > static_cast<float>(clip_.x + clip_.w) || y1 > static_cast<float>(clip_.y + clip_.h);
 }
 
+void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
+  const float w = static_cast<float>(out_w_), h = static_cast<float>(out_h_);
+  bool inside = true;
+  for (int i = 0; i < n && inside; ++i)
+    inside = v[i].position.x >= 0 && v[i].position.x <= w && v[i].position.y >= 0 && v[i].position.y <= h;
+  if (!inside) {
+    // Cut at each edge of the window in turn.
+    cut_a_.assign(v, v + n);
+    const auto cut = [&](auto dist) {
+      cut_b_.clear();
+      const size_t m = cut_a_.size();
+      for (size_t i = 0; i < m; ++i) {
+        const SDL_Vertex& a = cut_a_[i];
+        const SDL_Vertex& b = cut_a_[(i + 1) % m];
+        const float da = dist(a), db = dist(b);
+        if (da >= 0) cut_b_.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+          const float t = da / (da - db);
+          SDL_Vertex x = a;
+          x.position.x = a.position.x + t * (b.position.x - a.position.x);
+          x.position.y = a.position.y + t * (b.position.y - a.position.y);
+          x.tex_coord.x = a.tex_coord.x + t * (b.tex_coord.x - a.tex_coord.x);
+          x.tex_coord.y = a.tex_coord.y + t * (b.tex_coord.y - a.tex_coord.y);
+          cut_b_.push_back(x);
+        }
+      }
+      cut_a_.swap(cut_b_);
+    };
+    cut([](const SDL_Vertex& p) { return p.position.x; });
+    cut([&](const SDL_Vertex& p) { return w - p.position.x; });
+    cut([](const SDL_Vertex& p) { return p.position.y; });
+    cut([&](const SDL_Vertex& p) { return h - p.position.y; });
+    if (cut_a_.size() < 3) return;
+    v = cut_a_.data();
+    n = static_cast<int>(cut_a_.size());
+  }
+  const int base = static_cast<int>(verts_.size());
+  verts_.insert(verts_.end(), v, v + n);
+  for (int i = 1; i + 1 < n; ++i) {
+    idx_.push_back(base);
+    idx_.push_back(base + i);
+    idx_.push_back(base + i + 1);
+  }
+}
+
 void SdlRenderer::quad(const AtlasRegion& r, const SDL_FPoint (&p)[4], SDL_Color c) {
   use(r.texture);
-  const int base = static_cast<int>(verts_.size());
-  verts_.push_back({p[0], c, {r.u1, r.v1}});
-  verts_.push_back({p[1], c, {r.u2, r.v1}});
-  verts_.push_back({p[2], c, {r.u2, r.v2}});
-  verts_.push_back({p[3], c, {r.u1, r.v2}});
-  for (int i : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + i);
+  const SDL_Vertex v[4] = {{p[0], c, {r.u1, r.v1}}, {p[1], c, {r.u2, r.v1}}, {p[2], c, {r.u2, r.v2}},
+                           {p[3], c, {r.u1, r.v2}}};
+  polygon(v, 4);
   ++stats_.quads;
 }
 
@@ -194,13 +241,9 @@ void SdlRenderer::fan(const SDL_FPoint* pts, int n, SDL_Color c) {
   if (!w) return;
   use(w.texture);
   const SDL_FPoint uv{w.u1, w.v1};
-  const int base = static_cast<int>(verts_.size());
-  for (int i = 0; i < n; ++i) verts_.push_back({pts[i], c, uv});
-  for (int i = 1; i + 1 < n; ++i) {
-    idx_.push_back(base);
-    idx_.push_back(base + i);
-    idx_.push_back(base + i + 1);
-  }
+  poly_.clear();
+  for (int i = 0; i < n; ++i) poly_.push_back({pts[i], c, uv});
+  polygon(poly_.data(), n);
 }
 
 void SdlRenderer::band(const SDL_FPoint* pts, int n, float width, bool closed, SDL_Color c) {
@@ -218,12 +261,11 @@ void SdlRenderer::band(const SDL_FPoint* pts, int n, float width, bool closed, S
     // Each segment reaches half the width past its ends, so corners close.
     const float ux = dx / len * width / 2, uy = dy / len * width / 2;
     const float nx = -uy, ny = ux;
-    const int base = static_cast<int>(verts_.size());
-    verts_.push_back({{a.x - ux + nx, a.y - uy + ny}, c, uv});
-    verts_.push_back({{b.x + ux + nx, b.y + uy + ny}, c, uv});
-    verts_.push_back({{b.x + ux - nx, b.y + uy - ny}, c, uv});
-    verts_.push_back({{a.x - ux - nx, a.y - uy - ny}, c, uv});
-    for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + k);
+    const SDL_Vertex q[4] = {{{a.x - ux + nx, a.y - uy + ny}, c, uv},
+                             {{b.x + ux + nx, b.y + uy + ny}, c, uv},
+                             {{b.x + ux - nx, b.y + uy - ny}, c, uv},
+                             {{a.x - ux - nx, a.y - uy - ny}, c, uv}};
+    polygon(q, 4);
   }
 }
 
@@ -235,9 +277,16 @@ void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xsca
   static const SpriteInfo kUnknown{1, 32, 32, 16, 16, false};
   const SpriteInfo* known = info_of(s);
   const SpriteInfo& info = known ? *known : kUnknown;
-  // Corners in the room, round the origin, scaled then turned counterclockwise.
-  const double lx[4] = {-info.origin_x, info.width - info.origin_x, info.width - info.origin_x, -info.origin_x};
-  const double ly[4] = {-info.origin_y, -info.origin_y, info.height - info.origin_y, info.height - info.origin_y};
+  const double px_per_unit = xf_.k() * std::max(std::fabs(xscale), std::fabs(yscale));
+  const SpriteFrame* pic = known ? sprites_.frame(s, frame, px_per_unit) : nullptr;
+  if (pic && !pic->region) return;  // a wholly transparent frame
+  // Corners in the room, round the origin, scaled then turned counterclockwise: the
+  // inked part of the frame, or the whole frame for a placeholder.
+  const double fx1 = pic ? pic->x1 : 0, fx2 = pic ? pic->x2 : 1, fy1 = pic ? pic->y1 : 0, fy2 = pic ? pic->y2 : 1;
+  const double ax1 = fx1 * info.width - info.origin_x, ax2 = fx2 * info.width - info.origin_x;
+  const double ay1 = fy1 * info.height - info.origin_y, ay2 = fy2 * info.height - info.origin_y;
+  const double lx[4] = {ax1, ax2, ax2, ax1};
+  const double ly[4] = {ay1, ay1, ay2, ay2};
   double c = 1, sn = 0;
   if (angle != 0) {
     c = dcos(angle);
@@ -249,13 +298,11 @@ void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xsca
     p[i] = xf_.at(x + ax * c + ay * sn, y - ax * sn + ay * c);
   }
   if (culled(p, 4)) return;
-  const double px_per_unit = xf_.k() * std::max(std::fabs(xscale), std::fabs(yscale));
-  const AtlasRegion* pic = known ? sprites_.frame(s, frame, px_per_unit) : nullptr;
   if (!pic) {
     placeholder(s, p);
     return;
   }
-  quad(*pic, p, color(blend, alpha));
+  quad(pic->region, p, color(blend, alpha));
 }
 
 void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {

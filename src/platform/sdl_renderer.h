@@ -72,6 +72,10 @@ class SdlRenderer final : public Renderer {
   void quad(const AtlasRegion& r, const SDL_FPoint (&p)[4], SDL_Color c);
   // A convex polygon in window pixels, filled.
   void fan(const SDL_FPoint* pts, int n, SDL_Color c);
+  // A convex polygon of the current batch's texture, as triangles. Polygons that
+  // cross the window's edge are cut at it first: software OpenGL is many times
+  // slower on triangles that it has to clip itself.
+  void polygon(const SDL_Vertex* v, int n);
   // A closed or open band of `width` pixels along the points.
   void band(const SDL_FPoint* pts, int n, float width, bool closed, SDL_Color c);
   void placeholder(SpriteRef s, const SDL_FPoint (&p)[4]);
@@ -91,6 +95,7 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
   std::vector<SDL_FPoint> scratch_;
+  std::vector<SDL_Vertex> poly_, cut_a_, cut_b_;
   Xform xf_;
   int out_w_ = 1, out_h_ = 1;
   SDL_Rect clip_{0, 0, 1, 1};

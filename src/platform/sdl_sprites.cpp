@@ -74,17 +74,47 @@ SpriteCache::Entry SpriteCache::make(SpriteRef s, int step) {
     e.failed = true;
     return e;
   }
-  for (int i = 0; i < frames; ++i) {
-    const int x1 = static_cast<int>(std::lround(static_cast<double>(i) * pic->w / frames));
-    const int x2 = static_cast<int>(std::lround(static_cast<double>(i + 1) * pic->w / frames));
-    SDL_Rect r{x1, 0, std::max(1, x2 - x1), pic->h};
-    e.frames.push_back(atlas_.add(pic, &r));
-  }
+  // Transparent margins cost drawing time for nothing: each frame keeps its inked part.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(pic, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(pic);
+  if (!argb) {
+    e.failed = true;
+    return e;
+  }
+  SDL_LockSurface(argb);
+  const auto alpha = [&](int x, int y) {
+    return static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x] >> 24;
+  };
+  for (int i = 0; i < frames; ++i) {
+    const int fx1 = static_cast<int>(std::lround(static_cast<double>(i) * argb->w / frames));
+    const int fx2 = std::max(fx1 + 1, static_cast<int>(std::lround(static_cast<double>(i + 1) * argb->w / frames)));
+    int x1 = fx2, y1 = argb->h, x2 = fx1 - 1, y2 = -1;
+    for (int y = 0; y < argb->h; ++y)
+      for (int x = fx1; x < fx2; ++x)
+        if (alpha(x, y)) {
+          x1 = std::min(x1, x), x2 = std::max(x2, x);
+          y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+    SpriteFrame f;
+    if (x2 >= x1) {
+      const SDL_Rect ink{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+      SDL_UnlockSurface(argb);
+      f.region = atlas_.add(argb, &ink);
+      SDL_LockSurface(argb);
+      const float fw = static_cast<float>(fx2 - fx1), fh = static_cast<float>(argb->h);
+      f.x1 = static_cast<float>(x1 - fx1) / fw;
+      f.x2 = static_cast<float>(x2 + 1 - fx1) / fw;
+      f.y1 = static_cast<float>(y1) / fh;
+      f.y2 = static_cast<float>(y2 + 1) / fh;
+    }
+    e.frames.push_back(f);
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
   return e;
 }
 
-const AtlasRegion* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit) {
+const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit) {
   const int step = size_step(px_per_unit);
   const std::uint32_t key = (static_cast<std::uint32_t>(s.id) << 8) | static_cast<std::uint32_t>(step + 64);
   auto it = pictures_.find(key);
@@ -93,8 +123,7 @@ const AtlasRegion* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit
   if (e.failed || e.frames.empty()) return nullptr;
   const int n = static_cast<int>(e.frames.size());
   const int f = ((frame % n) + n) % n;
-  const AtlasRegion& r = e.frames[static_cast<size_t>(f)];
-  return r ? &r : nullptr;
+  return &e.frames[static_cast<size_t>(f)];
 }
 
 void SpriteCache::forget_pictures() { pictures_.clear(); }

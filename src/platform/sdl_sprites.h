@@ -27,6 +27,13 @@ SpriteSource embedded_sprites();
 int size_step(double px_per_unit);
 double step_scale(int step);
 
+// A frame's picture, cropped to its inked part: the part's place in the frame as
+// fractions of the frame's width and height.
+struct SpriteFrame {
+  AtlasRegion region;  // empty when the frame is wholly transparent
+  float x1 = 0, y1 = 0, x2 = 1, y2 = 1;
+};
+
 class SpriteCache {
  public:
   explicit SpriteCache(Atlas& atlas);
@@ -34,7 +41,7 @@ class SpriteCache {
 
   // The picture of a frame (wrapped into 0..frames-1) at the size step; null when the
   // sprite has no usable SVG.
-  const AtlasRegion* frame(SpriteRef s, int frame, double px_per_unit);
+  const SpriteFrame* frame(SpriteRef s, int frame, double px_per_unit);
   // Size and frames read from the sprite's own SVG (for sprites no book lists).
   std::optional<SpriteInfo> svg_info(SpriteRef s);
   // Forgets every picture (the texture pages were cleared).
@@ -44,7 +51,7 @@ class SpriteCache {
 
  private:
   struct Entry {
-    std::vector<AtlasRegion> frames;
+    std::vector<SpriteFrame> frames;
     bool failed = false;
   };
   struct Svg {

@@ -232,7 +232,10 @@ TEST(Carrier, BattleStationsSoundsOncePerApproach) {
   Instance& cv = b.carrier();
   b.steps(300);
   EXPECT_EQ(b.audio.count(sndBattlestations), 0);
+  // Within 320 of the hull but beyond the 256 of its AA guns, which would shoot it down.
   Instance* zero = b.w->spawn(oZero, cv.x, cv.y - 100);
+  zero->y -= 260 - b.w->edge_distance(cv, oZero);
+  ASSERT_NEAR(b.w->edge_distance(cv, oZero), 260, 1e-9);
   b.steps(300);
   EXPECT_EQ(b.audio.count(sndBattlestations), 1);
   b.steps(300);
@@ -240,7 +243,7 @@ TEST(Carrier, BattleStationsSoundsOncePerApproach) {
   zero->y = cv.y - 1000;
   b.steps(300);
   EXPECT_EQ(cv.get(battlestations), 0);
-  zero->y = cv.y - 100;
+  zero->y += b.w->edge_distance(cv, oZero) - 260;  // the next approach
   b.steps(300);
   EXPECT_EQ(b.audio.count(sndBattlestations), 2);
 }

@@ -1,0 +1,64 @@
+// The enemy's cargo ship oCargoShip: a primary target lying at sea with one
+// anti-aircraft gun ahead of its bow, and its sinking wreck oCargoShipDest.
+#include "enemy_fleet/enemy_fleet.h"
+#include "fields.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+constexpr Color kDarkGrey{64, 64, 64};
+constexpr Color kDarkRed{120, 24, 16};
+
+void cargo_create(World& w, Instance& self) {
+  self[hp] = 100;
+  self.angle = w.random().real(0, 360);
+  const Point at = offset(self.x, self.y, 80, self.angle);
+  Instance* gun = w.spawn(oDD_aa, at.x, at.y, -1);
+  self.set_ref(gun1, gun ? gun->id : kNoInstance);
+  if (!w.point_free(self.x, self.y)) {
+    if (gun) w.remove(*gun);
+    w.remove(self);
+  }
+}
+
+void cargo_draw(World& w, Instance& self) {
+  w.draw_shadow(self, 2, -2);
+  w.draw_self(self);
+}
+
+void wreck_create(World& w, Instance& self) {
+  self.blend = kDarkGrey;
+  w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkRed);
+  w.set_timer(self, 0, 90);
+}
+
+void wreck_lifeboats(World& w, Instance& self) {
+  const auto n = w.random().irandom(0, 5);
+  for (std::int64_t i = 0; i < n; ++i)
+    w.spawn(oLifeboatShip, self.x + w.random().real(-96, 96), self.y + w.random().real(-24, 24), self.depth);
+}
+
+void wreck_frame(World& w, Instance& self) {
+  self.alpha -= 0.0025;
+  if (self.alpha <= 1e-9) w.remove(self);
+}
+
+}  // namespace
+
+void register_cargo_ship(Registry& reg) {
+  reg.kind(oCargoShip)
+      .sprite(SpriteRef{"sCargoShip"})
+      .groups({oPrimaryTargets})
+      .on_create(cargo_create)
+      .on_draw(cargo_draw);
+  reg.kind(oCargoShipDest).on_create(wreck_create).on_timer(0, wreck_lifeboats).on_frame(wreck_frame);
+}
+
+void register_enemy_fleet(Registry& reg) {
+  register_enemy_guns(reg);
+  register_cargo_ship(reg);
+}
+
+}  // namespace mv

@@ -1,0 +1,192 @@
+// The enemy's guns, which their hulls carry: the main guns oDD_gun, oCL_gun and
+// oBB_gun with their shells oBigGunBullet, oCL_bullet and oBB_bullet; the
+// anti-aircraft guns oDD_aa, oDual_aa and oTriple_aa; and the anti-aircraft shell
+// oAA_bullet with its standing burst oFlak.
+#include "battle_control/battle_control.h"
+#include "carrier/carrier.h"
+#include "enemy_fleet/enemy_fleet.h"
+#include "fields.h"
+#include "game_sound.h"
+#include "names.h"
+#include "runtime/world.h"
+#include "wrecks/wrecks.h"
+
+namespace mv {
+namespace {
+
+constexpr Color kDarkGrey{64, 64, 64};
+constexpr Color kGrey{128, 128, 128};
+constexpr Color kOrange{255, 140, 32};
+
+struct MainGun {
+  KindRef gun;
+  const char* sprite;
+  double range;
+  KindRef shell;
+  const char* shell_sprite;
+  int life;
+  int carrier_damage, lcp_damage;
+};
+const MainGun kMainGuns[] = {
+    {oDD_gun, "sDD_gun", 224, oBigGunBullet, "sBigGunBullet", 90, 5, 25},
+    {oCL_gun, "sCL_gun", 256, oCL_bullet, "sCL_bullet", 115, 10, 50},
+    {oBB_gun, "sBB_gun", 304, oBB_bullet, "sBB_bullet", 120, 15, 50},
+};
+
+struct AaGun {
+  KindRef gun;
+  const char* sprite;
+  int period;
+};
+const AaGun kAaGuns[] = {{oDD_aa, "sDD_aa", 30}, {oDual_aa, "sDual_aa", 20}, {oTriple_aa, "sTriple_aa", 10}};
+
+const MainGun* main_gun(KindRef k) {
+  for (const MainGun& g : kMainGuns)
+    if (g.gun == k) return &g;
+  return nullptr;
+}
+const MainGun* shell_row(KindRef k) {
+  for (const MainGun& g : kMainGuns)
+    if (g.shell == k) return &g;
+  return nullptr;
+}
+int aa_period(KindRef k) {
+  for (const AaGun& g : kAaGuns)
+    if (g.gun == k) return g.period;
+  return 30;
+}
+
+void main_gun_create(World& w, Instance& self) {
+  self[hp] = 100;
+  w.set_timer(self, 0, 60);
+}
+
+void main_gun_frame(World& w, Instance& self) {
+  const MainGun* g = main_gun(self.kind);
+  if (!g) return;
+  if (const Instance* ship = w.nearest(oUS_ships, self.x, self.y))
+    if (w.edge_distance(self, oUS_ships) < g->range) self.angle = point_direction(self.x, self.y, ship->x, ship->y);
+}
+
+void main_gun_fire(World& w, Instance& self) {
+  w.set_timer(self, 0, 60);
+  const MainGun* g = main_gun(self.kind);
+  if (!g || !w.exists(oUS_ships) || w.edge_distance(self, oUS_ships) >= g->range) return;
+  if (w.random().irandom(0, 5) != 0) return;
+  if (sound_on(w) && heard_by_player(w, self)) w.play(sndCannon);
+  const Point at = offset(self.x, self.y, 28, self.angle);
+  if (Instance* s = w.spawn(g->shell, at.x, at.y, self.depth)) {
+    s->speed = 4;
+    s->direction = s->angle = self.angle;
+  }
+}
+
+void aa_gun_create(World& w, Instance& self) {
+  self[hp] = 100;
+  w.set_timer(self, 0, aa_period(self.kind));
+}
+
+void aa_gun_frame(World& w, Instance& self) {
+  if (const Instance* p = w.nearest(oAllied_planes, self.x, self.y))
+    self.angle = point_direction(self.x, self.y, p->x, p->y);
+}
+
+void aa_gun_fire(World& w, Instance& self) {
+  w.set_timer(self, 0, aa_period(self.kind));
+  if (!w.exists(oAllied_planes) || w.edge_distance(self, oAllied_planes) >= 256) return;
+  fire_aa_shell(w, self);
+}
+
+template <int DX, int DY>
+void gun_draw(World& w, Instance& self) {
+  w.draw_shadow(self, DX, DY);
+  w.draw_self(self);
+}
+
+void shell_create(World& w, Instance& self) {
+  w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
+  w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkGrey);
+  const MainGun* g = shell_row(self.kind);
+  w.set_timer(self, 0, g ? g->life : 90);
+}
+
+void remove_self(World& w, Instance& self) { w.remove(self); }
+
+void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
+  const MainGun* g = shell_row(shell.kind);
+  cv[hp] -= g ? g->carrier_damage : 5;
+  w.effect(EffectType::Smoke, EffectSize::Large, shell.x, shell.y, kGrey);
+  if (cv.get(hp) <= 0) {
+    w.effect(EffectType::Explosion, EffectSize::Large, shell.x, shell.y, kOrange);
+    sink_carrier(w, cv);
+    if (Instance* c = w.first(oController)) w.set_timer(*c, 3, 30);
+  }
+  w.remove(shell);
+}
+
+void shell_hits_landing_craft(World& w, Instance& shell, Instance& craft) {
+  const MainGun* g = shell_row(shell.kind);
+  craft[hp] -= g ? g->lcp_damage : 25;
+  w.effect(EffectType::Smoke, EffectSize::Small, shell.x, shell.y, kGrey);
+  if (craft.get(hp) <= 0) {
+    craft[hp] = 0;
+    w.effect(EffectType::Explosion, EffectSize::Small, shell.x, shell.y, kOrange);
+    leave_wreck(w, craft, shell.depth);
+    w.stop(sndLCP);
+    return_camera_to_carrier(w);
+  }
+  w.remove(shell);
+}
+
+void flak_create(World& w, Instance& self) {
+  self.sprite = SpriteRef{"sFlak"};
+  self.angle = w.random().real(0, 360);
+  if (sound_on(w) && (w.edge_distance(self, oCarrier) < 600 || w.edge_distance(self, oPlane) < 400)) w.play(sndFlakHit);
+  if (chatter_on(w) && w.random().irandom(0, 54) == 0 && !w.playing(sndWatchFlak)) w.play(sndWatchFlak);
+  w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+}
+
+}  // namespace
+
+void fire_aa_shell(World& w, Instance& gun) {
+  if (sound_on(w) && heard_by_player(w, gun)) w.play(sndFlak);
+  const Point at = offset(gun.x, gun.y, 24, gun.angle);
+  if (Instance* s = w.spawn(oAA_bullet, at.x, at.y, gun.depth)) {
+    s->speed = 4;
+    s->direction = gun.angle;
+  }
+}
+
+void register_enemy_guns(Registry& reg) {
+  for (const MainGun& g : kMainGuns) {
+    reg.kind(g.gun)
+        .sprite(SpriteRef(g.sprite))
+        .on_create(main_gun_create)
+        .on_frame(main_gun_frame)
+        .on_timer(0, main_gun_fire)
+        .on_draw(gun_draw<2, -2>);
+    reg.kind(g.shell)
+        .sprite(SpriteRef(g.shell_sprite))
+        .on_create(shell_create)
+        .on_timer(0, remove_self)
+        .on_contact(oCarrier, shell_hits_carrier)
+        .on_contact(oLCP, shell_hits_landing_craft);
+  }
+  for (const AaGun& g : kAaGuns)
+    reg.kind(g.gun)
+        .sprite(SpriteRef(g.sprite))
+        .on_create(aa_gun_create)
+        .on_frame(aa_gun_frame)
+        .on_timer(0, aa_gun_fire)
+        .on_draw(gun_draw<1, -1>);
+  reg.kind(oAA_bullet)
+      .sprite(SpriteRef{"sAA_bullet"})
+      .on_create([](World& w, Instance& self) { w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90))); })
+      .on_timer(0, [](World& w, Instance& self) {
+        self.speed = 0;
+        w.convert(self, oFlak);
+      });
+  reg.kind(oFlak).sprite(SpriteRef{"sFlak"}).stationary().on_create(flak_create);
+}
+
+}  // namespace mv

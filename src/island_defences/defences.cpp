@@ -1,0 +1,230 @@
+// The enemy's island defences: the AA guns oAA_gun, oAA_dualgun and oAA_triplegun on
+// their sandbags oSandbags, the coast gun oCoastGun, bunkers oBunker, towers oTower
+// and armour oArmor with their machine-gun shot oLandMg, army camps oArmyCamp, fuel
+// tanks oFuelTank, and the obstacles oHedgehog and oBarbedWire.
+#include "battle_control/battle_control.h"
+#include "enemy_fleet/enemy_fleet.h"
+#include "fields.h"
+#include "game_sound.h"
+#include "island_defences/island_defences.h"
+#include "names.h"
+#include "runtime/world.h"
+#include "wrecks/wrecks.h"
+
+namespace mv {
+namespace {
+
+constexpr Color kGrey{128, 128, 128};
+constexpr Color kOrange{255, 140, 32};
+
+struct AaGun {
+  KindRef kind;
+  const char* sprite;
+  int period;
+};
+const AaGun kAaGuns[] = {{oAA_gun, "sAA_gun", 30}, {oAA_dualgun, "sAA_dualgun", 20}, {oAA_triplegun, "sAA_triplegun", 10}};
+
+int period_of(KindRef k) {
+  for (const AaGun& g : kAaGuns)
+    if (g.kind == k) return g.period;
+  return 30;
+}
+
+template <int DX, int DY>
+void shadowed(World& w, Instance& self) {
+  w.draw_shadow(self, DX, DY);
+  w.draw_self(self);
+}
+
+// ---- AA guns ----
+
+void aa_create(World& w, Instance& self) {
+  self[hp] = 100;
+  if (w.overlap_at(self, self.x, self.y, oEnemy)) {
+    w.remove(self);
+    return;
+  }
+  w.spawn(oSandbags, self.x, self.y, self.depth + 0.1);
+  w.set_timer(self, 0, period_of(self.kind));
+}
+
+void aa_frame(World& w, Instance& self) {
+  if (const Instance* p = w.nearest(oAllied_planes, self.x, self.y))
+    self.angle = point_direction(self.x, self.y, p->x, p->y);
+}
+
+void aa_fire(World& w, Instance& self) {
+  if (w.exists(oAllied_planes) && w.edge_distance(self, oAllied_planes) < 256) fire_aa_shell(w, self);
+  w.set_timer(self, 0, period_of(self.kind));
+}
+
+// ---- the coast gun ----
+
+const KindRef kCoastTargets[4] = {oCarrier, oUS_cvl, oUS_CL, oLCP};
+
+void coast_create(World& w, Instance& self) {
+  self[hp] = 100;
+  w.set_timer(self, 0, 30);
+}
+
+void coast_frame(World& w, Instance& self) {
+  for (KindRef k : kCoastTargets) {
+    const Instance* t = w.nearest(k, self.x, self.y);
+    if (t && w.edge_distance(self, k) < 192) self.angle = point_direction(self.x, self.y, t->x, t->y);
+  }
+}
+
+void coast_fire(World& w, Instance& self) {
+  for (KindRef k : kCoastTargets) {
+    if (!w.exists(k) || w.edge_distance(self, k) >= 192) continue;
+    if (w.random().irandom(0, 5) != 0) continue;
+    play_effect(w, sndCannon);
+    const Point at = offset(self.x, self.y, 28, self.angle);
+    if (Instance* s = w.spawn(oBigGunBullet, at.x, at.y, self.depth)) {
+      s->speed = 4;
+      s->direction = self.angle;
+      s->angle = s->direction;
+    }
+  }
+  w.set_timer(self, 0, 30);
+}
+
+void coast_draw(World& w, Instance& self) {
+  const SpriteRef mount{"sCoastGunMount"};
+  Renderer& g = w.gfx();
+  g.shadow(mount, 0, self.x + 2, self.y - 2, 1, 1, 0, 0.5);
+  g.sprite(mount, 0, self.x, self.y, 1, 1, 0, self.blend, self.alpha);
+  w.draw_shadow(self, 2, -2);
+  w.draw_self(self);
+}
+
+// ---- machine guns ----
+
+void mg_create(World& w, Instance& self) {
+  self[hp] = 100;
+  w.set_timer(self, 0, 30);
+}
+
+void mg_nest_fire(World& w, Instance& self) {
+  const Instance* m = w.first(oMarines);
+  if (m && w.edge_distance(self, oMarines) < 160) {
+    if (Instance* s = w.spawn(oLandMg, self.x, self.y, self.depth)) {
+      s->angle = point_direction(self.x, self.y, m->x, m->y);
+      s->speed = 4;
+      s->direction = s->angle;
+    }
+  }
+  w.set_timer(self, 0, 30);
+}
+
+void armor_fire(World& w, Instance& self) {
+  if (w.exists(oMarines) && w.edge_distance(self, oMarines) < 128) {
+    if (Instance* s = w.spawn(oLandMg, self.x, self.y, self.depth)) {
+      s->speed = 4;
+      s->direction = self.angle;
+      s->angle = s->direction;
+    }
+  }
+  w.set_timer(self, 0, 30);
+}
+
+void land_mg_create(World& w, Instance& self) {
+  if (sound_on(w) && within_earshot(w, self, 1000, {oCarrier, oPlane, oMarines, oLCP}) && !w.playing(sndLandMg))
+    w.play(sndLandMg);
+  w.set_timer(self, 0, 30);
+}
+
+void land_mg_hits_marines(World& w, Instance& shot, Instance& marines) {
+  marines[hp] -= 25;
+  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, kGrey);
+  if (marines.get(hp) <= 0) {
+    marines[hp] = 0;
+    for (int i = 0; i < 3; ++i)
+      w.spawn(oMarinesDest, marines.x + w.random().real(-12, 12), marines.y + w.random().real(-12, 12), marines.depth);
+    if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, shot.x, shot.y, 0);
+    w.remove(marines);
+  }
+  w.remove(shot);
+}
+
+void land_mg_hits_landing_craft(World& w, Instance& shot, Instance& craft) {
+  craft[hp] -= 10;
+  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, kGrey);
+  if (craft.get(hp) <= 0) {
+    craft[hp] = 0;
+    w.effect(EffectType::Explosion, EffectSize::Small, shot.x, shot.y, kOrange);
+    leave_wreck(w, craft, shot.depth);
+    w.stop(sndLCP);
+    if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, 0, 0, 0);
+  }
+  w.remove(shot);
+}
+
+void remove_self(World& w, Instance& self) { w.remove(self); }
+
+}  // namespace
+
+void register_island_defences(Registry& reg) {
+  // Where a new AA gun must not stand, and what a sortie may bomb besides the targets
+  // it looks for: the guns that defend the islands, and the armour.
+  for (KindRef k : {oAA_gun, oAA_dualgun, oAA_triplegun, oArmor}) reg.kind(k).groups({oEnemy});
+
+  for (const AaGun& g : kAaGuns)
+    reg.kind(g.kind)
+        .sprite(SpriteRef(g.sprite))
+        .stationary()
+        .on_create(aa_create)
+        .on_frame(aa_frame)
+        .on_timer(0, aa_fire)
+        .on_draw(shadowed<2, -2>);
+  reg.kind(oSandbags).sprite(SpriteRef{"sSandbags"}).stationary().on_draw(shadowed<1, -1>);
+  reg.kind(oCoastGun)
+      .sprite(SpriteRef{"sCoastGun"})
+      .groups({oPrimaryTargets})
+      .stationary()
+      .on_create(coast_create)
+      .on_frame(coast_frame)
+      .on_timer(0, coast_fire)
+      .on_draw(coast_draw);
+  for (KindRef k : {oBunker, oTower})
+    reg.kind(k)
+        .sprite(SpriteRef(k == oBunker ? "sBunker" : "sTower"))
+        .groups({oPrimaryTargets})
+        .stationary()
+        .on_create(mg_create)
+        .on_timer(0, mg_nest_fire)
+        .on_draw(shadowed<2, -2>);
+  reg.kind(oArmor)
+      .sprite(SpriteRef{"sArmor"})
+      .stationary()
+      .on_create([](World& w, Instance& self) {
+        self.angle = w.random().real(0, 360);
+        mg_create(w, self);
+      })
+      .on_timer(0, armor_fire)
+      .on_draw(shadowed<2, -2>);
+  reg.kind(oArmyCamp)
+      .sprite(SpriteRef{"sArmyCamp"})
+      .groups({oPrimaryTargets})
+      .stationary()
+      .on_create([](World&, Instance& self) { self[hp] = 100; })
+      .on_draw(shadowed<2, -2>);
+  reg.kind(oFuelTank)
+      .sprite(SpriteRef{"sFuelTank"})
+      .groups({oPrimaryTargets})
+      .stationary()
+      .on_create([](World& w, Instance& self) {
+        self[hp] = 100;
+        self.frame = static_cast<double>(w.random().irandom(0, 3));
+      })
+      .on_draw(shadowed<2, -2>);
+  reg.kind(oHedgehog).sprite(SpriteRef{"sHedgehog"}).stationary().on_draw(shadowed<2, -2>);
+  reg.kind(oLandMg)
+      .sprite(SpriteRef{"sAA_bullet"})
+      .on_create(land_mg_create)
+      .on_timer(0, remove_self)
+      .on_contact(oMarines, land_mg_hits_marines)
+      .on_contact(oLCP, land_mg_hits_landing_craft);
+}
+
+}  // namespace mv
