@@ -29,6 +29,8 @@ const char* usage_text() {
          "  --size WxH            window and screenshot size (default 1280x720)\n"
          "  --report              at exit print one JSON object on stdout\n"
          "  --dump KIND           with --report, list every instance of KIND, a kind or a group (repeatable)\n"
+         "  --autopilot           a computer player plays the battle (a demo, and soak runs)\n"
+         "  --monkey              random keys and taps, decided by the seed\n"
          "  --fullscreen, --windowed, --help, --version\n";
 }
 
@@ -89,6 +91,10 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
       o.height = static_cast<int>(*h);
     } else if (a == "--report") {
       o.report = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--monkey") {
+      o.monkey = true;
     } else if (a == "--dump") {
       if (!value(v) || v.empty()) return fail("--dump needs a kind");
       o.dump.push_back(v);

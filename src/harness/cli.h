@@ -24,6 +24,8 @@ struct Options {
   std::vector<Screenshot> screenshots;
   int width = 1280, height = 720;
   bool report = false;
+  bool autopilot = false;  // a computer player plays through the keys and touches
+  bool monkey = false;     // random keys and taps, the seed deciding
   std::vector<std::string> dump;
   bool fullscreen = false;
   bool windowed = false;

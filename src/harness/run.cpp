@@ -6,6 +6,7 @@
 
 #include "game.h"
 #include "harness/cli.h"
+#include "harness/pilots.h"
 #include "harness/report.h"
 #include "harness/script.h"
 #include "platform/platform.h"
@@ -78,6 +79,11 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     w.apply_pending();
   }
 
+  std::optional<Autopilot> autopilot;
+  if (o.autopilot) autopilot.emplace();
+  std::optional<Monkey> monkey;
+  if (o.monkey) monkey.emplace(o.seed.value_or(w.random().seed()));
+
   std::vector<double> frame_ms;
   int code = 0;
   while (!w.quitting()) {
@@ -88,6 +94,8 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     }
     const std::uint64_t next = w.frame() + 1;
     if (player) player->apply(next, w);
+    if (autopilot) autopilot->drive(w, next);
+    if (monkey) monkey->drive(w, next);
     if (recorder) {
       recorder->record(next, w);
     } else {

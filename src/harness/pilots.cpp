@@ -1,0 +1,207 @@
+// The autopilot and the monkey. The autopilot sees what a player sees: the units
+// inside the shown views and the readouts of the HUD (the carrier's and the plane's
+// figures, the radar pointer toward the nearest target, the homing arrow toward the
+// carrier). It never reads a unit that is off screen.
+#include "harness/pilots.h"
+
+#include <cmath>
+#include <string>
+
+#include "fields.h"
+#include "harness/script.h"
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+// Is the instance on screen, in one of the shown views?
+bool seen(const World& w, const Instance& p) {
+  for (int n = 0; n < kViewCount; ++n)
+    if (w.view(n).shown && w.shown_rect(n).contains(p.x, p.y)) return true;
+  return false;
+}
+
+// The nearest unit of a kind that the player can see, or null.
+Instance* nearest_seen(World& w, KindRef k, double x, double y) {
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  w.for_each(k, [&](Instance& p) {
+    if (!seen(w, p)) return;
+    const double d = point_distance(x, y, p.x, p.y);
+    if (d < best_d) best_d = d, best = &p;
+  });
+  return best;
+}
+
+}  // namespace
+
+void Autopilot::hold(World& w, Key k, bool down) {
+  const auto i = static_cast<size_t>(k);
+  if (held_[i] == down) return;
+  held_[i] = down;
+  w.input().set_key(k, down);
+}
+
+void Autopilot::tap_key(World& w, Key k) {
+  w.input().set_key(k, true);
+  w.input().set_key(k, false);  // the input latches it for the coming frame
+}
+
+void Autopilot::release_all(World& w) {
+  for (int k = 1; k < kKeyCount; ++k) hold(w, static_cast<Key>(k), false);
+}
+
+void Autopilot::drive(World& w, std::uint64_t frame) {
+  if (w.room().name != room_) {
+    room_ = w.room().name;
+    room_since_ = frame;
+    release_all(w);
+  }
+  const std::uint64_t in_room = frame - room_since_;
+  auto tap = [&](double x, double y) {
+    if (frame - last_tap_ < 20) return;
+    last_tap_ = frame;
+    press_pointer(w, 9000 + static_cast<std::int64_t>(frame % 1000), x, y);
+  };
+  // Lift pointers pressed last frame.
+  for (const Pointer& p : std::vector<Pointer>(w.input().pointers()))
+    if (p.id >= 9000 && p.id < 10000) w.input().pointer_up(p.id);
+
+  if (room_ == "rTitle") {
+    if (in_room == 30) tap(160, 192);  // NEW GAME, once: a second click starts the wait again
+    return;
+  }
+  if (room_ == "rOptions" || room_ == "rAbout" || room_ == "rScenarios") {
+    tap(704, 384);
+    return;
+  }
+  if (w.exists(oMissionStart) || w.exists(oMissionWin)) {
+    if (in_room > 70 || w.exists(oMissionWin)) tap(400, 225);
+    return;
+  }
+  Instance* cv = w.first(oCarrier);
+  Instance* plane = w.first(oPlane);
+  if (!cv) {
+    release_all(w);
+    return;
+  }
+  // A carrier the player commands is always on screen: the views follow it.
+  const double rw = w.room_width(), rh = w.room_height();
+
+  if (plane) {
+    hold(w, Key::W, false);
+    hold(w, Key::S, false);
+    if (plane_since_ == 0) plane_since_ = frame;
+    const std::uint64_t aloft = frame - plane_since_;
+    if (aloft == 40) tap_key(w, Key::E);  // take off
+    const bool flying = plane->get(takingoff) == 2;
+    if (!flying) return;
+    // Where to: home when low on fuel or out of ordnance, by the homing arrow; else
+    // toward the nearest target the radar shows.
+    const bool spent = plane->get(bombs) <= 0 && plane->get(torpedos) <= 0 && plane->get(mg) <= 0;
+    const bool home = plane->get(fuel) < 25 || spent;
+    double goal_dir = plane->angle;
+    Instance* target = nullptr;
+    if (home) {
+      goal_dir = point_direction(plane->x, plane->y, cv->x, cv->y);
+      if (w.point_test(oCarrier, plane->x, plane->y)) tap_key(w, Key::E);
+    } else if ((target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
+      goal_dir = point_direction(plane->x, plane->y, target->x, target->y);
+    }
+    // Keep inside the theatre.
+    const double margin = 300;
+    if (plane->x < margin || plane->x > rw - margin || plane->y < margin || plane->y > rh - margin)
+      goal_dir = point_direction(plane->x, plane->y, rw / 2, rh / 2);
+    const double turn = angle_difference(goal_dir, plane->angle);
+    hold(w, Key::A, turn > 4);
+    hold(w, Key::D, turn < -4);
+    if (target && seen(w, *target)) {
+      const double d = point_distance(plane->x, plane->y, target->x, target->y);
+      hold(w, Key::Space, d < 260 && std::fabs(turn) < 15);
+      if (d < 24 && plane->get(bombs) > 0 && frame - last_action_ > 40) {
+        tap_key(w, Key::F2);
+        last_action_ = frame;
+      }
+    } else {
+      hold(w, Key::Space, false);
+    }
+    return;
+  }
+  plane_since_ = 0;
+  hold(w, Key::Space, false);
+
+  // The carrier: under way at full ahead, turning away from the room's edges.
+  const Instance* gun = w.find(cv->ref(deckgun));
+  const bool manned = gun && gun->flag(active);
+  const double margin = 900;
+  double goal_dir = cv->angle;
+  if (cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin)
+    goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
+  if (!manned) {
+    hold(w, Key::W, cv->speed < 0.8);
+    const double turn = angle_difference(goal_dir, cv->angle);
+    hold(w, Key::A, turn > 3);
+    hold(w, Key::D, turn < -3);
+  }
+  // The deck gun at a visible target within its reach.
+  Instance* near = nearest_seen(w, oPrimaryTargets, cv->x, cv->y);
+  if (!near) near = nearest_seen(w, oEnemy, cv->x, cv->y);
+  if (gun && gun->get(ammo) > 0 && near && point_distance(gun->x, gun->y, near->x, near->y) < 230) {
+    if (!manned && frame - last_gun_ > 30) {
+      tap_key(w, Key::G);
+      last_gun_ = frame;
+    } else if (manned) {
+      const double turn = angle_difference(point_direction(gun->x, gun->y, near->x, near->y), gun->angle);
+      hold(w, Key::A, turn > 2);
+      hold(w, Key::D, turn < -2);
+      if (std::fabs(turn) <= 2 && frame - last_gun_ > 20) {
+        tap_key(w, Key::Space);
+        last_gun_ = frame;
+      }
+    }
+    return;
+  }
+  if (manned && frame - last_gun_ > 30) {
+    hold(w, Key::A, false);
+    hold(w, Key::D, false);
+    tap_key(w, Key::G);
+    last_gun_ = frame;
+    return;
+  }
+  // A sortie now and then: ground attack, and a patrol when fighters are about.
+  if (cv->get(planes) > 2 && frame - last_sortie_ > 900) {
+    tap_key(w, w.exists(oZero) ? Key::F6 : Key::F7);
+    last_sortie_ = frame;
+    return;
+  }
+  // The plane, when there are targets for it.
+  if (cv->get(planes) > 0 && w.exists(oPrimaryTargets) && frame - last_raise_ > 300 && !w.exists(oLCP) &&
+      !w.exists(oMarines)) {
+    release_all(w);
+    tap_key(w, Key::Z);
+    last_raise_ = frame;
+  }
+}
+
+void Monkey::drive(World& w, std::uint64_t) {
+  // Quitting would end the run: everything else is fair game, restarts included.
+  const int k = static_cast<int>(rng_.irandom(1, kKeyCount - 1));
+  const Key key = static_cast<Key>(k);
+  if (key != Key::Backspace && key != Key::Escape && rng_.chance(3)) {
+    if (key == Key::R && !rng_.chance(40)) return;
+    w.input().set_key(key, !w.input().keyboard()[static_cast<size_t>(k)]);
+  }
+  if (rng_.chance(12)) {
+    const std::int64_t id = next_finger_++;
+    press_pointer(w, id, rng_.real(-40, 840), rng_.real(-40, 490));
+    if (rng_.chance(2)) w.input().pointer_up(id);
+  }
+  // Lift old fingers now and then.
+  if (rng_.chance(6)) {
+    const auto& ps = w.input().pointers();
+    if (!ps.empty()) w.input().pointer_up(ps[static_cast<size_t>(rng_.irandom(0, static_cast<std::int64_t>(ps.size()) - 1))].id);
+  }
+}
+
+}  // namespace mv

@@ -1,0 +1,47 @@
+// Computer players that play through the same keys and touches as a person: the
+// autopilot, which plays a battle as a player would for soak runs and as a demo,
+// and the monkey, which presses random keys and taps random points.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/random.h"
+#include "runtime/types.h"
+
+namespace mv {
+
+class World;
+
+class Autopilot {
+ public:
+  // Decides the input for the coming frame.
+  void drive(World& w, std::uint64_t frame);
+
+ private:
+  void hold(World& w, Key k, bool down);
+  void tap_key(World& w, Key k);
+  void release_all(World& w);
+  bool held_[kKeyCount]{};
+  std::uint64_t last_action_ = 0;
+  std::uint64_t room_since_ = 0;
+  std::uint64_t plane_since_ = 0;
+  std::uint64_t last_raise_ = 0;
+  std::uint64_t last_sortie_ = 0;
+  std::uint64_t last_gun_ = 0;
+  std::uint64_t last_tap_ = 0;
+  std::string room_;
+  Key pending_release_ = Key::None;
+};
+
+class Monkey {
+ public:
+  explicit Monkey(std::uint64_t seed) : rng_(seed ^ 0x6d6f6e6b6579ull) {}
+  void drive(World& w, std::uint64_t frame);
+
+ private:
+  Random rng_;
+  std::int64_t next_finger_ = 5000;
+};
+
+}  // namespace mv
