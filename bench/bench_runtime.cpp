@@ -55,7 +55,7 @@ struct Bed {
   Registry reg;
   std::unique_ptr<World> w;
   Bed() {
-    reg.room({"rBench", 9600, 6400, {0, 0, 0}, nullptr});
+    reg.room({"rBench", 9600, 6400, {0, 0, 0}, nullptr, {}});
     reg.kind(kSwitcher).on_frame([](World& w, Instance&) {
       for (KindRef k : kDecos) w.switch_off(k);
       const Rect view = w.view(0).world_rect();

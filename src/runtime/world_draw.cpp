@@ -84,9 +84,11 @@ void World::phase_draw() {
       const SpriteInfo& t = sprites_->get(room_->tile);
       if (t.known && t.width >= 16 && t.height >= 16) {
         const double x0 = std::floor(r.x1 / t.width) * t.width, y0 = std::floor(r.y1 / t.height) * t.height;
+        // Each tile a hair larger than its step, so that rounding to pixels leaves no seam.
+        const double sx = 1 + 2 / t.width, sy = 1 + 2 / t.height;
         for (double ty = y0; ty < r.y2; ty += t.height)
           for (double tx = x0; tx < r.x2; tx += t.width)
-            renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, 1, 1, 0, kWhite, 1);
+            renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, sx, sy, 0, kWhite, 1);
       }
     }
     vis.clear();

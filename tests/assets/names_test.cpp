@@ -16,7 +16,9 @@ namespace {
 
 // Names that only the tests and benchmarks make up.
 bool made_up(const std::string& name) {
-  return name.rfind("sTest", 0) == 0 || name.rfind("b", 0) == 0 || name.empty();
+  for (const char* prefix : {"sTest", "sShot", "sndTest", "b"})
+    if (name.rfind(prefix, 0) == 0) return true;
+  return name.empty();
 }
 
 // Sprites of kinds whose art is still being drawn; each draws a labelled placeholder
@@ -42,7 +44,7 @@ TEST(Assets, EverySoundTheGameNamesIsMade) {
   std::vector<std::string> missing;
   for (std::uint16_t i = 1; i <= name_count(NameSpace::Sound); ++i) {
     const std::string& name = name_of(NameSpace::Sound, i);
-    if (!sound::find(name)) missing.push_back(name);
+    if (!made_up(name) && !sound::find(name)) missing.push_back(name);
   }
   EXPECT_TRUE(missing.empty()) << "no sound for: " << ::testing::PrintToString(missing);
 }

@@ -112,7 +112,9 @@ TEST(Defences, DeckGunHitsToDestroy) {
     Instance* wreck = s.w->first(oTargetDest);
     ASSERT_NE(wreck, nullptr);
     EXPECT_EQ(wreck->depth, -3);
-    if (r.kind == oFuelTank) EXPECT_EQ(wreck->frame, frame);  // the wreck keeps the tank's look
+    if (r.kind == oFuelTank) {
+      EXPECT_EQ(wreck->frame, frame);  // the wreck keeps the tank's look
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -95,11 +97,12 @@ void draw_scene(int w, int h, Shot& shot) {
     r.kind(oNoPicture).sprite(sNoPicture);
     r.kind(oBadPicture).sprite(sBadPicture);
     r.kind(oHud).on_gui_draw(hud);
-    r.room({"rShot", 1600, 900, kSea, setup});
+    r.room({.name = "rShot", .width = 1600, .height = 900, .background = kSea, .setup = setup, .tile = {}});
     return r;
   }();
   const std::string file = (std::filesystem::temp_directory_path() /
-                            ("marovant-shot-" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
+                            ("marovant-shot-" + std::to_string(getpid()) + "-" + std::to_string(w) + "x" +
+                             std::to_string(h) + ".png"))
                                .string();
   Options o;
   o.headless = true;

@@ -36,8 +36,8 @@ struct TestWorld {
 
   TestWorld() {
     log().clear();
-    reg.room({"rTest", 2000, 2000, {0, 0, 0}, nullptr});
-    reg.room({"rOther", 1000, 1000, {0, 0, 0}, nullptr});
+    reg.room({"rTest", 2000, 2000, {0, 0, 0}, nullptr, {}});
+    reg.room({"rOther", 1000, 1000, {0, 0, 0}, nullptr, {}});
   }
   mv::World& start(std::uint64_t seed = 7) {
     mv::WorldOptions o;

@@ -171,7 +171,7 @@ const KindRef kStarter{"tStarter"};
 TEST(Frame, RoomChangeAndRestart) {
   mvtest::TestWorld t;
   t.reg.kind(kStarter).on_game_start([](World&, Instance&) { log().push_back("game start"); });
-  t.reg.room({"rTest", 2000, 2000, {0, 0, 0}, [](World& w) { w.spawn(kStarter, 0, 0); }});
+  t.reg.room({"rTest", 2000, 2000, {0, 0, 0}, [](World& w) { w.spawn(kStarter, 0, 0); }, {}});
   World& w = t.start();
   EXPECT_EQ(log(), std::vector<std::string>{"game start"});
   w.go_to_room("rOther");

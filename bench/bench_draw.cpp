@@ -1,0 +1,132 @@
+// Speed of drawing a busy battle screen: 10,000 visible sprites (hulls, planes, palms,
+// wave marks; turned, scaled, tinted, some faded) in a 1280 x 720 window, with a HUD
+// of text and panels on the GUI layer, through the platform's batched renderer.
+//
+// With a display (for instance Xvfb :99 and DISPLAY=:99) it draws in a real window
+// with the renderer SDL picks (SDL_RENDER_DRIVER=opengl for OpenGL); without one it
+// draws with SDL's software renderer into a picture.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/sdl_renderer.h"
+
+using namespace mv;
+
+namespace {
+
+const SpriteRef kSprites[4] = {SpriteRef{"bdHull"}, SpriteRef{"bdPlane"}, SpriteRef{"bdPalm"},
+                               SpriteRef{"bdWave"}};
+
+std::string_view svg(std::string_view name) {
+  if (name == "bdHull")
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="56" height="16">)"
+           R"(<path d="M2 8 Q10 1 30 1 L48 2 Q55 8 48 14 L30 15 Q10 15 2 8 Z" fill="#7b8794" stroke="#1d232a" stroke-width="1.5"/>)"
+           R"(<rect x="22" y="5" width="10" height="6" fill="#4a525c"/><circle cx="40" cy="8" r="2.5" fill="#2c323a"/></svg>)";
+  if (name == "bdPlane")
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="28" height="28" data-frames="1">)"
+           R"(<path d="M14 2 L16 10 L27 13 L27 16 L16 16 L15 24 L19 26 L9 26 L13 24 L12 16 L1 16 L1 13 L12 10 Z" fill="#55657a" stroke="#20262e"/>)"
+           R"(<circle cx="8" cy="14" r="1.6" fill="#fff"/><circle cx="20" cy="14" r="1.6" fill="#fff"/></svg>)";
+  if (name == "bdPalm")
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="22" height="22">)"
+           R"(<path d="M11 11 L2 6 M11 11 L20 5 M11 11 L4 19 M11 11 L19 18 M11 11 L11 1" stroke="#2f7d32" stroke-width="3.5" stroke-linecap="round"/>)"
+           R"(<circle cx="11" cy="11" r="2.5" fill="#6d4c2f"/></svg>)";
+  if (name == "bdWave")
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="18" height="6">)"
+           R"(<path d="M1 5 Q5 0 9 4 Q13 0 17 5" stroke="#cfe8f0" stroke-width="1.5" fill="none"/></svg>)";
+  return {};
+}
+
+struct Target {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::string name;
+
+  Target() {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+      window = SDL_CreateWindow("Marovant drawing benchmark", 0, 0, 1280, 720, SDL_WINDOW_SHOWN);
+    if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl) {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+      sdl = SDL_CreateSoftwareRenderer(surface);
+    }
+    SDL_RendererInfo info{};
+    if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) {
+      name = info.name;
+      name += window ? std::string(" on ") + SDL_GetCurrentVideoDriver() : std::string(", no window");
+    }
+  }
+  ~Target() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+struct Thing {
+  int sprite;
+  double x, y, scale, angle, alpha;
+  Color tint;
+};
+
+void BM_DrawSprites(benchmark::State& state) {
+  Target target;
+  if (!target.sdl) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  SpriteBook none;
+  auto r = std::make_unique<platform::SdlRenderer>(target.sdl, &none);
+  r->set_sprite_source(svg);
+  r->set_presents(target.window != nullptr);
+
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Thing> things(static_cast<size_t>(state.range(0)));
+  for (auto& t : things) {
+    t.sprite = static_cast<int>(u(rng) * 4) % 4;
+    t.x = u(rng) * 1280;
+    t.y = u(rng) * 720;
+    t.scale = 0.8 + 0.4 * u(rng);
+    t.angle = u(rng) * 360;
+    t.alpha = u(rng) < 0.2 ? 0.6 : 1.0;
+    t.tint = u(rng) < 0.1 ? Color{255, 180, 180} : kWhite;
+  }
+  const Rect world{0, 0, 1280, 720};
+  const Rect port{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
+  const auto frame = [&] {
+    r->begin_frame(Color{18, 78, 102});
+    r->begin_view(world, port);
+    for (const auto& t : things)
+      r->sprite(kSprites[t.sprite], 0, t.x, t.y, t.scale, t.scale, t.angle, t.tint, t.alpha);
+    r->begin_gui();
+    r->round_rect(Rect{0, 0, 800, 48}, 6, Color{20, 30, 40}, 0.7);
+    for (int i = 0; i < 8; ++i) {
+      r->text(Font::Font1, 10 + i * 98, 8, "HP 100", kWhite, 1);
+      r->text(Font::Font2, 10 + i * 98, 26, "Planes 12", Color{255, 230, 120}, 1);
+      r->round_rect(Rect{10.0 + i * 98, 400, 74.0 + i * 98, 440}, 8, Color{40, 50, 60}, 0.5);
+    }
+    r->end_frame();
+    // Waits for the drawing to finish, as showing the frame does in the game.
+    SDL_RenderReadPixels(target.sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  };
+  frame();  // rasterises the sprites and glyphs once
+  for (auto _ : state) frame();
+  state.SetLabel(target.name);
+  state.counters["batches"] = r->stats().batches;
+  state.counters["quads"] = r->stats().quads;
+  benchmark::DoNotOptimize(pixel);
+}
+BENCHMARK(BM_DrawSprites)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
