@@ -31,6 +31,7 @@ const char* usage_text() {
          "  --dump KIND           with --report, list every instance of KIND, a kind or a group (repeatable)\n"
          "  --autopilot           a computer player plays the battle (a demo, and soak runs)\n"
          "  --monkey              random keys and taps, decided by the seed\n"
+         "  --audit               check the world's health every 60 frames; exit 3 at the first fault\n"
          "  --fullscreen, --windowed, --help, --version\n";
 }
 
@@ -95,6 +96,8 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
       o.autopilot = true;
     } else if (a == "--monkey") {
       o.monkey = true;
+    } else if (a == "--audit") {
+      o.audit = true;
     } else if (a == "--dump") {
       if (!value(v) || v.empty()) return fail("--dump needs a kind");
       o.dump.push_back(v);

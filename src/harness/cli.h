@@ -26,6 +26,7 @@ struct Options {
   bool report = false;
   bool autopilot = false;  // a computer player plays through the keys and touches
   bool monkey = false;     // random keys and taps, the seed deciding
+  bool audit = false;      // check the world's health every second; stop at the first fault
   std::vector<std::string> dump;
   bool fullscreen = false;
   bool windowed = false;

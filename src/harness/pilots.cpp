@@ -194,7 +194,10 @@ void Monkey::drive(World& w, std::uint64_t) {
   }
   if (rng_.chance(12)) {
     const std::int64_t id = next_finger_++;
-    press_pointer(w, id, rng_.real(-40, 840), rng_.real(-40, 490));
+    const double x = rng_.real(-40, 840), y = rng_.real(-40, 490);
+    // The title's EXIT would end the run, like the quit key.
+    if (w.room().name == "rTitle" && std::fabs(x - 704) < 70 && std::fabs(y - 384) < 38) return;
+    press_pointer(w, id, x, y);
     if (rng_.chance(2)) w.input().pointer_up(id);
   }
   // Lift old fingers now and then.

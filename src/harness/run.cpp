@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "game.h"
+#include "harness/audit.h"
 #include "harness/cli.h"
 #include "harness/pilots.h"
 #include "harness/report.h"
@@ -112,6 +113,14 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
       if (!platform.screenshot(s.file, error)) {
         err << "screenshot " << s.file << ": " << error << "\n";
         code = 1;
+      }
+    }
+    if (o.audit && w.frame() % 60 == 0) {
+      const std::string fault = audit_world(w);
+      if (!fault.empty()) {
+        err << "audit at frame " << w.frame() << " in " << w.room().name << ": " << fault << "\n";
+        code = 3;
+        break;
       }
     }
     if (o.frames && w.frame() >= *o.frames) break;

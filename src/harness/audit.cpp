@@ -1,0 +1,36 @@
+// The world's health check.
+#include "harness/audit.h"
+
+#include <cmath>
+#include <map>
+
+#include "names.h"
+#include "runtime/world.h"
+
+namespace mv {
+
+std::string audit_world(World& w) {
+  // A battle's decorations run to some 50,000; nothing else comes near that. Standing
+  // flak bursts grow by design and are only reported.
+  constexpr int kMaxPerKind = 60000;
+  std::map<std::uint16_t, int> per_kind;
+  for (Instance* p : w.all_instances()) {
+    const double common[] = {p->x, p->y, p->speed, p->direction, p->angle, p->frame, p->xscale, p->yscale, p->alpha, p->depth};
+    for (double v : common)
+      if (!std::isfinite(v))
+        return p->kind.name() + " " + std::to_string(p->id) + " has a position, speed or look that is not a number";
+    for (const auto& [field, v] : p->fields())
+      if (!std::isfinite(v))
+        return p->kind.name() + " " + std::to_string(p->id) + " field " + name_of(NameSpace::Field, field) +
+               " is not a number";
+    if (p->kind != oFlak && p->kind != oCarrierFlak && ++per_kind[p->kind.id] > kMaxPerKind)
+      return "more than " + std::to_string(kMaxPerKind) + " of " + p->kind.name();
+  }
+  for (int n = 0; n < kViewCount; ++n) {
+    const View& v = w.view(n);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "view " + std::to_string(n) + " is lost";
+  }
+  return "";
+}
+
+}  // namespace mv

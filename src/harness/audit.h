@@ -1,0 +1,14 @@
+// A check of the world's health for long unattended runs: every number finite, and
+// no kind piling up without end.
+#pragma once
+
+#include <string>
+
+namespace mv {
+
+class World;
+
+// The first thing wrong with the world, or "" when all is well.
+std::string audit_world(World& w);
+
+}  // namespace mv
