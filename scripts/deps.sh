@@ -10,6 +10,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libbenchmark-dev
   xvfb xauth sox
+  clang libclang-rt-14-dev
 )
 
 missing=()

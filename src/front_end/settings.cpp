@@ -77,12 +77,16 @@ void load_settings(World& w) {
   std::string error;
   const Ini ini = exists ? Ini::load(path, &error) : Ini();
   if (exists && !error.empty()) warn(w, "settings " + path + ": cannot be read (" + error + "); using the defaults");
+  apply_settings(w, ini, exists && error.empty() ? path : std::string());
+}
+
+void apply_settings(World& w, const Ini& ini, const std::string& file) {
   for (const auto& s : settings_table()) {
     const auto v = ini.get(kSettingsSection, s.file_key);
     int pos = v ? position_of(s, *v) : 0;
     if (pos == 0) {
-      if (exists && error.empty())
-        warn(w, "settings " + path + ": " + s.file_key + (v ? " has a value the game doesn't know" : " is missing") +
+      if (!file.empty())
+        warn(w, "settings " + file + ": " + s.file_key + (v ? " has a value the game doesn't know" : " is missing") +
                     "; using the default");
       pos = s.default_pos;
     }

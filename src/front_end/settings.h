@@ -10,6 +10,7 @@
 namespace mv {
 
 class World;
+class Ini;
 
 struct SettingDef {
   const char* name;      // the global's name ("guiAlpha")
@@ -32,6 +33,8 @@ void set_default_settings(World& w);
 // missing or not one of a setting's values takes the default, with one line of
 // warning per such key when the file exists.
 void load_settings(World& w);
+// The same from a parsed file; warnings name `file` (none when it is empty).
+void apply_settings(World& w, const Ini& ini, const std::string& file);
 // Reads press0..press11 into `slots`; a missing or out-of-range slot takes its default.
 std::array<int, 12> load_press_slots(World& w);
 // Writes the twelve settings and the twelve slots, in the file's order. A failed
