@@ -51,6 +51,7 @@ Timing summarise_frames(const std::vector<double>& frame_ms) {
   if (rest.empty()) return t;
   std::sort(rest.begin(), rest.end());
   t.frame_ms_median = rest[rest.size() / 2];
+  t.frame_ms_p99 = rest[std::min(rest.size() - 1, rest.size() * 99 / 100)];
   t.frame_ms_max = rest.back();
   return t;
 }
@@ -172,7 +173,8 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
     return std::string(buf);
   };
   o += "}, \"timing\": {\"first_frame_ms\": " + ms(timing.first_frame_ms) +
-       ", \"frame_ms_median\": " + ms(timing.frame_ms_median) + ", \"frame_ms_max\": " + ms(timing.frame_ms_max) +
+       ", \"frame_ms_median\": " + ms(timing.frame_ms_median) + ", \"frame_ms_p99\": " + ms(timing.frame_ms_p99) +
+       ", \"frame_ms_max\": " + ms(timing.frame_ms_max) +
        "}}";
   return o;
 }

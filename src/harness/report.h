@@ -11,6 +11,7 @@ class World;
 struct Timing {
   double first_frame_ms = 0;
   double frame_ms_median = 0;
+  double frame_ms_p99 = 0;
   double frame_ms_max = 0;
 };
 
