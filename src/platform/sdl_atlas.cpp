@@ -6,7 +6,7 @@
 namespace mv::platform {
 namespace {
 
-constexpr int kPad = 1;        // transparent border round every picture, against bleeding
+constexpr int kPad = 1;        // border round every picture, repeating its edge pixels
 constexpr int kWhiteSize = 4;  // the white patch
 
 }  // namespace
@@ -84,10 +84,9 @@ AtlasRegion Atlas::add(SDL_Surface* s, const SDL_Rect* area) {
 
   // The picture with its border, as ARGB8888.
   if (!scratch_ || scratch_->w < w || scratch_->h < h) {
+    const int sw = std::max(w, scratch_ ? scratch_->w : 0), sh = std::max(h, scratch_ ? scratch_->h : 0);
     if (scratch_) SDL_FreeSurface(scratch_);
-    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, scratch_ ? scratch_->w : 0),
-                                              std::max(h, scratch_ ? scratch_->h : 0), 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scratch_) return {};
   }
   SDL_Rect all{0, 0, w, h};
@@ -98,6 +97,18 @@ AtlasRegion Atlas::add(SDL_Surface* s, const SDL_Rect* area) {
   SDL_Rect dst{kPad, kPad, src.w, src.h};
   SDL_BlitSurface(s, &src, scratch_, &dst);
   SDL_SetSurfaceBlendMode(s, mode);
+  // The border repeats the edge, so that filtering at a picture's edge mixes in nothing
+  // else: tiles laid side by side show no seams, and sprites keep their soft edges.
+  SDL_LockSurface(scratch_);
+  auto* px = static_cast<Uint32*>(scratch_->pixels);
+  const int pitch = scratch_->pitch / 4;
+  for (int y = kPad; y < kPad + src.h; ++y) {
+    px[y * pitch] = px[y * pitch + kPad];
+    px[y * pitch + w - 1] = px[y * pitch + w - 1 - kPad];
+  }
+  std::copy_n(px + kPad * pitch, w, px);
+  std::copy_n(px + (h - 1 - kPad) * pitch, w, px + (h - 1) * pitch);
+  SDL_UnlockSurface(scratch_);
 
   Page* page = nullptr;
   int x = 0, y = 0;
@@ -128,6 +139,12 @@ AtlasRegion Atlas::add(SDL_Surface* s, const SDL_Rect* area) {
           static_cast<float>(y + kPad + src.h) / ph,
           src.w,
           src.h};
+}
+
+long long Atlas::pixels() const {
+  long long n = 0;
+  for (const auto& p : pages_) n += static_cast<long long>(p.w) * p.h;
+  return n;
 }
 
 AtlasRegion Atlas::white(SDL_Texture* near) {

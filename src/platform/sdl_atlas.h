@@ -33,6 +33,8 @@ class Atlas {
   // Drops every page: every region handed out before is no longer valid.
   void clear();
   int pages() const { return static_cast<int>(pages_.size()); }
+  // Pixels held by every page together.
+  long long pixels() const;
 
  private:
   struct Page {

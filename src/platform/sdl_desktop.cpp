@@ -33,7 +33,8 @@ class Desktop final : public Platform {
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
     IMG_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (pads_on_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
   bool start(const Options& o, std::string& error) {
@@ -42,10 +43,19 @@ class Desktop final : public Platform {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // kept on even when SDL_RENDER_DRIVER names a renderer
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
       return false;
     }
+    video_ = true;
+    // SDL falls back on a window nobody sees when there is no display; unless asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless";
+      return false;
+    }
+    // Without gamepad support the game still plays from the keyboard and the screen.
+    pads_on_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     IMG_Init(IMG_INIT_PNG);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen && !o.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -62,12 +72,14 @@ class Desktop final : public Platform {
       return false;
     }
     renderer_ = std::make_unique<platform::SdlRenderer>(sdl_renderer_);
+    renderer_->set_background_sprites(true);
 
     std::string audio_error;
     audio_ = std::make_unique<platform::SdlAudio>(platform::make_game_sounds(), audio_error);
     if (!audio_->open()) std::cerr << "marovant: " << audio_error << "; playing without sound\n";
 
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) open_pad(i);
+    if (pads_on_)
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) open_pad(i);
     return true;
   }
 
@@ -79,7 +91,7 @@ class Desktop final : public Platform {
     if (shots_.count(w.frame() + 1)) renderer_->capture_next_frame();  // read back before it is shown
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_CONTROLLERDEVICEADDED) open_pad(e.cdevice.which);
+      if (e.type == SDL_CONTROLLERDEVICEADDED && pads_on_) open_pad(e.cdevice.which);
       switch (translator_.translate(e, w.input())) {
         case EventTranslator::Action::Quit: quit_ = true; break;
         case EventTranslator::Action::ToggleFullscreen: toggle_fullscreen(); break;
@@ -174,6 +186,7 @@ class Desktop final : public Platform {
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::set<std::uint64_t> shots_;
   bool quit_ = false, hidden_ = false, focused_ = true, was_paused_ = false;
+  bool video_ = false, pads_on_ = false;
 };
 
 }  // namespace

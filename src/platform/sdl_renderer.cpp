@@ -12,7 +12,11 @@
 namespace mv::platform {
 namespace {
 
-constexpr int kMostPages = 6;  // then every page is dropped and filled again as needed
+// Past this many pixels of texture pages (about 200 MB) every page is dropped and filled
+// again as needed; not more often than every few seconds, so that a screen needing
+// more than that grows rather than redraws its pictures every frame.
+constexpr long long kMostPixels = 48ll << 20;
+constexpr int kFramesBetweenDrops = 300;
 
 SDL_Color color(Color c, double alpha) {
   const double a = std::clamp(alpha, 0.0, 1.0);
@@ -76,11 +80,14 @@ void SdlRenderer::begin_frame(Color clear) {
   SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
   out_w_ = std::max(1, out_w_);
   out_h_ = std::max(1, out_h_);
-  if (atlas_.pages() > kMostPages) {
+  ++frames_since_drop_;
+  if (atlas_.pixels() > kMostPixels && frames_since_drop_ > kFramesBetweenDrops) {
     atlas_.clear();
     sprites_.forget_pictures();
     fonts_.forget_glyphs();
+    frames_since_drop_ = 0;
   }
+  sprites_.collect();
   stats_ = {};
   verts_.clear();
   idx_.clear();

@@ -28,6 +28,9 @@ class SdlRenderer final : public Renderer {
 
   void set_sprite_book(const SpriteBook* book);
   void set_sprite_source(SpriteSource source);
+  // New sizes of sprites already shown are made in the background (the desktop); a
+  // screenshot run wants every sprite at its size in the frame it is asked for.
+  void set_background_sprites(bool on) { sprites_.set_background(on); }
   // Whether end_frame shows the frame (a window) or only finishes it (a surface).
   void set_presents(bool on) { presents_ = on; }
   // Keeps a copy of the next finished frame for a screenshot.
@@ -100,6 +103,7 @@ class SdlRenderer final : public Renderer {
   int out_w_ = 1, out_h_ = 1;
   SDL_Rect clip_{0, 0, 1, 1};
   bool clipped_ = false;
+  int frames_since_drop_ = 0;
   bool presents_ = true;
   bool capture_ = false;
   SDL_Surface* captured_ = nullptr;

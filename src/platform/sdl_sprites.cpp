@@ -34,7 +34,24 @@ double step_scale(int step) { return std::exp2(step / 2.0); }
 
 SpriteCache::SpriteCache(Atlas& atlas) : atlas_(atlas), source_(embedded_sprites()) {}
 
+SpriteCache::~SpriteCache() {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  for (auto& j : done_)
+    if (j.picture) SDL_FreeSurface(j.picture);
+}
+
 void SpriteCache::set_source(SpriteSource source) {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    ++generation_;
+    jobs_.clear();
+    asked_.clear();
+  }
   source_ = source ? std::move(source) : embedded_sprites();
   svgs_.clear();
   pictures_.clear();
@@ -51,37 +68,31 @@ const SpriteCache::Svg& SpriteCache::svg(SpriteRef s) {
 
 std::optional<SpriteInfo> SpriteCache::svg_info(SpriteRef s) { return svg(s).info; }
 
-SpriteCache::Entry SpriteCache::make(SpriteRef s, int step) {
-  Entry e;
-  const Svg& v = svg(s);
-  if (!v.info) {
-    e.failed = true;
-    return e;
-  }
-  const int frames = std::max(1, v.info->frames);
-  // The whole strip of frames, at this step, within the largest texture we make.
+SDL_Surface* SpriteCache::rasterise(std::string_view text, const SpriteInfo& info, int step) {
+  constexpr double kMostPixels = 4096;  // the largest side of a frame
+  const int frames = std::max(1, info.frames);
   double scale = step_scale(step);
-  const double strip_w = v.info->width * frames, strip_h = v.info->height;
-  const double biggest = std::max(strip_w / frames, strip_h) * scale;
-  if (biggest > most_pixels_) scale *= most_pixels_ / biggest;
+  const double strip_w = info.width * frames, strip_h = info.height;
+  const double biggest = std::max(info.width, strip_h) * scale;
+  if (biggest > kMostPixels) scale *= kMostPixels / biggest;
   const int w = std::max(frames, static_cast<int>(std::lround(strip_w * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(strip_h * scale)));
-  SDL_RWops* rw = SDL_RWFromConstMem(v.text.data(), static_cast<int>(v.text.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   SDL_Surface* pic = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
-  ++rasterised_;
-  if (!pic) {
-    e.failed = true;
-    return e;
-  }
-  // Transparent margins cost drawing time for nothing: each frame keeps its inked part.
+  if (!pic) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(pic, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(pic);
+  return argb;
+}
+
+SpriteCache::Entry SpriteCache::cut(SDL_Surface* argb, int frames) {
+  Entry e;
   if (!argb) {
     e.failed = true;
     return e;
   }
-  SDL_LockSurface(argb);
+  // Transparent margins cost drawing time for nothing: each frame keeps its inked part.
   const auto alpha = [&](int x, int y) {
     return static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x] >> 24;
   };
@@ -90,7 +101,7 @@ SpriteCache::Entry SpriteCache::make(SpriteRef s, int step) {
     const int fx2 = std::max(fx1 + 1, static_cast<int>(std::lround(static_cast<double>(i + 1) * argb->w / frames)));
     int x1 = fx2, y1 = argb->h, x2 = fx1 - 1, y2 = -1;
     for (int y = 0; y < argb->h; ++y)
-      for (int x = fx1; x < fx2; ++x)
+      for (int x = fx1; x < fx2 && x < argb->w; ++x)
         if (alpha(x, y)) {
           x1 = std::min(x1, x), x2 = std::max(x2, x);
           y1 = std::min(y1, y), y2 = std::max(y2, y);
@@ -98,9 +109,7 @@ SpriteCache::Entry SpriteCache::make(SpriteRef s, int step) {
     SpriteFrame f;
     if (x2 >= x1) {
       const SDL_Rect ink{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
-      SDL_UnlockSurface(argb);
       f.region = atlas_.add(argb, &ink);
-      SDL_LockSurface(argb);
       const float fw = static_cast<float>(fx2 - fx1), fh = static_cast<float>(argb->h);
       f.x1 = static_cast<float>(x1 - fx1) / fw;
       f.x2 = static_cast<float>(x2 + 1 - fx1) / fw;
@@ -109,16 +118,66 @@ SpriteCache::Entry SpriteCache::make(SpriteRef s, int step) {
     }
     e.frames.push_back(f);
   }
-  SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   return e;
 }
 
+void SpriteCache::work() {
+  std::unique_lock<std::mutex> g(lock_);
+  for (;;) {
+    wake_.wait(g, [&] { return stop_ || !jobs_.empty(); });
+    if (stop_) return;
+    Job j = jobs_.back();
+    jobs_.pop_back();
+    g.unlock();
+    j.picture = rasterise(j.text, j.info, j.step);
+    g.lock();
+    done_.push_back(j);
+  }
+}
+
+void SpriteCache::collect() {
+  std::vector<Job> done;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    done.swap(done_);
+    for (const auto& j : done) asked_.erase(j.key);
+  }
+  for (auto& j : done) {
+    if (j.generation == generation_) {
+      pictures_[j.key] = cut(j.picture, std::max(1, j.info.frames));
+    } else if (j.picture) {
+      SDL_FreeSurface(j.picture);
+    }
+  }
+}
+
 const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit) {
   const int step = size_step(px_per_unit);
-  const std::uint32_t key = (static_cast<std::uint32_t>(s.id) << 8) | static_cast<std::uint32_t>(step + 64);
-  auto it = pictures_.find(key);
-  if (it == pictures_.end()) it = pictures_.emplace(key, make(s, step)).first;
+  auto it = pictures_.find(key_of(s, step));
+  if (it == pictures_.end() && background_) {
+    // A size of this sprite already made stands in while the new one is made.
+    for (int d = 1; d <= 16 && it == pictures_.end(); ++d)
+      for (int near : {step - d, step + d})
+        if (auto n = pictures_.find(key_of(s, near)); n != pictures_.end() && !n->second.failed) {
+          it = n;
+          break;
+        }
+    if (it != pictures_.end()) {
+      const Svg& v = svg(s);
+      std::lock_guard<std::mutex> g(lock_);
+      if (asked_.insert(key_of(s, step)).second) {
+        jobs_.push_back({key_of(s, step), v.text, *v.info, step, generation_});
+        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+        wake_.notify_one();
+      }
+    }
+  }
+  if (it == pictures_.end()) {
+    const Svg& v = svg(s);
+    Entry e = v.info ? cut(rasterise(v.text, *v.info, step), std::max(1, v.info->frames)) : Entry{{}, true};
+    it = pictures_.emplace(key_of(s, step), std::move(e)).first;
+  }
   const Entry& e = it->second;
   if (e.failed || e.frames.empty()) return nullptr;
   const int n = static_cast<int>(e.frames.size());

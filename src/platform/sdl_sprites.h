@@ -1,15 +1,22 @@
 // Sprites rasterised from their SVG text at the pixel size they are drawn at, so every
 // zoom level stays sharp: one picture per sprite and size step (sizes go up in steps of
-// the square root of two), each frame kept on the texture pages.
+// the square root of two), each frame cropped to its inked part on the texture pages.
+// A sprite seen for the first time is rasterised at once; on the desktop a new size of
+// a sprite already shown is rasterised in the background, the nearest size drawn
+// meanwhile, so that zooming does not stall the battle.
 #pragma once
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/sdl_atlas.h"
@@ -37,17 +44,23 @@ struct SpriteFrame {
 class SpriteCache {
  public:
   explicit SpriteCache(Atlas& atlas);
-  void set_source(SpriteSource source);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
 
-  // The picture of a frame (wrapped into 0..frames-1) at the size step; null when the
-  // sprite has no usable SVG.
+  void set_source(SpriteSource source);
+  // New sizes of sprites already drawn are made in the background.
+  void set_background(bool on) { background_ = on; }
+
+  // The picture of a frame (wrapped into 0..frames-1) near the size step; null when
+  // the sprite has no usable SVG.
   const SpriteFrame* frame(SpriteRef s, int frame, double px_per_unit);
   // Size and frames read from the sprite's own SVG (for sprites no book lists).
   std::optional<SpriteInfo> svg_info(SpriteRef s);
+  // Puts the pictures made in the background on the pages. Once a frame, between passes.
+  void collect();
   // Forgets every picture (the texture pages were cleared).
   void forget_pictures();
-  // Rasterisations done so far (a picture per sprite and size step).
-  int rasterised() const { return rasterised_; }
 
  private:
   struct Entry {
@@ -58,15 +71,37 @@ class SpriteCache {
     std::string_view text;
     std::optional<SpriteInfo> info;
   };
+  struct Job {
+    std::uint32_t key;
+    std::string_view text;
+    SpriteInfo info;
+    int step;
+    int generation;
+    SDL_Surface* picture = nullptr;  // made by the worker
+  };
+  static std::uint32_t key_of(SpriteRef s, int step) {
+    return (static_cast<std::uint32_t>(s.id) << 8) | static_cast<std::uint32_t>(step + 64);
+  }
   const Svg& svg(SpriteRef s);
-  Entry make(SpriteRef s, int step);
+  // The strip of every frame at a size step, as ARGB8888; null on failure. Runs on
+  // either thread.
+  static SDL_Surface* rasterise(std::string_view text, const SpriteInfo& info, int step);
+  Entry cut(SDL_Surface* strip, int frames);
+  void work();
 
   Atlas& atlas_;
   SpriteSource source_;
   std::unordered_map<std::uint32_t, Entry> pictures_;  // (sprite, step)
   std::unordered_map<std::uint16_t, Svg> svgs_;
-  int rasterised_ = 0;
-  int most_pixels_ = 4096;
+  bool background_ = false;
+
+  std::thread worker_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::vector<Job> jobs_, done_;
+  std::unordered_set<std::uint32_t> asked_;  // queued or being made
+  bool stop_ = false;
+  int generation_ = 0;  // of the source; pictures of an older one are dropped
 };
 
 }  // namespace mv::platform

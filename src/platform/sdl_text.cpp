@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -63,14 +64,23 @@ std::uint32_t next_codepoint(std::string_view s, std::size_t& i) {
 
 Fonts::Fonts(Atlas& atlas) : atlas_(atlas) {
   ttf_ = TTF_Init() == 0;
-  const char* patterns[2] = {"DejaVu Sans:bold", "DejaVu Sans"};
-  const char* fallbacks[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-  for (int i = 0; i < 2; ++i) {
-    files_[i] = find_font_file(patterns[i]);
-    std::error_code ec;
-    if (files_[i].empty() && std::filesystem::exists(fallbacks[i], ec)) files_[i] = fallbacks[i];
-  }
+  // Looked up once a run; fontconfig is then let go of, it is not needed again.
+  static const std::array<std::string, 2> files = [] {
+    const char* patterns[2] = {"DejaVu Sans:bold", "DejaVu Sans"};
+    const char* fallbacks[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    std::array<std::string, 2> f;
+    for (int i = 0; i < 2; ++i) {
+      f[static_cast<size_t>(i)] = find_font_file(patterns[i]);
+      std::error_code ec;
+      if (f[static_cast<size_t>(i)].empty() && std::filesystem::exists(fallbacks[i], ec))
+        f[static_cast<size_t>(i)] = fallbacks[i];
+    }
+    FcFini();
+    return f;
+  }();
+  files_[0] = files[0];
+  files_[1] = files[1];
   if (!ttf_ || !ok()) {
     std::cerr << "marovant: no font found for the game's text (install fonts-dejavu-core); text is not drawn\n";
     files_[0].clear();
