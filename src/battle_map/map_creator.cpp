@@ -77,6 +77,16 @@ void register_battle_map(Registry& reg) {
               for (auto [x, y] : {std::pair{900.0, 700.0}, {2200.0, 900.0}, {1500.0, 1800.0}}) w.spawn(oIsland, x, y, 0);
             },
             kSeaTile});
+  // A proving range for the developers, reached only with --room rRange: a coast gun
+  // on its mount within reach of either place the carrier can start, and three enemy
+  // fighters overhead for the carrier's flak.
+  reg.room({"rRange", 900, 900, sea,
+            [](World& w) {
+              w.spawn(oController, 0, 0, 0);
+              w.spawn(oCoastGunMount, 450, 360, -1);
+              for (double x : {380.0, 450.0, 520.0}) w.spawn(oZero, x, 600, -5);
+            },
+            kSeaTile});
   // The reinforcements come with the fleets themselves: until then each timer only
   // keeps its pace.
   reg.kind(oMapCreator)
