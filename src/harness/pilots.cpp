@@ -113,14 +113,26 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     const double margin = 300;
     if (plane->x < margin || plane->x > rw - margin || plane->y < margin || plane->y > rh - margin)
       goal_dir = point_direction(plane->x, plane->y, rw / 2, rh / 2);
-    const double turn = angle_difference(goal_dir, plane->angle);
+    double turn = angle_difference(goal_dir, plane->angle);
+    // A target inside the turning circle would be circled for ever: fly on to open the
+    // distance, then come round at it.
+    if (target && !home && std::fabs(turn) > 40 &&
+        point_distance(plane->x, plane->y, target->x, target->y) < 150)
+      turn = 0;
     hold(w, Key::A, turn > 4);
     hold(w, Key::D, turn < -4);
     if (target && seen(w, *target)) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
-      hold(w, Key::Space, d < 260 && std::fabs(turn) < 15);
-      if (d < 24 && plane->get(bombs) > 0 && frame - last_action_ > 40) {
+      hold(w, Key::Space, d < 220 && std::fabs(turn) < 12 && plane->get(mg) > 0);
+      // Bombs away when right over it.
+      if (plane->get(bombs) > 0 && w.bbox(*target).contains(plane->x, plane->y) && frame - last_action_ > 20) {
         tap_key(w, Key::F2);
+        last_action_ = frame;
+      }
+      // A torpedo at a ship, head on and near.
+      if (target->kind == oCargoShip && plane->get(torpedos) > 0 && d < 160 && std::fabs(turn) < 6 &&
+          frame - last_action_ > 40) {
+        tap_key(w, Key::F1);
         last_action_ = frame;
       }
     } else {
@@ -179,8 +191,17 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   if (cv->get(planes) > 0 && w.exists(oPrimaryTargets) && frame - last_raise_ > 300 && !w.exists(oLCP) &&
       !w.exists(oMarines)) {
     release_all(w);
-    tap_key(w, Key::Z);
-    last_raise_ = frame;
+    // Eight bombs for the islands: the loadout panel, 3, and shut it again.
+    if (raise_step_ == 0) tap_key(w, Key::O);
+    if (raise_step_ == 1) tap_key(w, Key::Num3);
+    if (raise_step_ == 2) tap_key(w, Key::O);
+    if (raise_step_ == 3) {
+      tap_key(w, Key::Z);
+      last_raise_ = frame;
+      raise_step_ = 0;
+      return;
+    }
+    ++raise_step_;
   }
 }
 

@@ -31,7 +31,7 @@ class Autopilot {
   std::uint64_t last_gun_ = 0;
   std::uint64_t last_tap_ = 0;
   std::string room_;
-  Key pending_release_ = Key::None;
+  int raise_step_ = 0;
 };
 
 class Monkey {
