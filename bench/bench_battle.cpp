@@ -77,3 +77,32 @@ void BM_LargestBattleFrame(benchmark::State& state) {
 BENCHMARK(BM_LargestBattleFrame)->Arg(0)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// How many things the widest view draws over the densest stretch of the largest map
+// (reported as a counter; the cost of drawing that many is BM_DrawSprites's).
+void BM_WidestViewOverDensestIslands(benchmark::State& state) {
+  auto w = largest_battle();
+  const double vw = 2880, vh = 1620;
+  double best_x = 0, best_y = 0;
+  size_t best = 0;
+  for (double y = 0; y + vh <= w->room_height(); y += 200)
+    for (double x = 0; x + vw <= w->room_width(); x += 200) {
+      size_t n = 0;
+      for (Instance* p : w->all_instances())
+        if (p->x >= x && p->x < x + vw && p->y >= y && p->y < y + vh) ++n;
+      if (n > best) best = n, best_x = x, best_y = y;
+    }
+  View& v = w->view(0);
+  v.x = best_x;
+  v.y = best_y;
+  v.w = vw;
+  v.h = vh;
+  v.follow = kNoInstance;
+  for (auto _ : state) w->step();
+  state.counters["in_view"] = static_cast<double>(best);
+}
+BENCHMARK(BM_WidestViewOverDensestIslands)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
