@@ -13,6 +13,11 @@ inline constexpr Color kGreen{96, 232, 96};
 inline constexpr Color kRed{255, 80, 72};
 inline constexpr Color kPanel{8, 14, 20};
 
+// The battle's smoke and fire.
+inline constexpr Color kSmoke{128, 128, 128};
+inline constexpr Color kDarkSmoke{64, 64, 64};
+inline constexpr Color kFire{255, 140, 32};
+
 // A dark rounded panel at the given opacity.
 inline void panel(World& w, const Rect& r, double alpha) {
   w.gfx().round_rect(r, 10, kPanel, alpha);

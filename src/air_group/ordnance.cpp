@@ -6,6 +6,7 @@
 #include "air_group/air_group.h"
 #include "fields.h"
 #include "game_sound.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
@@ -21,8 +22,6 @@ const SpriteRef sTorpedo{"sTorpedo"};
 const SpriteRef sExplosion{"sExplosion"};
 const SpriteRef sTorpedoExplosion{"sTorpedoExplosion"};
 
-constexpr Color kGrey{128, 128, 128};
-constexpr Color kOrange{255, 140, 32};
 
 enum class Wreck { TargetDest, ZeroDest, G4MDest, Infantry };
 
@@ -60,7 +59,7 @@ void infantry_dies(World& w, Instance& target) {
 void shot_contact(World& w, Instance& shot, Instance& target) {
   const ShotRow* row = row_for<ShotRow>(kShotTable, target.kind);
   if (!row) return;
-  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, kGrey);
+  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, look::kSmoke);
   if (row->wreck == Wreck::Infantry) {
     if (w.random().irandom(0, 3) == 0) {
       target[hp] -= row->damage;
@@ -72,7 +71,7 @@ void shot_contact(World& w, Instance& shot, Instance& target) {
   target[hp] -= row->damage;
   if (target.get(hp) <= 0) {
     target[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, shot.x, shot.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Small, shot.x, shot.y, look::kFire);
     if (row->wreck == Wreck::TargetDest) {
       leave_wreck(w, target, shot.depth);
     } else {
@@ -110,14 +109,14 @@ const OnceRow kBlastOnce[] = {
 
 void blast_outright(World& w, Instance& blast, Instance& target) {
   target[hp] = 0;
-  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, kOrange);
+  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
   leave_wreck(w, target, blast.depth);
 }
 
 void blast_infantry(World& w, Instance&, Instance& target) {
   target[hp] -= 50;
   if (target.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
     infantry_dies(w, target);
   }
 }
@@ -128,10 +127,10 @@ void blast_once(World& w, Instance& blast, Instance& target) {
   if (!row) return;
   blast[hit] = 1;
   target[hp] -= row->damage;
-  w.effect(EffectType::Smoke, EffectSize::Small, target.x, target.y, kGrey);
+  w.effect(EffectType::Smoke, EffectSize::Small, target.x, target.y, look::kSmoke);
   if (target.get(hp) > 0) return;
   target[hp] = 0;
-  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, kOrange);
+  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
   if (row->wreck == oTargetDest) {
     leave_wreck(w, target, blast.depth);
     return;
@@ -215,7 +214,7 @@ void ship_torpedoed(World& w, Instance& ship, Instance& torpedo) {
   ship[hp] -= row->damage;
   if (ship.get(hp) <= 0 && !ship.removed()) {
     ship[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, ship.x, ship.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Small, ship.x, ship.y, look::kFire);
     if (row->wreck == oTargetDest) {
       leave_wreck(w, ship, ship.depth);
     } else {

@@ -6,6 +6,7 @@
 #include "battle_control/battle_control.h"
 #include "fields.h"
 #include "game_sound.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 
@@ -18,9 +19,6 @@ const SpriteRef sPlane{"sPlane"};
 const SpriteRef sPlaneLF{"sPlaneLF"};
 const SpriteRef sPlaneRT{"sPlaneRT"};
 const SpriteRef sPlaneDest{"sPlaneDest"};
-constexpr Color kGrey{128, 128, 128};
-constexpr Color kDarkGrey{64, 64, 64};
-constexpr Color kOrange{255, 140, 32};
 
 enum class TakeOff { Waiting = 0, Climb = 1, Flying = 2 };
 
@@ -192,7 +190,7 @@ void hit_by_fighter(World& w, Instance& self, Instance& shot) {
   if (under_cloud(w, self)) return;
   self[hp] -= 10;
   if (self.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
     shot_down(w, self, sx, sy);
   }
 }
@@ -204,7 +202,7 @@ void hit_by_machine_gun(World& w, Instance& self, Instance& shot) {
   if (w.random().irandom(0, 2) != 0) return;
   self[hp] -= 5;
   if (self.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
     shot_down(w, self, sx, sy);
   }
 }
@@ -219,7 +217,7 @@ void plane_draw(World& w, Instance& self) {
 void wreck_create(World& w, Instance& self) {
   self.sprite = sPlaneDest;
   self[scaling] = 1;
-  self.blend = kDarkGrey;
+  self.blend = look::kDarkSmoke;
   self.direction = w.random().real(0, 360);
   self.speed = 2;
   self.angle = self.direction;
@@ -234,7 +232,7 @@ void wreck_create(World& w, Instance& self) {
 
 void wreck_smoke(World& w, Instance& self) {
   const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
-  const Color c = w.random().pick({kGrey, kDarkGrey, kBlack});
+  const Color c = w.random().pick({look::kSmoke, look::kDarkSmoke, kBlack});
   w.effect(EffectType::Smoke, EffectSize::Small, x, y, c);
   w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
 }

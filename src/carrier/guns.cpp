@@ -5,6 +5,7 @@
 #include "carrier/carrier.h"
 #include "fields.h"
 #include "game_sound.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
@@ -18,9 +19,6 @@ const SpriteRef sDeckGunFlash{"sDeckGunFlash"};
 const SpriteRef sCarrierAA_bullet{"sCarrierAA_bullet"};
 const SpriteRef sCarrierFlak{"sCarrierFlak"};
 
-constexpr Color kDarkGrey{64, 64, 64};
-constexpr Color kGrey{128, 128, 128};
-constexpr Color kOrangeBurst{255, 140, 32};
 
 template <int Ammo>
 void gun_create(World&, Instance& self) {
@@ -59,7 +57,7 @@ void gun_draw(World& w, Instance& self) {
 
 void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
-  w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkGrey);
+  w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
   w.set_timer(self, 0, 60);
 }
 
@@ -86,7 +84,7 @@ void flak_create(World& w, Instance& self) {
 template <int Odds>
 void flak_hit(World& w, Instance& self, Instance& aircraft) {
   if (w.random().irandom(0, Odds - 1) == 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, kOrangeBurst);
+    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
     w.spawn(Odds == 32 ? oZeroDest : oG4M_dest, aircraft.x, aircraft.y, -5);
     w.remove(aircraft);
   }
@@ -118,10 +116,10 @@ void shell_hit(World& w, Instance& target, Instance& shell) {
   if (ship) w.spawn(oExplosion, shell.x, shell.y, target.depth);
   w.remove(shell);
   target[hp] -= row->damage;
-  w.effect(EffectType::Smoke, EffectSize::Small, target.x, target.y, kGrey);
+  w.effect(EffectType::Smoke, EffectSize::Small, target.x, target.y, look::kSmoke);
   if (target.get(hp) > 0 || target.removed()) return;
   target[hp] = 0;
-  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, kOrangeBurst);
+  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
   if (ship && row->wreck != oTargetDest) {
     sink_ship(w, target, row->wreck);
   } else {

@@ -2,13 +2,13 @@
 // anti-aircraft gun ahead of its bow, and its sinking wreck oCargoShipDest.
 #include "enemy_fleet/enemy_fleet.h"
 #include "fields.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 
 namespace mv {
 namespace {
 
-constexpr Color kDarkGrey{64, 64, 64};
 constexpr Color kDarkRed{120, 24, 16};
 
 void cargo_create(World& w, Instance& self) {
@@ -29,7 +29,7 @@ void cargo_draw(World& w, Instance& self) {
 }
 
 void wreck_create(World& w, Instance& self) {
-  self.blend = kDarkGrey;
+  self.blend = look::kDarkSmoke;
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkRed);
   w.set_timer(self, 0, 90);
 }

@@ -7,6 +7,7 @@
 #include "enemy_fleet/enemy_fleet.h"
 #include "fields.h"
 #include "game_sound.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
@@ -14,9 +15,6 @@
 namespace mv {
 namespace {
 
-constexpr Color kDarkGrey{64, 64, 64};
-constexpr Color kGrey{128, 128, 128};
-constexpr Color kOrange{255, 140, 32};
 
 struct MainGun {
   KindRef gun;
@@ -105,7 +103,7 @@ void gun_draw(World& w, Instance& self) {
 
 void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
-  w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkGrey);
+  w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
   const MainGun* g = shell_row(self.kind);
   w.set_timer(self, 0, g ? g->life : 90);
 }
@@ -115,9 +113,9 @@ void remove_self(World& w, Instance& self) { w.remove(self); }
 void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
   const MainGun* g = shell_row(shell.kind);
   cv[hp] -= g ? g->carrier_damage : 5;
-  w.effect(EffectType::Smoke, EffectSize::Large, shell.x, shell.y, kGrey);
+  w.effect(EffectType::Smoke, EffectSize::Large, shell.x, shell.y, look::kSmoke);
   if (cv.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Large, shell.x, shell.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Large, shell.x, shell.y, look::kFire);
     sink_carrier(w, cv);
     if (Instance* c = w.first(oController)) w.set_timer(*c, 3, 30);
   }
@@ -127,10 +125,10 @@ void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
 void shell_hits_landing_craft(World& w, Instance& shell, Instance& craft) {
   const MainGun* g = shell_row(shell.kind);
   craft[hp] -= g ? g->lcp_damage : 25;
-  w.effect(EffectType::Smoke, EffectSize::Small, shell.x, shell.y, kGrey);
+  w.effect(EffectType::Smoke, EffectSize::Small, shell.x, shell.y, look::kSmoke);
   if (craft.get(hp) <= 0) {
     craft[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, shell.x, shell.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Small, shell.x, shell.y, look::kFire);
     leave_wreck(w, craft, shell.depth);
     w.stop(sndLCP);
     return_camera_to_carrier(w);

@@ -43,10 +43,6 @@ const SettingDef* setting_at(World& w, const Instance& b) {
   static const char* const pages[3][4] = {{"difficulty", "sound", "warships", "islands"},
                                           {"mapsize", "islandsize", "flagpoints", "amount_primary"},
                                           {"planechatter", "guiAlpha", "airstrikes", "usships"}};
-  static const char* const labels[3][4] = {{"Difficulty:", "Sound:", "Warships:", "Islands:"},
-                                           {"Map Size:", "Island Size:", "Flag Points:", "Targets:"},
-                                           {"Voice Chatter:", "GUI Alpha:", "Airstrikes:", "US Ships:"}};
-  (void)labels;
   const int p = std::clamp(options_page(w), 1, 3) - 1;
   const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
   for (int i = 0; i < 4; ++i)

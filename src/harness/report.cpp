@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "runtime/ini.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -32,16 +33,7 @@ std::string json_string(const std::string& s) {
   return out + "\"";
 }
 
-std::string json_number(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[64];
-  if (v == std::floor(v) && std::fabs(v) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-  }
-  return buf;
-}
+std::string json_number(double v) { return std::isfinite(v) ? format_real(v) : "null"; }
 
 Timing summarise_frames(const std::vector<double>& frame_ms) {
   Timing t;

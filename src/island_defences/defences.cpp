@@ -7,6 +7,7 @@
 #include "fields.h"
 #include "game_sound.h"
 #include "island_defences/island_defences.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
@@ -14,8 +15,6 @@
 namespace mv {
 namespace {
 
-constexpr Color kGrey{128, 128, 128};
-constexpr Color kOrange{255, 140, 32};
 
 struct AaGun {
   KindRef kind;
@@ -136,7 +135,7 @@ void land_mg_create(World& w, Instance& self) {
 
 void land_mg_hits_marines(World& w, Instance& shot, Instance& marines) {
   marines[hp] -= 25;
-  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, kGrey);
+  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, look::kSmoke);
   if (marines.get(hp) <= 0) {
     marines[hp] = 0;
     for (int i = 0; i < 3; ++i)
@@ -149,10 +148,10 @@ void land_mg_hits_marines(World& w, Instance& shot, Instance& marines) {
 
 void land_mg_hits_landing_craft(World& w, Instance& shot, Instance& craft) {
   craft[hp] -= 10;
-  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, kGrey);
+  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, look::kSmoke);
   if (craft.get(hp) <= 0) {
     craft[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, shot.x, shot.y, kOrange);
+    w.effect(EffectType::Explosion, EffectSize::Small, shot.x, shot.y, look::kFire);
     leave_wreck(w, craft, shot.depth);
     w.stop(sndLCP);
     if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, 0, 0, 0);

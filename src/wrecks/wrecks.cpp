@@ -4,6 +4,7 @@
 #include "wrecks/wrecks.h"
 
 #include "fields.h"
+#include "look.h"
 #include "names.h"
 #include "runtime/world.h"
 
@@ -14,8 +15,6 @@ const Field sink{"sink"};
 const SpriteRef sLifeboats[3] = {SpriteRef{"sLifeboat1"}, SpriteRef{"sLifeboat2"}, SpriteRef{"sLifeboat3"}};
 const SpriteRef sRaft{"sRaft"};
 const SpriteRef sCrate{"sFloatingCrate"};
-constexpr Color kDarkGrey{64, 64, 64};
-constexpr Color kGrey{128, 128, 128};
 
 void spawn_plume(World& w, const Instance& at) {
   w.spawn(oLargeSmokeUp, at.x + w.random().real(-4, 4), at.y, at.depth);
@@ -44,7 +43,7 @@ Instance* leave_wreck(World& w, Instance& destroyed, double spawner_depth) {
 void register_wrecks(Registry& reg) {
   reg.kind(oTargetDest)
       .on_create([](World& w, Instance& self) {
-        self.blend = kDarkGrey;
+        self.blend = look::kDarkSmoke;
         self.angle = 0;
         spawn_plume(w, self);
         w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
@@ -64,7 +63,7 @@ void register_wrecks(Registry& reg) {
         // Where the puff rises and how it looks are the battle's own draws.
         const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
         const EffectSize size = w.random().pick({EffectSize::Small, EffectSize::Medium});
-        const Color c = w.random().pick({kGrey, kDarkGrey, kBlack});
+        const Color c = w.random().pick({look::kSmoke, look::kDarkSmoke, kBlack});
         w.effect(EffectType::RisingSmoke, size, x, y, c);
         w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
       })
