@@ -259,8 +259,14 @@ void World::set_timer(Instance& inst, int n, int frames) {
 void World::step() {
   const auto t0 = std::chrono::steady_clock::now();
   ++frame_;
+  // Every phase that asks questions starts with the moving kinds to be re-bucketed on
+  // the first question, so what a query finds never hangs on whether the last frame
+  // was drawn.
+  ++motion_epoch_;
   phase_timers();
+  ++motion_epoch_;
   phase_input();
+  ++motion_epoch_;
   phase_frame();
   phase_motion();
   phase_contacts();

@@ -192,3 +192,20 @@ TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, DrawingFramesChangesNothingInTheBattle) {
+  const std::string settings = write_file("draw_settings.ini", "[save1]\nmapsize=\"Small\"\nislands=\"Few\"\n");
+  const std::string shot = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_shot.png";
+  auto strip = [](const std::string& s) { return s.substr(0, s.find("\"timing\"")); };
+  const std::string common = "--headless --seed 5 --autopilot --frames 1500 --settings " + settings + " --report";
+  const Result plain = run(common);
+  const Result drawn = run(common + " --screenshot 400:" + shot + " --screenshot 900:" + shot + " --screenshot 1300:" + shot);
+  ASSERT_EQ(plain.code, 0) << plain.out;
+  ASSERT_EQ(drawn.code, 0) << drawn.out;
+  EXPECT_EQ(strip(plain.stdout_only), strip(drawn.stdout_only));
+  std::remove(shot.c_str());
+}
+
+}  // namespace
