@@ -2,7 +2,9 @@
 // the carrier's or the plane's readouts, the radar pointer, the enemy-near warning,
 // the homing arrow, the control buttons over the touch regions, the zoom label, the
 // loadout panel, and the ship's wheel and throttle.
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "battle_control/battle_control.h"
@@ -74,33 +76,35 @@ void hud_draw(World& w, Instance& self) {
   const double primary = w.global_number("primarytargets");
 
   g.rect(Rect{0, 0, kGuiWidth, 64}, kBlack, 0.5);
+  // The top panel's six readouts: an icon at 32 + 128 k, its value 32 units to the right.
+  struct Readout {
+    SpriteRef icon;
+    int frame;
+    std::optional<double> value;  // none: the icon alone
+    double scale = 1;
+  };
+  auto draw_readouts = [&](const std::array<Readout, 6>& row) {
+    for (size_t k = 0; k < row.size(); ++k) {
+      const double x = 32 + 128.0 * static_cast<double>(k);
+      icon(w, row[k].icon, row[k].frame, x, 32, row[k].scale);
+      if (row[k].value) value(w, x + 32, *row[k].value);
+    }
+  };
   if (cv && !plane) {
-    icon(w, sGuiElements, 0, 32, 32);
-    value(w, 64, cv->get(hp));
-    icon(w, sGuiElements, 1, 160, 32);
-    value(w, 192, cv->get(planes));
-    icon(w, sGuiElements, 2, 288, 32);
-    value(w, 320, cv->get(lcp));
-    icon(w, sGuiElements, 3, 416, 32);
-    if (gun) value(w, 448, gun->get(ammo));
-    icon(w, sGuiElements1, 5, 544, 32);
-    value(w, 576, primary);
-    icon(w, sCaptureFlagGui, 0, 672, 32, 0.8);
-    value(w, 704, w.global_number("captureflags"));
+    draw_readouts({{{sGuiElements, 0, cv->get(hp)},
+                    {sGuiElements, 1, cv->get(planes)},
+                    {sGuiElements, 2, cv->get(lcp)},
+                    {sGuiElements, 3, gun ? std::optional<double>(gun->get(ammo)) : std::nullopt},
+                    {sGuiElements1, 5, primary},
+                    {sCaptureFlagGui, 0, w.global_number("captureflags"), 0.8}}});
   }
   if (plane) {
-    icon(w, sGuiElements1, 0, 32, 32);
-    value(w, 64, plane->get(hp));
-    icon(w, sGuiElements1, 1, 160, 32);
-    value(w, 192, plane->get(mg));
-    icon(w, sGuiElements1, 2, 288, 32);
-    value(w, 320, plane->get(bombs));
-    icon(w, sGuiElements1, 3, 416, 32);
-    value(w, 448, plane->get(torpedos));
-    icon(w, sGuiElements1, 4, 544, 32);
-    value(w, 576, plane->get(fuel));
-    icon(w, sGuiElements1, 5, 672, 32);
-    value(w, 704, primary);
+    draw_readouts({{{sGuiElements1, 0, plane->get(hp)},
+                    {sGuiElements1, 1, plane->get(mg)},
+                    {sGuiElements1, 2, plane->get(bombs)},
+                    {sGuiElements1, 3, plane->get(torpedos)},
+                    {sGuiElements1, 4, plane->get(fuel)},
+                    {sGuiElements1, 5, primary}}});
     if (w.exists(oPrimaryTargets)) radar(w, *plane, oPrimaryTargets);
   }
   if (cv && !plane && w.exists(oCaptureFlag)) radar(w, *cv, oCaptureFlag);
