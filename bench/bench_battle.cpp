@@ -5,45 +5,17 @@
 
 #include <memory>
 
-#include "game.h"
-#include "names.h"
-#include "runtime/world.h"
+#include "largest_map.h"
 
 using namespace mv;
 
 namespace {
 
-Registry& registry() {
-  static Registry reg = [] {
-    Registry r;
-    register_game(r);
-    return r;
-  }();
-  return reg;
-}
-
-std::unique_ptr<World> largest_battle() {
-  auto w = std::make_unique<World>(registry(), WorldOptions{7, true, nullptr, nullptr});
-  w->start(kFirstRoom);
-  for (auto [k, v] : {std::pair{"mapsize", "Large"}, {"islands", "Lots"}, {"islandsize", "Huge"},
-                      {"warships", "Lots"}, {"airstrikes", "Lots"}})
-    w->set_global(k, std::string(v));
-  w->go_to_room("rMapLarge");
-  w->apply_pending();
-  for (Instance* b : w->all_of(oMissionStart)) w->remove(*b);
-  Instance* cv = w->spawn(oCarrier, 160, w->room_height() / 2, 0);
-  cv->speed = 1;
-  return w;
-}
+using bench::largest_battle;
 
 void BM_BuildLargestMap(benchmark::State& state) {
   for (auto _ : state) {
-    auto w = std::make_unique<World>(registry(), WorldOptions{7, true, nullptr, nullptr});
-    w->start(kFirstRoom);
-    for (auto [k, v] : {std::pair{"mapsize", "Large"}, {"islands", "Lots"}, {"islandsize", "Huge"}})
-      w->set_global(k, std::string(v));
-    w->go_to_room("rMapLarge");
-    w->apply_pending();  // the map is built here, in the room's creation
+    auto w = bench::largest_map();
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();
@@ -84,22 +56,7 @@ namespace {
 // (reported as a counter; the cost of drawing that many is BM_DrawSprites's).
 void BM_WidestViewOverDensestIslands(benchmark::State& state) {
   auto w = largest_battle();
-  const double vw = 2880, vh = 1620;
-  double best_x = 0, best_y = 0;
-  size_t best = 0;
-  for (double y = 0; y + vh <= w->room_height(); y += 200)
-    for (double x = 0; x + vw <= w->room_width(); x += 200) {
-      size_t n = 0;
-      for (Instance* p : w->all_instances())
-        if (p->x >= x && p->x < x + vw && p->y >= y && p->y < y + vh) ++n;
-      if (n > best) best = n, best_x = x, best_y = y;
-    }
-  View& v = w->view(0);
-  v.x = best_x;
-  v.y = best_y;
-  v.w = vw;
-  v.h = vh;
-  v.follow = kNoInstance;
+  const size_t best = bench::widest_view_over_densest(*w);
   for (auto _ : state) w->step();
   state.counters["in_view"] = static_cast<double>(best);
 }

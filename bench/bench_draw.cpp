@@ -13,10 +13,8 @@
 #include <random>
 #include <string>
 
-#include "game.h"
-#include "names.h"
+#include "largest_map.h"
 #include "platform/sdl_renderer.h"
-#include "runtime/world.h"
 
 using namespace mv;
 
@@ -141,33 +139,9 @@ void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
     state.SkipWithError("no renderer");
     return;
   }
-  static Registry reg = [] {
-    Registry r;
-    register_game(r);
-    return r;
-  }();
-  auto w = std::make_unique<World>(reg, WorldOptions{7, true, nullptr, nullptr});
-  w->start(kFirstRoom);
-  for (auto [k, v] : {std::pair{"mapsize", "Large"}, {"islands", "Lots"}, {"islandsize", "Huge"}})
-    w->set_global(k, std::string(v));
-  w->go_to_room("rMapLarge");
-  w->apply_pending();
-  for (Instance* b : w->all_of(oMissionStart)) w->remove(*b);
-  w->spawn(oCarrier, 160, w->room_height() / 2, 0);
+  auto w = bench::largest_battle();
   w->layout() = ScreenLayout{1280, 720};
-  // Where the widest view holds the most.
-  const double vw = 2880, vh = 1620;
-  double best_x = 0, best_y = 0;
-  size_t best = 0;
-  for (double y = 0; y + vh <= w->room_height(); y += 200)
-    for (double x = 0; x + vw <= w->room_width(); x += 200) {
-      size_t n = 0;
-      for (Instance* p : w->all_instances())
-        if (p->x >= x && p->x < x + vw && p->y >= y && p->y < y + vh) ++n;
-      if (n > best) best = n, best_x = x, best_y = y;
-    }
-  View& v = w->view(0);
-  v = View{true, best_x, best_y, vw, vh};
+  const size_t best = bench::widest_view_over_densest(*w);
   auto r = std::make_unique<platform::SdlRenderer>(target.sdl);
   r->set_presents(target.window != nullptr);
   w->set_renderer(r.get());

@@ -185,7 +185,6 @@ void torpedo_frame(World&, Instance& self) {
   self.xscale = self.yscale = self.get(scaling);
 }
 
-void remove_self(World& w, Instance& self) { w.remove(self); }
 
 // ---- torpedo hits, handled by the ships ----
 

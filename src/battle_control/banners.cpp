@@ -79,7 +79,6 @@ void alert_create(World& w, Instance& self) {
   w.set_timer(self, 0, Frames);
 }
 
-void remove_self(World& w, Instance& self) { w.remove(self); }
 
 template <const char* Text, const Color* C>
 void alert_draw(World& w, Instance& self) {

@@ -102,11 +102,6 @@ void turned_and_scaled(World& w, Instance& self, int frames) {
   self.xscale = self.yscale = s;
 }
 
-void shadowed(World& w, Instance& self, double dx, double dy) {
-  w.draw_shadow(self, dx, dy);
-  w.draw_self(self);
-}
-
 void shore_waves_create(World& w, Instance& self) {
   self.alpha = w.random().real(0.1, 1);
   self.angle = w.random().real(0, 360);
@@ -144,12 +139,12 @@ void register_islands(Registry& reg) {
       .sprite(sPalm)
       .stationary()
       .on_create([](World& w, Instance& self) { turned_and_scaled(w, self, 2); })
-      .on_draw([](World& w, Instance& self) { shadowed(w, self, 2, -2); });
+      .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oRocks)
       .sprite(sRocks)
       .stationary()
       .on_create([](World& w, Instance& self) { turned_and_scaled(w, self, 5); })
-      .on_draw([](World& w, Instance& self) { shadowed(w, self, 1, -1); });
+      .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oGrass).sprite(sGrass).stationary().on_create([](World& w, Instance& self) {
     self.frame = static_cast<double>(w.random().irandom(0, 2));
   });
@@ -181,7 +176,7 @@ void register_islands(Registry& reg) {
         w.spawn(oCoastGun, self.x, self.y, self.depth - 1);
       })
       .on_contact(oPalm, remove_palm)
-      .on_draw([](World& w, Instance& self) { shadowed(w, self, 2, -2); });
+      .on_draw(draw_with_shadow<2, -2>);
   // Marines run into the wire (it has no behaviour of its own).
   reg.kind(oBarbedWire).sprite(SpriteRef{"sBarbedWire"}).stationary();
   // Every primary target clears the palms that stand on it.

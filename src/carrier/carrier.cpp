@@ -259,11 +259,6 @@ void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
   }
 }
 
-void carrier_draw(World& w, Instance& self) {
-  w.draw_shadow(self, 2, -2);
-  w.draw_self(self);
-}
-
 void carrier_gui(World& w, Instance& self) {
   if (!self.flag(sortie)) return;
   const double alpha = w.global_number("guiAlpha", 0.5);
@@ -323,7 +318,7 @@ void register_carrier(Registry& reg) {
       .on_room_edge([](World&, Instance& self) { self.speed = 0; })
       .on_contact(oAiTorpedo, hit_by_torpedo<25>)
       .on_contact(oG4M_Torpedoes, hit_by_torpedo<100>)
-      .on_draw(carrier_draw)
+      .on_draw(draw_with_shadow<2, -2>)
       .on_gui_draw(carrier_gui);
   reg.kind(oCarrierDest).on_create(wreck_create).on_timer(0, wreck_lifeboats);
   reg.kind(oWake).sprite(sWake).on_create(wake_create).on_frame(wake_frame);

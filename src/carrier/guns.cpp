@@ -50,18 +50,12 @@ void gun_key_pressed(World& w, Instance& self, Key k) {
   if (!AntiAircraft) shell->angle = self.angle;
 }
 
-void gun_draw(World& w, Instance& self) {
-  w.draw_shadow(self, 1, -1);
-  w.draw_self(self);
-}
-
 void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
   w.set_timer(self, 0, 60);
 }
 
-void remove_self(World& w, Instance& self) { w.remove(self); }
 
 void aa_shell_create(World& w, Instance& self) {
   w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90)));
@@ -136,13 +130,13 @@ void register_carrier_guns(Registry& reg) {
       .on_create(gun_create<20>)
       .on_key_held(gun_key_held)
       .on_key_pressed(gun_key_pressed<false>)
-      .on_draw(gun_draw);
+      .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oDeckAAGun)
       .sprite(sDeckGun)
       .on_create(gun_create<100>)
       .on_key_held(gun_key_held)
       .on_key_pressed(gun_key_pressed<true>)
-      .on_draw(gun_draw);
+      .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oDeckGunBullet).sprite(sDeckGunBullet).on_create(shell_create).on_timer(0, remove_self);
   reg.kind(oDeckGunFlash)
       .sprite(sDeckGunFlash)

@@ -23,11 +23,6 @@ void cargo_create(World& w, Instance& self) {
   }
 }
 
-void cargo_draw(World& w, Instance& self) {
-  w.draw_shadow(self, 2, -2);
-  w.draw_self(self);
-}
-
 void wreck_create(World& w, Instance& self) {
   self.blend = look::kDarkSmoke;
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkRed);
@@ -52,7 +47,7 @@ void register_cargo_ship(Registry& reg) {
       .sprite(SpriteRef{"sCargoShip"})
       .groups({oPrimaryTargets})
       .on_create(cargo_create)
-      .on_draw(cargo_draw);
+      .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oCargoShipDest).on_create(wreck_create).on_timer(0, wreck_lifeboats).on_frame(wreck_frame);
 }
 

@@ -95,11 +95,6 @@ void aa_gun_fire(World& w, Instance& self) {
   fire_aa_shell(w, self);
 }
 
-template <int DX, int DY>
-void gun_draw(World& w, Instance& self) {
-  w.draw_shadow(self, DX, DY);
-  w.draw_self(self);
-}
 
 void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
@@ -108,7 +103,6 @@ void shell_create(World& w, Instance& self) {
   w.set_timer(self, 0, g ? g->life : 90);
 }
 
-void remove_self(World& w, Instance& self) { w.remove(self); }
 
 void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
   const MainGun* g = shell_row(shell.kind);
@@ -162,7 +156,7 @@ void register_enemy_guns(Registry& reg) {
         .on_create(main_gun_create)
         .on_frame(main_gun_frame)
         .on_timer(0, main_gun_fire)
-        .on_draw(gun_draw<2, -2>);
+        .on_draw(draw_with_shadow<2, -2>);
     reg.kind(g.shell)
         .sprite(SpriteRef(g.shell_sprite))
         .on_create(shell_create)
@@ -176,7 +170,7 @@ void register_enemy_guns(Registry& reg) {
         .on_create(aa_gun_create)
         .on_frame(aa_gun_frame)
         .on_timer(0, aa_gun_fire)
-        .on_draw(gun_draw<1, -1>);
+        .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oAA_bullet)
       .sprite(SpriteRef{"sAA_bullet"})
       .on_create([](World& w, Instance& self) { w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90))); })

@@ -29,12 +29,6 @@ int period_of(KindRef k) {
   return 30;
 }
 
-template <int DX, int DY>
-void shadowed(World& w, Instance& self) {
-  w.draw_shadow(self, DX, DY);
-  w.draw_self(self);
-}
-
 // ---- AA guns ----
 
 void aa_create(World& w, Instance& self) {
@@ -159,8 +153,6 @@ void land_mg_hits_landing_craft(World& w, Instance& shot, Instance& craft) {
   w.remove(shot);
 }
 
-void remove_self(World& w, Instance& self) { w.remove(self); }
-
 }  // namespace
 
 void register_island_defences(Registry& reg) {
@@ -175,8 +167,8 @@ void register_island_defences(Registry& reg) {
         .on_create(aa_create)
         .on_frame(aa_frame)
         .on_timer(0, aa_fire)
-        .on_draw(shadowed<2, -2>);
-  reg.kind(oSandbags).sprite(SpriteRef{"sSandbags"}).stationary().on_draw(shadowed<1, -1>);
+        .on_draw(draw_with_shadow<2, -2>);
+  reg.kind(oSandbags).sprite(SpriteRef{"sSandbags"}).stationary().on_draw(draw_with_shadow<1, -1>);
   reg.kind(oCoastGun)
       .sprite(SpriteRef{"sCoastGun"})
       .groups({oPrimaryTargets})
@@ -192,7 +184,7 @@ void register_island_defences(Registry& reg) {
         .stationary()
         .on_create(mg_create)
         .on_timer(0, mg_nest_fire)
-        .on_draw(shadowed<2, -2>);
+        .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oArmor)
       .sprite(SpriteRef{"sArmor"})
       .stationary()
@@ -201,13 +193,13 @@ void register_island_defences(Registry& reg) {
         mg_create(w, self);
       })
       .on_timer(0, armor_fire)
-      .on_draw(shadowed<2, -2>);
+      .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oArmyCamp)
       .sprite(SpriteRef{"sArmyCamp"})
       .groups({oPrimaryTargets})
       .stationary()
       .on_create([](World&, Instance& self) { self[hp] = 100; })
-      .on_draw(shadowed<2, -2>);
+      .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oFuelTank)
       .sprite(SpriteRef{"sFuelTank"})
       .groups({oPrimaryTargets})
@@ -216,8 +208,8 @@ void register_island_defences(Registry& reg) {
         self[hp] = 100;
         self.frame = static_cast<double>(w.random().irandom(0, 3));
       })
-      .on_draw(shadowed<2, -2>);
-  reg.kind(oHedgehog).sprite(SpriteRef{"sHedgehog"}).stationary().on_draw(shadowed<2, -2>);
+      .on_draw(draw_with_shadow<2, -2>);
+  reg.kind(oHedgehog).sprite(SpriteRef{"sHedgehog"}).stationary().on_draw(draw_with_shadow<2, -2>);
   reg.kind(oLandMg)
       .sprite(SpriteRef{"sAA_bullet"})
       .on_create(land_mg_create)

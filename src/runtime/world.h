@@ -290,6 +290,16 @@ class World {
   double last_frame_ms_ = 0;
 };
 
+// Handlers many kinds share: removing itself (a timer's end, a contact), and drawing
+// its black shadow offset by (DX, DY) beneath its own sprite.
+inline void remove_self(World& w, Instance& self) { w.remove(self); }
+inline void remove_self_on_contact(World& w, Instance& self, Instance&) { w.remove(self); }
+template <int DX, int DY>
+void draw_with_shadow(World& w, Instance& self) {
+  w.draw_shadow(self, DX, DY);
+  w.draw_self(self);
+}
+
 // ---- template members ----
 
 inline constexpr int kGridThreshold = 48;  // kinds with fewer instances are scanned

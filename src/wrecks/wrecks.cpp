@@ -20,12 +20,10 @@ void spawn_plume(World& w, const Instance& at) {
   w.spawn(oLargeSmokeUp, at.x + w.random().real(-4, 4), at.y, at.depth);
 }
 
-void remove_self(World& w, Instance& self) { w.remove(self); }
-void remove_on_contact(World& w, Instance& self, Instance&) { w.remove(self); }
 
 // Lifeboats and rafts are taken up by ships and beached on islands.
 void picked_up(KindDef k) {
-  for (KindRef by : {oCarrier, oAiCarrier, oAi_BB, oAi_CL, oDD, oIslandTerrain}) k.on_contact(by, remove_on_contact);
+  for (KindRef by : {oCarrier, oAiCarrier, oAi_BB, oAi_CL, oDD, oIslandTerrain}) k.on_contact(by, remove_self_on_contact);
 }
 
 }  // namespace
