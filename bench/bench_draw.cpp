@@ -132,7 +132,8 @@ BENCHMARK(BM_DrawSprites)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 
 // The game itself: the widest view over the densest stretch of the largest map ("Large",
 // "Lots" of islands, "Huge" islands), the carrier's HUD over it, drawn by the game's own
-// frame through the platform's renderer.
+// frame through the platform's renderer. With argument 1 the still ground comes from
+// kept pictures, as in the game; with 0 every instance is drawn every frame.
 void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
   Target target;
   if (!target.sdl) {
@@ -144,6 +145,7 @@ void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
   const size_t best = bench::widest_view_over_densest(*w);
   auto r = std::make_unique<platform::SdlRenderer>(target.sdl);
   r->set_presents(target.window != nullptr);
+  r->set_keeps_pictures(state.range(0) != 0);
   w->set_renderer(r.get());
   Uint32 pixel = 0;
   const SDL_Rect one{0, 0, 1, 1};
@@ -155,8 +157,9 @@ void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
   state.SetLabel(target.name);
   state.counters["in_view"] = static_cast<double>(best);
   state.counters["quads"] = r->stats().quads;
+  state.counters["pictures"] = w->ground().pictures();
   benchmark::DoNotOptimize(pixel);
 }
-BENCHMARK(BM_DrawWidestViewOfLargestMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawWidestViewOfLargestMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -124,8 +124,8 @@ void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }
 void register_islands(Registry& reg) {
   reg.kind(oIsland).on_create(island_create);
   // Land is solid: ships steer round it and nothing afloat may be placed on it.
-  reg.kind(oIslandTerrain).sprite(sIslandTerrain).stationary().solid().on_create(terrain_create);
-  reg.kind(oIslandGreen).sprite(sIslandGreen).stationary();
+  reg.kind(oIslandTerrain).sprite(sIslandTerrain).still().solid().on_create(terrain_create);
+  reg.kind(oIslandGreen).sprite(sIslandGreen).still();
   reg.kind(oShoreWaves)
       .stationary()
       .on_create(shore_waves_create)
@@ -137,21 +137,21 @@ void register_islands(Registry& reg) {
       .on_frame(shore_waves_frame);
   reg.kind(oPalm)
       .sprite(sPalm)
-      .stationary()
+      .still()
       .on_create([](World& w, Instance& self) { turned_and_scaled(w, self, 2); })
       .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oRocks)
       .sprite(sRocks)
-      .stationary()
+      .still()
       .on_create([](World& w, Instance& self) { turned_and_scaled(w, self, 5); })
       .on_draw(draw_with_shadow<1, -1>);
-  reg.kind(oGrass).sprite(sGrass).stationary().on_create([](World& w, Instance& self) {
+  reg.kind(oGrass).sprite(sGrass).still().on_create([](World& w, Instance& self) {
     self.frame = static_cast<double>(w.random().irandom(0, 2));
   });
-  reg.kind(oSeaoats).sprite(sSeaoats).stationary().on_create([](World& w, Instance& self) {
+  reg.kind(oSeaoats).sprite(sSeaoats).still().on_create([](World& w, Instance& self) {
     self.frame = static_cast<double>(w.random().irandom(0, 5));
   });
-  reg.kind(oSeaoats_place).sprite(sSeaoats).stationary().on_create([](World& w, Instance& self) {
+  reg.kind(oSeaoats_place).sprite(sSeaoats).still().on_create([](World& w, Instance& self) {
     const auto n = w.random().irandom(0, 32);
     for (std::int64_t i = 0; i < n; ++i) {
       const Point at = offset(self.x, self.y, static_cast<double>(w.random().irandom(0, 32)), w.random().real(0, 360));

@@ -23,9 +23,7 @@ SDL_Color color(Color c, double alpha) {
   return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(a * 255))};
 }
 
-int segments_for(double radius_px) {
-  return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8)), 4, 96);
-}
+int segments_for(double radius_px) { return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8)), 4, 96); }
 
 }  // namespace
 
@@ -51,9 +49,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)
   SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
   verts_.reserve(4096);
   idx_.reserve(6144);
+  // Pictures need target textures and a blend of premultiplied colour.
+  premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 2048,
+                              info.max_texture_height > 0 ? info.max_texture_height : 2048);
+    page_side_ = std::min(2048, most) / kPictureSide * kPictureSide;
+    if (SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16)) {
+      pictures_ok_ = page_side_ >= kPictureSide && SDL_SetTextureBlendMode(t, premultiplied_) == 0;
+      SDL_DestroyTexture(t);
+    }
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (PicturePage& p : pages_) SDL_DestroyTexture(p.texture);
   if (captured_) SDL_FreeSurface(captured_);
 }
 
@@ -93,6 +106,9 @@ void SdlRenderer::begin_frame(Color clear) {
   idx_.clear();
   batch_tex_ = nullptr;
   set_clip(nullptr);
+  bx1_ = by1_ = 0;
+  bx2_ = static_cast<float>(out_w_);
+  by2_ = static_cast<float>(out_h_);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(r_);
@@ -114,8 +130,9 @@ void SdlRenderer::begin_view(const Rect& world, const Rect& port) {
   }
   xf_.sx = (x2 - x1) / std::max(1e-9, world.w());
   xf_.sy = (y2 - y1) / std::max(1e-9, world.h());
-  xf_.ox = x1 - world.x1 * xf_.sx;
-  xf_.oy = y1 - world.y1 * xf_.sy;
+  // The view's origin on a whole pixel, so that kept pictures fall texel on pixel.
+  xf_.ox = std::round(x1 - world.x1 * xf_.sx);
+  xf_.oy = std::round(y1 - world.y1 * xf_.sy);
 }
 
 void SdlRenderer::begin_gui() {
@@ -134,9 +151,10 @@ void SdlRenderer::end_frame() {
       SDL_FreeSurface(captured_);
       captured_ = nullptr;
     }
-    if (!captured_) captured_ = SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (captured_ &&
-        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_->pixels, captured_->pitch) != 0) {
+    if (!captured_)
+      captured_ = SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (captured_ && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_->pixels,
+                                          captured_->pitch) != 0) {
       SDL_FreeSurface(captured_);
       captured_ = nullptr;
     }
@@ -190,10 +208,10 @@ bool SdlRenderer::culled(const SDL_FPoint* p, int n) const {
 }
 
 void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
-  const float w = static_cast<float>(out_w_), h = static_cast<float>(out_h_);
   bool inside = true;
   for (int i = 0; i < n && inside; ++i)
-    inside = v[i].position.x >= 0 && v[i].position.x <= w && v[i].position.y >= 0 && v[i].position.y <= h;
+    inside = v[i].position.x >= bx1_ && v[i].position.x <= bx2_ && v[i].position.y >= by1_ &&
+             v[i].position.y <= by2_;
   if (!inside) {
     // Cut at each edge of the window in turn.
     cut_a_.assign(v, v + n);
@@ -217,10 +235,10 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
       }
       cut_a_.swap(cut_b_);
     };
-    cut([](const SDL_Vertex& p) { return p.position.x; });
-    cut([&](const SDL_Vertex& p) { return w - p.position.x; });
-    cut([](const SDL_Vertex& p) { return p.position.y; });
-    cut([&](const SDL_Vertex& p) { return h - p.position.y; });
+    cut([&](const SDL_Vertex& p) { return p.position.x - bx1_; });
+    cut([&](const SDL_Vertex& p) { return bx2_ - p.position.x; });
+    cut([&](const SDL_Vertex& p) { return p.position.y - by1_; });
+    cut([&](const SDL_Vertex& p) { return by2_ - p.position.y; });
     if (cut_a_.size() < 3) return;
     v = cut_a_.data();
     n = static_cast<int>(cut_a_.size());
@@ -236,8 +254,8 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
 
 void SdlRenderer::quad(const AtlasRegion& r, const SDL_FPoint (&p)[4], SDL_Color c) {
   use(r.texture);
-  const SDL_Vertex v[4] = {{p[0], c, {r.u1, r.v1}}, {p[1], c, {r.u2, r.v1}}, {p[2], c, {r.u2, r.v2}},
-                           {p[3], c, {r.u1, r.v2}}};
+  const SDL_Vertex v[4] = {
+      {p[0], c, {r.u1, r.v1}}, {p[1], c, {r.u2, r.v1}}, {p[2], c, {r.u2, r.v2}}, {p[3], c, {r.u1, r.v2}}};
   polygon(v, 4);
   ++stats_.quads;
 }
@@ -289,7 +307,8 @@ void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xsca
   if (pic && !pic->region) return;  // a wholly transparent frame
   // Corners in the room, round the origin, scaled then turned counterclockwise: the
   // inked part of the frame, or the whole frame for a placeholder.
-  const double fx1 = pic ? pic->x1 : 0, fx2 = pic ? pic->x2 : 1, fy1 = pic ? pic->y1 : 0, fy2 = pic ? pic->y2 : 1;
+  const double fx1 = pic ? pic->x1 : 0, fx2 = pic ? pic->x2 : 1, fy1 = pic ? pic->y1 : 0,
+               fy2 = pic ? pic->y2 : 1;
   const double ax1 = fx1 * info.width - info.origin_x, ax2 = fx2 * info.width - info.origin_x;
   const double ay1 = fy1 * info.height - info.origin_y, ay2 = fy2 * info.height - info.origin_y;
   const double lx[4] = {ax1, ax2, ax2, ax1};
@@ -323,7 +342,116 @@ void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
     top = std::min(top, q.y), bottom = std::max(bottom, q.y);
   }
   const double px = std::clamp((bottom - top) * 0.5, 7.0, 12.0);
-  text_px(Font::Font2, px, cx, static_cast<float>(cy - px * 0.6), s.name(), {255, 255, 255, 255}, Align::Center);
+  text_px(Font::Font2, px, cx, static_cast<float>(cy - px * 0.6), s.name(), {255, 255, 255, 255},
+          Align::Center);
+}
+
+// ---------------------------------------------------------------- pictures
+
+int SdlRenderer::picture_budget() const {
+  const int across = out_w_ / kPictureSide + 3, down = out_h_ / kPictureSide + 3;
+  return std::max(512, 6 * across * down);
+}
+
+bool SdlRenderer::picture_slot(int id, int& page, int& x, int& y) const {
+  const int per_row = page_side_ / kPictureSide, per_page = per_row * per_row;
+  if (id <= 0 || per_page <= 0) return false;
+  page = (id - 1) / per_page;
+  if (page >= static_cast<int>(pages_.size()) || !pages_[static_cast<size_t>(page)].texture) return false;
+  const int slot = (id - 1) % per_page;
+  x = slot % per_row * kPictureSide;
+  y = slot / per_row * kPictureSide;
+  return true;
+}
+
+int SdlRenderer::begin_picture(int id, const Rect& world) {
+  if (!keeps_pictures() || in_picture_) return 0;
+  const int per_row = page_side_ / kPictureSide, per_page = per_row * per_row;
+  bool made = false;
+  if (id == 0) {
+    size_t p = 0;
+    while (p < pages_.size() && pages_[p].free.empty()) ++p;
+    if (p == pages_.size()) {
+      SDL_Texture* t =
+          SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, page_side_, page_side_);
+      if (!t) return 0;
+      SDL_SetTextureBlendMode(t, premultiplied_);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+      PicturePage page{t, {}};
+      for (int s = per_page - 1; s >= 0; --s) page.free.push_back(s);
+      pages_.push_back(std::move(page));
+    }
+    id = static_cast<int>(p) * per_page + pages_[p].free.back() + 1;
+    pages_[p].free.pop_back();
+    made = true;
+  }
+  int page = 0, x = 0, y = 0;
+  if (!picture_slot(id, page, x, y)) return 0;
+  flush();
+  if (SDL_SetRenderTarget(r_, pages_[static_cast<size_t>(page)].texture) != 0) {
+    if (made) forget_picture(id);
+    return 0;
+  }
+  saved_ = {xf_, clip_, clipped_};
+  in_picture_ = true;
+  const SDL_Rect slot{x, y, kPictureSide, kPictureSide};
+  SDL_RenderSetClipRect(r_, &slot);
+  clip_ = slot;
+  clipped_ = true;
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderFillRect(r_, &slot);
+  xf_.ox = x - std::round(world.x1 * xf_.sx);
+  xf_.oy = y - std::round(world.y1 * xf_.sy);
+  bx1_ = static_cast<float>(x);
+  by1_ = static_cast<float>(y);
+  bx2_ = static_cast<float>(x + kPictureSide);
+  by2_ = static_cast<float>(y + kPictureSide);
+  return id;
+}
+
+void SdlRenderer::end_picture() {
+  if (!in_picture_) return;
+  flush();
+  SDL_SetRenderTarget(r_, nullptr);
+  in_picture_ = false;
+  xf_ = saved_.xf;
+  set_clip(saved_.clipped ? &saved_.clip : nullptr);
+  bx1_ = by1_ = 0;
+  bx2_ = static_cast<float>(out_w_);
+  by2_ = static_cast<float>(out_h_);
+}
+
+void SdlRenderer::picture(int id, const Rect& world) {
+  int page = 0, x = 0, y = 0;
+  if (in_picture_ || !picture_slot(id, page, x, y)) return;
+  const SDL_FPoint at = xf_.at(world.x1, world.y1);
+  const float x1 = std::round(at.x), y1 = std::round(at.y);
+  const float x2 = x1 + kPictureSide, y2 = y1 + kPictureSide;
+  const SDL_FPoint p[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  if (culled(p, 4)) return;
+  const float side = static_cast<float>(page_side_);
+  const AtlasRegion r{pages_[static_cast<size_t>(page)].texture,
+                      x / side,
+                      y / side,
+                      (x + kPictureSide) / side,
+                      (y + kPictureSide) / side,
+                      kPictureSide,
+                      kPictureSide};
+  quad(r, p, {255, 255, 255, 255});
+}
+
+void SdlRenderer::forget_picture(int id) {
+  int page = 0, x = 0, y = 0;
+  if (!picture_slot(id, page, x, y)) return;
+  const int per_row = page_side_ / kPictureSide;
+  pages_[static_cast<size_t>(page)].free.push_back(y / kPictureSide * per_row + x / kPictureSide);
+}
+
+void SdlRenderer::lose_pictures() {
+  for (PicturePage& p : pages_) SDL_DestroyTexture(p.texture);
+  pages_.clear();
+  ++picture_gen_;
 }
 
 // ---------------------------------------------------------------- shapes
@@ -331,7 +459,8 @@ void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
 void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
   if (!(alpha > 0)) return;
   const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
-  const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y),
+              y2 = std::max(a.y, b.y);
   const SDL_FPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   if (culled(corners, 4)) return;
   const SDL_Color col = color(c, alpha);
@@ -340,7 +469,8 @@ void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
     return;
   }
   // Four bars inside the edges.
-  const float t = std::min({static_cast<float>(std::max(1.0, std::round(xf_.k()))), (x2 - x1) / 2, (y2 - y1) / 2});
+  const float t =
+      std::min({static_cast<float>(std::max(1.0, std::round(xf_.k()))), (x2 - x1) / 2, (y2 - y1) / 2});
   const auto bar = [&](float bx1, float by1, float bx2, float by2) {
     const SDL_FPoint b4[4] = {{bx1, by1}, {bx2, by1}, {bx2, by2}, {bx1, by2}};
     fan(b4, 4, col);
@@ -354,7 +484,8 @@ void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
 void SdlRenderer::round_rect(const Rect& r, double radius, Color c, double alpha, bool outline) {
   if (!(alpha > 0)) return;
   const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
-  const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y),
+              y2 = std::max(a.y, b.y);
   const SDL_FPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   if (culled(corners, 4)) return;
   const float rad = std::clamp(static_cast<float>(radius * xf_.k()), 0.0f, std::min(x2 - x1, y2 - y1) / 2);
@@ -371,7 +502,8 @@ void SdlRenderer::round_rect(const Rect& r, double radius, Color c, double alpha
     }
   const SDL_Color col = color(c, alpha);
   if (outline) {
-    band(scratch_.data(), static_cast<int>(scratch_.size()), static_cast<float>(std::max(1.0, std::round(xf_.k()))), true, col);
+    band(scratch_.data(), static_cast<int>(scratch_.size()),
+         static_cast<float>(std::max(1.0, std::round(xf_.k()))), true, col);
   } else {
     fan(scratch_.data(), static_cast<int>(scratch_.size()), col);
   }
@@ -397,11 +529,13 @@ void SdlRenderer::circle(double x, double y, double radius, Color c, double alph
   scratch_.clear();
   for (int i = 0; i < n; ++i) {
     const double t = 2 * kPi * i / n;
-    scratch_.push_back({o.x + rx * static_cast<float>(std::cos(t)), o.y + ry * static_cast<float>(std::sin(t))});
+    scratch_.push_back(
+        {o.x + rx * static_cast<float>(std::cos(t)), o.y + ry * static_cast<float>(std::sin(t))});
   }
   const SDL_Color col = color(c, alpha);
   if (outline) {
-    band(scratch_.data(), static_cast<int>(scratch_.size()), static_cast<float>(std::max(1.0, std::round(xf_.k()))), true, col);
+    band(scratch_.data(), static_cast<int>(scratch_.size()),
+         static_cast<float>(std::max(1.0, std::round(xf_.k()))), true, col);
   } else {
     fan(scratch_.data(), static_cast<int>(scratch_.size()), col);
   }

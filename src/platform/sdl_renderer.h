@@ -48,10 +48,27 @@ class SdlRenderer final : public Renderer {
   void round_rect(const Rect& r, double radius, Color c, double alpha, bool outline = false) override;
   void line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) override;
   void circle(double x, double y, double radius, Color c, double alpha, bool outline = false) override;
-  void text(Font f, double x, double y, std::string_view s, Color c, double alpha,
-            Align align = Align::Left, double scale = 1.0) override;
+  void text(Font f, double x, double y, std::string_view s, Color c, double alpha, Align align = Align::Left,
+            double scale = 1.0) override;
   double text_width(Font f, std::string_view s, double scale = 1.0) const override;
   double text_height(Font f, std::string_view s, double scale = 1.0) const override;
+
+  // Pictures of the still ground: square slots of target-texture pages, drawn with
+  // premultiplied alpha, shown one texel to one pixel. A renderer without target
+  // textures or custom blending (the software one) keeps none.
+  bool keeps_pictures() const override { return pictures_ok_ && keep_pictures_; }
+  int picture_size() const override { return kPictureSide; }
+  int picture_budget() const override;
+  std::uint64_t picture_generation() const override { return picture_gen_; }
+  Point view_scale() const override { return {xf_.sx, xf_.sy}; }
+  int begin_picture(int id, const Rect& world) override;
+  void end_picture() override;
+  void picture(int id, const Rect& world) override;
+  void forget_picture(int id) override;
+  // Off: the world draws the still ground directly every frame (comparisons).
+  void set_keeps_pictures(bool on) { keep_pictures_ = on; }
+  // The driver lost its target textures (a device reset): every picture is made anew.
+  void lose_pictures();
 
   // Counters of the last frame, for benchmarks and tests.
   struct Stats {
@@ -86,6 +103,13 @@ class SdlRenderer final : public Renderer {
   double gui_k() const;
   bool culled(const SDL_FPoint* p, int n) const;
 
+  static constexpr int kPictureSide = 256;
+  struct PicturePage {
+    SDL_Texture* texture = nullptr;
+    std::vector<int> free;  // slots
+  };
+  bool picture_slot(int id, int& page, int& x, int& y) const;
+
   SDL_Renderer* r_;
   const SpriteBook* book_;
   Atlas atlas_;
@@ -101,6 +125,18 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Vertex> poly_, cut_a_, cut_b_;
   Xform xf_;
   int out_w_ = 1, out_h_ = 1;
+  // Where polygons are cut: the window, or the slot of the picture being drawn.
+  float bx1_ = 0, by1_ = 0, bx2_ = 1, by2_ = 1;
+  std::vector<PicturePage> pages_;
+  int page_side_ = 2048;
+  SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;
+  bool pictures_ok_ = false, keep_pictures_ = true, in_picture_ = false;
+  std::uint64_t picture_gen_ = 1;
+  struct Saved {
+    Xform xf;
+    SDL_Rect clip{};
+    bool clipped = false;
+  } saved_;
   SDL_Rect clip_{0, 0, 1, 1};
   bool clipped_ = false;
   int frames_since_drop_ = 0;

@@ -82,6 +82,7 @@ struct Instance {
  private:
   friend class World;
   friend class KindGrid;
+  friend class StillGround;
   std::vector<std::pair<std::uint16_t, double>> vars_;
   bool removed_ = false;
   bool off_ = false;         // switched off on its own

@@ -41,6 +41,7 @@ struct Kind {
   SpriteRef mask;                // bounding-box sprite when it differs from the drawn one
   bool solid = false;            // counted by free tests and steering
   bool stationary = false;       // never moves once placed: bucketed once, not every frame
+  bool still = false;            // stationary and never animated: drawn from kept pictures
   double frame_speed = 0;        // default animation speed
 
   Handler create = nullptr, frame = nullptr, draw = nullptr, gui_draw = nullptr,
@@ -61,6 +62,9 @@ class KindDef {
   KindDef& groups(std::initializer_list<KindRef> g) { k_.groups.insert(k_.groups.end(), g); return *this; }
   KindDef& solid(bool s = true) { k_.solid = s; return *this; }
   KindDef& stationary(bool s = true) { k_.stationary = s; return *this; }
+  // Never moves and never animates, and its draw handler (if any) draws from its own
+  // fields alone: the world draws its instances into kept pictures of the ground.
+  KindDef& still() { k_.still = k_.stationary = true; return *this; }
   KindDef& animate(double speed) { k_.frame_speed = speed; return *this; }
   KindDef& on_create(Handler h) { k_.create = h; return *this; }
   KindDef& on_frame(Handler h) { k_.frame = h; return *this; }

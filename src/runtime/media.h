@@ -17,8 +17,8 @@ namespace mv {
 // come from these, so they decide every contact and every edge distance.
 struct SpriteInfo {
   int frames = 1;
-  double width = 0, height = 0;      // one frame
-  double origin_x = 0, origin_y = 0; // from the frame's top-left corner
+  double width = 0, height = 0;       // one frame
+  double origin_x = 0, origin_y = 0;  // from the frame's top-left corner
   bool known = false;
 };
 
@@ -54,20 +54,17 @@ class Renderer {
   virtual void begin_gui() = 0;
   virtual void end_frame() = 0;
 
-  virtual void sprite(SpriteRef s, int frame, double x, double y, double xscale, double yscale,
-                      double angle, Color blend, double alpha) = 0;
+  virtual void sprite(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
+                      Color blend, double alpha) = 0;
   // A black copy of the sprite at the given opacity ("shadow").
-  void shadow(SpriteRef s, int frame, double x, double y, double xscale, double yscale,
-              double angle, double alpha) {
+  void shadow(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
+              double alpha) {
     sprite(s, frame, x, y, xscale, yscale, angle, kBlack, alpha);
   }
   virtual void rect(const Rect& r, Color c, double alpha, bool outline = false) = 0;
-  virtual void round_rect(const Rect& r, double radius, Color c, double alpha,
-                          bool outline = false) = 0;
-  virtual void line(double x1, double y1, double x2, double y2, double width, Color c,
-                    double alpha) = 0;
-  virtual void circle(double x, double y, double radius, Color c, double alpha,
-                      bool outline = false) = 0;
+  virtual void round_rect(const Rect& r, double radius, Color c, double alpha, bool outline = false) = 0;
+  virtual void line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) = 0;
+  virtual void circle(double x, double y, double radius, Color c, double alpha, bool outline = false) = 0;
   // Text; "\n" breaks lines. `scale` 1 is the font's own size.
   virtual void text(Font f, double x, double y, std::string_view s, Color c, double alpha,
                     Align align = Align::Left, double scale = 1.0) = 0;
@@ -75,6 +72,28 @@ class Renderer {
   // an estimate; a platform with real fonts measures.
   virtual double text_width(Font f, std::string_view s, double scale = 1.0) const;
   virtual double text_height(Font f, std::string_view s, double scale = 1.0) const;
+
+  // ---- pictures of the still ground ----
+  // A renderer that keeps pictures lets the world draw stretches of still things once
+  // and show each as one quad. Renderers that keep none draw everything every frame.
+  virtual bool keeps_pictures() const { return false; }
+  // A picture's side in pixels, and how many may be kept at once.
+  virtual int picture_size() const { return 256; }
+  virtual int picture_budget() const { return 0; }
+  // Changes whenever kept pictures were lost; the world then makes them anew.
+  virtual std::uint64_t picture_generation() const { return 0; }
+  // Pixels per world unit of the current view, in x and in y. The view's origin
+  // falls on a whole pixel.
+  virtual Point view_scale() const { return {1, 1}; }
+  // Draws into a picture of the stretch `world` of the current view (picture_size()
+  // pixels square at its scale) until end_picture(), which returns to the view.
+  // `id` 0 makes a new picture; any other is drawn anew. Returns the picture's id, or 0
+  // when none can be made.
+  virtual int begin_picture(int /*id*/, const Rect& /*world*/) { return 0; }
+  virtual void end_picture() {}
+  // Shows a picture over its stretch `world` of the current view.
+  virtual void picture(int /*id*/, const Rect& /*world*/) {}
+  virtual void forget_picture(int /*id*/) {}
 };
 
 class NullRenderer final : public Renderer {

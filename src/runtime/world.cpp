@@ -12,8 +12,10 @@ World::World(Registry& registry, WorldOptions options)
       sounds_(options.sounds ? options.sounds : &SoundBook::game()) {
   registry.finalize();
   kind_state_.resize(std::max<size_t>(reg_.size(), name_count(NameSpace::Kind) + 1u));
-  for (KindRef k : reg_.order())
+  for (KindRef k : reg_.order()) {
     if (reg_.get(k).solid) solid_kinds_.push_back(k);
+    if (reg_.get(k).still) still_kinds_.push_back(k);
+  }
   by_id_.push_back(nullptr);  // id 0 is "no instance"
   if (options.seed_fixed) {
     rng_.fix_seed(options.seed);
@@ -95,6 +97,7 @@ void World::clear_instances() {
   }
   pool_.clear();
   free_.clear();
+  ground_.clear(renderer_);
 }
 
 void World::run_game_start() {
@@ -124,6 +127,7 @@ void World::attach(Instance& inst) {
   KindState& k = ks(inst.kind);
   k.list.push_back(&inst);
   ++k.alive;
+  if (reg_.get(inst.kind).still) ++still_epoch_;
   if (inst.off_) ++k.off;
   if (k.grid) k.grid->add(&inst);
 }

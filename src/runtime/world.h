@@ -21,6 +21,7 @@
 
 #include "runtime/effects.h"
 #include "runtime/grid.h"
+#include "runtime/ground.h"
 #include "runtime/input.h"
 #include "runtime/instance.h"
 #include "runtime/kind.h"
@@ -88,6 +89,8 @@ class World {
   // False when the room does not exist.
   bool start(std::string_view first_room);
   void step();
+  // Draws the current frame again without advancing anything.
+  void redraw() { phase_draw(); }
   std::uint64_t frame() const { return frame_; }
   // Takes effect at the end of the current frame (or at once between frames).
   void go_to_room(std::string_view name);
@@ -207,6 +210,8 @@ class World {
   double last_frame_ms() const { return last_frame_ms_; }
   // Every instance alive (switched on or off), in creation order.
   std::vector<Instance*> all_instances() const;
+  // The kept pictures of the still ground (figures for benchmarks and tests).
+  StillGround& ground() { return ground_; }
 
  private:
   struct KindState {
@@ -218,6 +223,7 @@ class World {
     bool stale = false;           // list holds removed or converted entries
   };
   friend class KindGrid;
+  friend class StillGround;
   template <class Fn>
   void for_each_member(KindRef k, Fn&& fn) const;
   KindState& ks(KindRef k);
@@ -269,6 +275,16 @@ class World {
   std::uint32_t stamp_ = 1, serial_ = 1, seq_ = 0, query_mark_ = 1;
   std::uint64_t frame_ = 0;
   std::uint32_t motion_epoch_ = 1;  // grids of moving kinds re-bucket when it changes
+  std::uint32_t still_epoch_ = 0;   // bumped when an instance of a still kind appears
+  std::vector<KindRef> still_kinds_;
+  StillGround ground_;
+  struct DrawItem {
+    double depth;
+    std::uint32_t seq;
+    Instance* inst;  // null for a layer of the still ground
+  };
+  std::vector<DrawItem> draw_items_;
+  std::vector<StillGround::Layer> ground_layers_;
 
   const RoomDef* room_ = nullptr;
   std::string first_room_;

@@ -72,7 +72,6 @@ void World::draw_shadow(Instance& inst, double dx, double dy, double scale, doub
 void World::phase_draw() {
   if (!drawing_ || !renderer_->active()) return;
   renderer_->begin_frame(room_ ? room_->background : Color{0, 0, 0});
-  std::vector<Instance*>& vis = scratch_hits_;
   for (int n = 0; n < kViewCount; ++n) {
     const View& v = views_[static_cast<size_t>(n)];
     if (!v.shown) continue;
@@ -80,6 +79,8 @@ void World::phase_draw() {
     // Things drawn a little outside their box (shadows, wakes) still show at the edge.
     const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
     renderer_->begin_view(r, v.port);
+    // The still ground from kept pictures where the renderer keeps them.
+    const bool pictures = ground_.prepare(*this, *renderer_, r, ground_layers_);
     if (room_ && room_->tile) {
       const SpriteInfo& t = sprites_->get(room_->tile);
       if (t.known && t.width >= 16 && t.height >= 16) {
@@ -91,15 +92,16 @@ void World::phase_draw() {
             renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, sx, sy, 0, kWhite, 1);
       }
     }
-    vis.clear();
+    draw_items_.clear();
     for (KindRef k : reg_.order()) {
       const Kind& kd = reg_.get(k);
+      if (pictures && kd.still) continue;
       auto test = [&](Instance& p) {
         if (p.kind != k || !active(p) || !p.visible) return;
         if (!kd.draw && !p.sprite) return;
         if (has_box(p) && !bbox(p).overlaps(cull)) return;
         if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
-        vis.push_back(&p);
+        draw_items_.push_back({p.depth, p.seq_, &p});
       };
       if (KindGrid* g = grid_for(k)) {
         g->visit(*this, cull, test);
@@ -109,10 +111,17 @@ void World::phase_draw() {
           if (p) test(*p);
       }
     }
-    std::sort(vis.begin(), vis.end(), [](const Instance* a, const Instance* b) {
-      return a->depth != b->depth ? a->depth > b->depth : a->seq_ < b->seq_;
+    if (pictures)
+      for (const StillGround::Layer& l : ground_layers_) draw_items_.push_back({l.depth, l.seq, nullptr});
+    std::sort(draw_items_.begin(), draw_items_.end(), [](const DrawItem& a, const DrawItem& b) {
+      return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
     });
-    for (Instance* p : vis) {
+    for (const DrawItem& item : draw_items_) {
+      if (!item.inst) {
+        ground_.draw_layer(*renderer_, item.depth);
+        continue;
+      }
+      Instance* p = item.inst;
       if (!active(*p)) continue;
       const Kind& kd = reg_.get(p->kind);
       if (kd.draw) {
@@ -124,6 +133,7 @@ void World::phase_draw() {
     effects_.draw(*renderer_, r);
   }
   renderer_->begin_gui();
+  std::vector<Instance*>& vis = scratch_hits_;
   for (int pass = 0; pass < 2; ++pass) {
     vis.clear();
     for (KindRef k : reg_.order()) {

@@ -1,0 +1,303 @@
+// Pictures of the still ground: stretches, their layers, checking and drawing them.
+#include "runtime/ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+// Shadows and outlines reach a little past an instance's box.
+constexpr double kReach = 8;
+// Member drawings spent each frame on stretches just out of sight, so that scrolling
+// finds them ready.
+constexpr int kPrefetchDrawings = 3000;
+// A view needing more stretches than this is drawn directly (a window of absurd size).
+constexpr int kMostShown = 4096;
+
+std::uint64_t key(int i, int j) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32) | static_cast<std::uint32_t>(j);
+}
+
+struct Hasher {
+  std::uint64_t h = 1469598103934665603ull;
+  void add(std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+  void add(double d) {
+    std::uint64_t v;
+    std::memcpy(&v, &d, sizeof v);
+    add(v);
+  }
+};
+
+}  // namespace
+
+void StillGround::clear(Renderer* current) {
+  if (current && current == renderer_)
+    for (Scale& s : scales_)
+      for (auto& [k, c] : s.chunks) forget(*current, c);
+  scales_.clear();
+  shown_.clear();
+  shown_scale_ = nullptr;
+  pictures_ = 0;
+}
+
+StillGround::Scale& StillGround::scale_for(double kx, double ky) {
+  for (Scale& s : scales_)
+    if (std::fabs(s.kx - kx) <= 1e-9 * kx && std::fabs(s.ky - ky) <= 1e-9 * ky) return s;
+  Scale& s = scales_.emplace_back();
+  s.kx = kx;
+  s.ky = ky;
+  return s;
+}
+
+Rect StillGround::chunk_rect(const Scale& s, int i, int j) const {
+  const double t = renderer_ ? renderer_->picture_size() : 256;
+  return {i * t / s.kx, j * t / s.ky, (i + 1) * t / s.kx, (j + 1) * t / s.ky};
+}
+
+void StillGround::gather(World& w, const Rect& r, std::vector<Member>& out) {
+  out.clear();
+  const Rect wide{r.x1 - kReach, r.y1 - kReach, r.x2 + kReach, r.y2 + kReach};
+  for (KindRef k : w.still_kinds_) {
+    auto test = [&](Instance& p) {
+      if (p.removed_ || p.kind != k) return;
+      if (w.has_box(p) ? !w.bbox(p).overlaps(wide)
+                       : !Rect{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64}.contains(p.x, p.y))
+        return;
+      out.push_back({&p, p.seq_});
+    };
+    if (KindGrid* g = w.grid_for(k)) {
+      g->visit(w, wide, test);
+    } else {
+      for (Instance* p : w.ks(k).list)
+        if (p) test(*p);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const Member& a, const Member& b) {
+    return a.p->depth != b.p->depth ? a.p->depth > b.p->depth : a.seq < b.seq;
+  });
+}
+
+std::uint64_t StillGround::hash_of(const World&, const std::vector<Member>& members) {
+  Hasher h;
+  h.add(static_cast<std::uint64_t>(members.size()));
+  for (const Member& m : members) {
+    const Instance& p = *m.p;
+    if (p.seq_ != m.seq || p.removed_) {
+      h.add(std::uint64_t{0xdead});
+      continue;
+    }
+    h.add(static_cast<std::uint64_t>(m.seq) | (static_cast<std::uint64_t>(p.kind.id) << 32));
+    h.add(p.x);
+    h.add(p.y);
+    h.add(p.depth);
+    h.add(p.xscale);
+    h.add(p.yscale);
+    h.add(p.angle);
+    h.add(p.alpha);
+    h.add(static_cast<std::uint64_t>(std::floor(p.frame)));
+    h.add(static_cast<std::uint64_t>(p.sprite.id) | (static_cast<std::uint64_t>(p.blend.r) << 32) |
+          (static_cast<std::uint64_t>(p.blend.g) << 40) | (static_cast<std::uint64_t>(p.blend.b) << 48) |
+          (static_cast<std::uint64_t>(p.visible) << 56));
+  }
+  return h.h;
+}
+
+void StillGround::forget(Renderer& g, Chunk& c) {
+  for (ChunkLayer& l : c.layers)
+    if (l.picture) {
+      g.forget_picture(l.picture);
+      l.picture = 0;
+      --pictures_;
+    }
+  c.layers.clear();
+  c.built = false;
+}
+
+bool StillGround::make_room(Renderer& g) {
+  const int budget = g.picture_budget();
+  if (pictures_ < budget) return true;
+  // Drop the stretches used longest ago, down to nine tenths of the budget.
+  std::vector<std::pair<std::uint64_t, Chunk*>> old;
+  for (Scale& s : scales_)
+    for (auto& [k, c] : s.chunks)
+      if (c.last_used < use_ && !c.layers.empty()) old.emplace_back(c.last_used, &c);
+  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, c] : old) {
+    if (pictures_ < budget * 9 / 10) break;
+    forget(g, *c);
+  }
+  for (Scale& s : scales_)
+    for (auto it = s.chunks.begin(); it != s.chunks.end();)
+      it = it->second.last_used < use_ && !it->second.built ? s.chunks.erase(it) : std::next(it);
+  return pictures_ < budget;
+}
+
+bool StillGround::bake(World& w, Renderer& g, const Scale& s, const Chunk& c, ChunkLayer& l) {
+  const bool drawn = std::any_of(l.members.begin(), l.members.end(), [](const Member& m) {
+    return m.p->seq_ == m.seq && !m.p->removed_ && m.p->visible;
+  });
+  if (!drawn) {
+    // Nothing of this layer shows: no picture.
+    if (l.picture) {
+      g.forget_picture(l.picture);
+      l.picture = 0;
+      --pictures_;
+    }
+    l.baked = true;
+    return true;
+  }
+  if (!l.picture && !make_room(g)) return false;
+  const int id = g.begin_picture(l.picture, chunk_rect(s, c.i, c.j));
+  if (!id) {
+    if (l.picture) --pictures_;
+    l.picture = 0;
+    return false;
+  }
+  if (!l.picture) ++pictures_;
+  l.picture = id;
+  for (const Member& m : l.members) {
+    Instance& p = *m.p;
+    if (p.seq_ != m.seq || p.removed_ || !p.visible) continue;
+    const Kind& kd = w.reg_.get(p.kind);
+    if (kd.draw) {
+      kd.draw(w, p);
+    } else {
+      w.draw_self(p);
+    }
+  }
+  g.end_picture();
+  l.baked = true;
+  prefetch_left_ -= static_cast<int>(l.members.size());
+  return true;
+}
+
+bool StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c) {
+  bool stale = !c.built || c.epoch != w.still_epoch_;
+  if (!stale)
+    for (const ChunkLayer& l : c.layers)
+      if (hash_of(w, l.members) != l.hash) {
+        stale = true;
+        break;
+      }
+  if (stale) {
+    // Gather the stretch's still things again, keeping the pictures of layers that
+    // came out the same.
+    gather(w, chunk_rect(s, c.i, c.j), scratch_);
+    std::vector<ChunkLayer> layers;
+    for (size_t a = 0; a < scratch_.size();) {
+      size_t b = a;
+      while (b < scratch_.size() && scratch_[b].p->depth == scratch_[a].p->depth) ++b;
+      ChunkLayer& l = layers.emplace_back();
+      l.depth = scratch_[a].p->depth;
+      l.members.assign(scratch_.begin() + static_cast<std::ptrdiff_t>(a),
+                       scratch_.begin() + static_cast<std::ptrdiff_t>(b));
+      for (const Member& m : l.members) l.max_seq = std::max(l.max_seq, m.seq);
+      l.hash = hash_of(w, l.members);
+      a = b;
+    }
+    for (ChunkLayer& old : c.layers) {
+      if (!old.picture) continue;
+      // A layer of the same depth keeps its picture: as it is when it came out the
+      // same, to be drawn again when not.
+      auto same = std::find_if(layers.begin(), layers.end(),
+                               [&](const ChunkLayer& l) { return l.depth == old.depth && !l.picture; });
+      if (same != layers.end()) {
+        same->picture = old.picture;
+        same->baked = same->hash == old.hash;
+      } else {
+        g.forget_picture(old.picture);
+        --pictures_;
+      }
+      old.picture = 0;
+    }
+    c.layers = std::move(layers);
+    c.built = true;
+    c.epoch = w.still_epoch_;
+  }
+  for (ChunkLayer& l : c.layers)
+    if (!l.baked && !bake(w, g, s, c, l)) return false;
+  return true;
+}
+
+bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, std::vector<Layer>& layers) {
+  layers.clear();
+  shown_.clear();
+  shown_scale_ = nullptr;
+  ++use_;
+  if (&g != renderer_ || g.picture_generation() != generation_) {
+    // Pictures of another renderer, or lost ones: nothing to forget, all to make anew.
+    scales_.clear();
+    pictures_ = 0;
+    renderer_ = &g;
+    generation_ = g.picture_generation();
+  }
+  if (!g.keeps_pictures() || w.still_kinds_.empty()) return false;
+  const Point k = g.view_scale();
+  const double t = g.picture_size();
+  if (!(k.x > 0) || !(k.y > 0) || !(t >= 16)) return false;
+  const int i1 = static_cast<int>(std::floor((shown.x1 * k.x - 1) / t));
+  const int i2 = static_cast<int>(std::floor((shown.x2 * k.x + 1) / t));
+  const int j1 = static_cast<int>(std::floor((shown.y1 * k.y - 1) / t));
+  const int j2 = static_cast<int>(std::floor((shown.y2 * k.y + 1) / t));
+  if (static_cast<long long>(i2 - i1 + 1) * (j2 - j1 + 1) > kMostShown) return false;
+  Scale& s = scale_for(k.x, k.y);
+  // Mark every stretch in sight as used first, so that making room never drops one.
+  for (int j = j1; j <= j2; ++j)
+    for (int i = i1; i <= i2; ++i) {
+      Chunk& c = s.chunks[key(i, j)];
+      c.i = i;
+      c.j = j;
+      c.last_used = use_;
+    }
+  for (int j = j1; j <= j2; ++j)
+    for (int i = i1; i <= i2; ++i) {
+      Chunk& c = s.chunks[key(i, j)];
+      if (!build(w, g, s, c)) {
+        shown_.clear();
+        return false;
+      }
+      shown_.push_back(&c);
+    }
+  // The ring just out of sight, as far as this frame's allowance goes.
+  prefetch_left_ = kPrefetchDrawings;
+  for (int j = j1 - 1; j <= j2 + 1 && prefetch_left_ > 0; ++j)
+    for (int i = i1 - 1; i <= i2 + 1 && prefetch_left_ > 0; ++i) {
+      if (i >= i1 && i <= i2 && j >= j1 && j <= j2) continue;
+      auto it = s.chunks.find(key(i, j));
+      if (it != s.chunks.end() && it->second.built && it->second.epoch == w.still_epoch_) continue;
+      Chunk& c = s.chunks[key(i, j)];
+      c.i = i;
+      c.j = j;
+      c.last_used = use_;
+      if (!build(w, g, s, c)) break;
+    }
+  shown_scale_ = &s;
+  for (const Chunk* c : shown_)
+    for (const ChunkLayer& l : c->layers) {
+      if (!l.picture) continue;
+      auto it =
+          std::find_if(layers.begin(), layers.end(), [&](const Layer& x) { return x.depth == l.depth; });
+      if (it == layers.end()) {
+        layers.push_back({l.depth, l.max_seq});
+      } else {
+        it->seq = std::max(it->seq, l.max_seq);
+      }
+    }
+  return true;
+}
+
+void StillGround::draw_layer(Renderer& g, double depth) {
+  if (!shown_scale_) return;
+  for (const Chunk* c : shown_)
+    for (const ChunkLayer& l : c->layers)
+      if (l.depth == depth && l.picture) {
+        g.picture(l.picture, chunk_rect(*shown_scale_, c->i, c->j));
+        ++drawn_;
+      }
+}
+
+}  // namespace mv

@@ -1,0 +1,108 @@
+// Pictures of the still ground. Kinds marked still (island terrain, grass, rocks, sea
+// oats, palms) never move and never animate, and a large map holds tens of thousands
+// of them. Drawing each one every frame costs a software GL driver far more per quad
+// than per pixel, so the world draws them once into square pictures the renderer
+// keeps, one picture per stretch of the room and per depth, and shows each picture as
+// a single quad.
+//
+// The look is the same as drawing every instance:
+// - Stretches tile the view's pixel grid exactly, and each picture holds every still
+//   instance whose drawing reaches into its stretch, clipped to it, in creation order.
+// - One depth's pictures take that depth's place in the frame's depth order, after
+//   every instance of that depth created before the stretch's still things and before
+//   every one created after them.
+// - Each frame the fields that decide a still instance's look (position, sprite,
+//   frame, scale, angle, tint, opacity, depth, visibility, removal) are checked for
+//   the stretches in sight; a change draws that stretch again.
+// A still instance is drawn wherever it is in sight, whether or not it is switched off
+// (the battle switches off only the decorations out of sight).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/instance.h"
+#include "runtime/media.h"
+#include "runtime/types.h"
+
+namespace mv {
+
+class World;
+
+class StillGround {
+ public:
+  // One depth of the still ground in sight, drawn in the frame's depth order.
+  struct Layer {
+    double depth = 0;
+    std::uint32_t seq = 0;  // placed after instances of its depth created before this
+  };
+
+  // Gets the pictures of the view `shown` (a room rectangle, the renderer's current
+  // view) ready and lists its layers, in no particular order. False when the
+  // view cannot be drawn from pictures this frame; the world then draws every still
+  // instance itself.
+  bool prepare(World& w, Renderer& g, const Rect& shown, std::vector<Layer>& layers);
+  // Draws the pictures of one layer of the view last prepared.
+  void draw_layer(Renderer& g, double depth);
+  // Forgets every picture (a new room), handing them back to `current` when they are
+  // its own.
+  void clear(Renderer* current);
+
+  // Figures for the benchmarks and tests: pictures kept, and pictures drawn since the
+  // counter was last read.
+  int pictures() const { return pictures_; }
+  int take_drawn_count() {
+    const int n = drawn_;
+    drawn_ = 0;
+    return n;
+  }
+
+ private:
+  struct Member {
+    Instance* p;
+    std::uint32_t seq;  // tells a reclaimed slot from the instance itself
+  };
+  struct ChunkLayer {
+    double depth = 0;
+    std::uint32_t max_seq = 0;
+    std::vector<Member> members;  // creation order
+    std::uint64_t hash = 0;
+    int picture = 0;     // 0 while none is kept
+    bool baked = false;  // drawn into its picture, or found to show nothing
+  };
+  struct Chunk {
+    int i = 0, j = 0;
+    bool built = false;
+    std::uint32_t epoch = 0;
+    std::uint64_t last_used = 0;
+    std::vector<ChunkLayer> layers;
+  };
+  struct Scale {
+    double kx = 0, ky = 0;
+    std::unordered_map<std::uint64_t, Chunk> chunks;
+  };
+
+  Scale& scale_for(double kx, double ky);
+  Rect chunk_rect(const Scale& s, int i, int j) const;
+  void gather(World& w, const Rect& r, std::vector<Member>& out);
+  static std::uint64_t hash_of(const World& w, const std::vector<Member>& members);
+  bool build(World& w, Renderer& g, Scale& s, Chunk& c);
+  bool bake(World& w, Renderer& g, const Scale& s, const Chunk& c, ChunkLayer& l);
+  bool make_room(Renderer& g);
+  void forget(Renderer& g, Chunk& c);
+
+  const Renderer* renderer_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::vector<Scale> scales_;
+  int pictures_ = 0;
+  int drawn_ = 0;
+  std::uint64_t use_ = 0;  // counts prepare() calls, for least recently used
+  int prefetch_left_ = 0;  // member drawings allowed for chunks not yet in sight
+  std::vector<Member> scratch_;
+  // The stretches of the view last prepared, for draw_layer.
+  const Scale* shown_scale_ = nullptr;
+  std::vector<const Chunk*> shown_;
+};
+
+}  // namespace mv

@@ -1,0 +1,222 @@
+// The still ground drawn from kept pictures: what goes into each picture, the depth
+// order around them, and what makes a stretch be drawn again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace {
+
+using namespace mv;
+using mvtest::sBox;
+
+const KindRef oStill{"oGroundStill"}, oStillShadowed{"oGroundShadowed"}, oMover{"oGroundMover"};
+
+// Logs drawing as text: "pic+N" while drawing picture N (with the sprites drawn into
+// it until "pic-"), "show N" for a picture shown, "sprite x,y" for a sprite drawn.
+class PictureLog final : public Renderer {
+ public:
+  std::vector<std::string> calls;
+  bool keep = true;
+  int fail_after = -1;  // begin_picture fails once this many pictures were made
+  int made = 0, next_id = 1;
+  double sx = 1, sy = 1;
+
+  bool keeps_pictures() const override { return keep; }
+  int picture_size() const override { return 256; }
+  int picture_budget() const override { return 1000; }
+  Point view_scale() const override { return {sx, sy}; }
+  void begin_frame(Color) override {}
+  void begin_view(const Rect& world, const Rect& port) override {
+    sx = port.w() * 1000 / world.w();
+    sy = port.h() * 1000 / world.h();
+  }
+  void begin_gui() override {}
+  void end_frame() override {}
+  int begin_picture(int id, const Rect& world) override {
+    if (fail_after >= 0 && made >= fail_after) return 0;
+    if (id == 0) {
+      id = next_id++;
+      ++made;
+    }
+    calls.push_back("pic+" + std::to_string(id) + " " + std::to_string(static_cast<int>(world.x1)) + "," +
+                    std::to_string(static_cast<int>(world.y1)));
+    return id;
+  }
+  void end_picture() override { calls.push_back("pic-"); }
+  void picture(int id, const Rect&) override { calls.push_back("show " + std::to_string(id)); }
+  void forget_picture(int) override {}
+  void sprite(SpriteRef, int, double x, double y, double, double, double, Color c, double) override {
+    calls.push_back(std::string(c == kBlack ? "shadow " : "sprite ") + std::to_string(static_cast<int>(x)) +
+                    "," + std::to_string(static_cast<int>(y)));
+  }
+  void rect(const Rect&, Color, double, bool) override {}
+  void round_rect(const Rect&, double, Color, double, bool) override {}
+  void line(double, double, double, double, double, Color, double) override {}
+  void circle(double, double, double, Color, double, bool) override {}
+  void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
+
+  int count(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+    return n;
+  }
+  std::vector<std::string> take() {
+    std::vector<std::string> c;
+    c.swap(calls);
+    return c;
+  }
+};
+
+struct Ground : mvtest::TestWorld {
+  PictureLog gfx;
+  Ground() {
+    reg.kind(oStill).sprite(sBox).still();
+    reg.kind(oStillShadowed).sprite(sBox).still().on_draw(draw_with_shadow<2, -2>);
+    reg.kind(oMover).sprite(sBox);
+  }
+  World& begin() {
+    World& w = start();
+    w.set_renderer(&gfx);
+    // 1000 x 1000 units on a 1000 x 1000 window: one unit a pixel, stretches of 256.
+    w.view(0) = View{true, 0, 0, 1000, 1000};
+    w.layout() = ScreenLayout{1000, 1000};
+    return w;
+  }
+};
+
+TEST(StillGround, DrawsEachStillThingOnceThenShowsItsPictures) {
+  Ground g;
+  World& w = g.begin();
+  w.spawn(oStill, 100, 100, 1);
+  w.spawn(oStill, 600, 600, 1);
+  w.spawn(oMover, 300, 300, 0);
+  w.step();
+  auto first = g.gfx.take();
+  EXPECT_EQ(g.gfx.count("sprite"), 0);
+  int still_drawn = 0, mover_drawn = 0;
+  bool in_picture = false;
+  for (const auto& c : first) {
+    if (c.rfind("pic+", 0) == 0) in_picture = true;
+    if (c == "pic-") in_picture = false;
+    if (c == "sprite 300,300") mover_drawn += !in_picture;
+    if (c == "sprite 100,100" || c == "sprite 600,600") still_drawn += in_picture;
+  }
+  EXPECT_EQ(still_drawn, 2);
+  EXPECT_EQ(mover_drawn, 1);
+
+  w.step();
+  const auto second = g.gfx.take();
+  EXPECT_EQ(std::count(second.begin(), second.end(), "sprite 300,300"), 1);
+  for (const auto& c : second)
+    EXPECT_NE(c.rfind("pic+", 0), 0u) << "nothing changed, yet a picture was drawn again";
+  EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                          [](const std::string& c) { return c.rfind("show", 0) == 0; }),
+            2);
+}
+
+TEST(StillGround, PicturesTakeTheirPlaceInTheDepthOrder) {
+  Ground g;
+  World& w = g.begin();
+  w.spawn(oStill, 100, 100, 1);   // below the mover
+  w.spawn(oStill, 120, 120, -1);  // above it
+  w.spawn(oMover, 110, 110, 0);
+  w.spawn(oMover, 130, 130, -1);  // same depth as the second, made later: above it
+  w.step();
+  g.gfx.take();
+  w.step();
+  const auto c = g.gfx.take();
+  // One stretch, two layers: shown as pictures 1 (depth 1) and 2 (depth -1).
+  const std::vector<std::string> want{"show 1", "sprite 110,110", "show 2", "sprite 130,130"};
+  EXPECT_EQ(c, want);
+}
+
+TEST(StillGround, AThingAcrossAStretchEdgeIsInBothPictures) {
+  Ground g;
+  World& w = g.begin();
+  w.spawn(oStill, 256, 100, 1);  // its box spans x 240..272, across the edge at 256
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 2);
+  EXPECT_EQ(g.gfx.count("sprite 256,100"), 2);
+}
+
+TEST(StillGround, ChangesDrawTheirStretchAgain) {
+  struct Case {
+    const char* what;
+    void (*change)(World&, Instance&);
+    int pictures_drawn;
+  };
+  const Case cases[] = {
+      {"nothing", [](World&, Instance&) {}, 0},
+      {"removed", [](World& w, Instance& p) { w.remove(p); }, 1},
+      {"another frame", [](World&, Instance& p) { p.frame = 1; }, 1},
+      {"turned", [](World&, Instance& p) { p.angle = 90; }, 1},
+      {"faded", [](World&, Instance& p) { p.alpha = 0.5; }, 1},
+      {"hidden", [](World&, Instance& p) { p.visible = false; }, 1},
+      // Switching off does not hide a still thing: the battle only switches off what is out of sight.
+      {"switched off", [](World& w, Instance& p) { w.switch_off(p); }, 0},
+  };
+  for (const Case& k : cases) {
+    Ground g;
+    World& w = g.begin();
+    Instance* a = w.spawn(oStill, 100, 100, 1);
+    w.spawn(oStill, 150, 150, 1);  // the same stretch and depth
+    w.spawn(oStill, 700, 700, 1);  // another stretch, left alone
+    w.step();
+    g.gfx.take();
+    k.change(w, *a);
+    w.step();
+    EXPECT_EQ(g.gfx.count("pic+"), k.pictures_drawn) << k.what;
+  }
+}
+
+TEST(StillGround, ANewStillThingAndAShadowAreDrawnIn) {
+  Ground g;
+  World& w = g.begin();
+  w.spawn(oStill, 100, 100, 1);
+  w.step();
+  g.gfx.take();
+  w.spawn(oStillShadowed, 130, 100, 1);
+  w.step();
+  const auto c = g.gfx.take();
+  // The stretch is drawn again, oldest first, with the new one's shadow beneath it.
+  const std::vector<std::string> want{"pic+1 0,0",      "sprite 100,100", "shadow 132,98",
+                                      "sprite 130,100", "pic-",           "show 1"};
+  EXPECT_EQ(c, want);
+}
+
+TEST(StillGround, ANewZoomMakesNewPicturesAndKeepsTheOld) {
+  Ground g;
+  World& w = g.begin();
+  w.spawn(oStill, 100, 100, 1);
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 1);
+  g.gfx.take();
+  w.view(0) = View{true, 0, 0, 500, 500};  // twice as close: another scale
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 1);
+  g.gfx.take();
+  w.view(0) = View{true, 0, 0, 1000, 1000};  // back: the first picture still holds
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 0);
+  EXPECT_EQ(g.gfx.count("show 1"), 1);
+}
+
+TEST(StillGround, WithoutPicturesEverythingIsDrawnDirectly) {
+  for (const bool keeps : {false, true}) {
+    Ground g;
+    g.gfx.keep = keeps;
+    g.gfx.fail_after = 0;  // a renderer that keeps them fails to make any
+    World& w = g.begin();
+    w.spawn(oStill, 100, 100, 1);
+    w.spawn(oMover, 110, 110, 0);
+    w.step();
+    const auto c = g.gfx.take();
+    const std::vector<std::string> want{"sprite 100,100", "sprite 110,110"};
+    EXPECT_EQ(c, want) << (keeps ? "failing renderer" : "renderer without pictures");
+  }
+}
+
+}  // namespace
