@@ -422,23 +422,40 @@ void SdlRenderer::end_picture() {
   by2_ = static_cast<float>(out_h_);
 }
 
-void SdlRenderer::picture(int id, const Rect& world) {
+void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
   int page = 0, x = 0, y = 0;
-  if (in_picture_ || !picture_slot(id, page, x, y)) return;
+  if (in_picture_ || !cells || !picture_slot(id, page, x, y)) return;
   const SDL_FPoint at = xf_.at(world.x1, world.y1);
-  const float x1 = std::round(at.x), y1 = std::round(at.y);
-  const float x2 = x1 + kPictureSide, y2 = y1 + kPictureSide;
-  const SDL_FPoint p[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-  if (culled(p, 4)) return;
+  const float left = std::round(at.x), top = std::round(at.y);
+  const SDL_FPoint whole[4] = {{left, top}, {left + kPictureSide, top}, {left + kPictureSide, top + kPictureSide},
+                               {left, top + kPictureSide}};
+  if (culled(whole, 4)) return;
+  SDL_Texture* t = pages_[static_cast<size_t>(page)].texture;
   const float side = static_cast<float>(page_side_);
-  const AtlasRegion r{pages_[static_cast<size_t>(page)].texture,
-                      x / side,
-                      y / side,
-                      (x + kPictureSide) / side,
-                      (y + kPictureSide) / side,
-                      kPictureSide,
-                      kPictureSide};
-  quad(r, p, {255, 255, 255, 255});
+  constexpr int kCell = kPictureSide / 8;
+  // Bands of rows with the same squares, and runs of squares along each band.
+  for (int r1 = 0; r1 < 8;) {
+    const auto row = static_cast<std::uint8_t>(cells >> (r1 * 8));
+    int r2 = r1 + 1;
+    while (r2 < 8 && static_cast<std::uint8_t>(cells >> (r2 * 8)) == row) ++r2;
+    for (int c1 = 0; c1 < 8;) {
+      if (!(row >> c1 & 1)) {
+        ++c1;
+        continue;
+      }
+      int c2 = c1 + 1;
+      while (c2 < 8 && (row >> c2 & 1)) ++c2;
+      const float x1 = left + c1 * kCell, x2 = left + c2 * kCell, y1 = top + r1 * kCell, y2 = top + r2 * kCell;
+      const SDL_FPoint p[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+      if (!culled(p, 4)) {
+        const AtlasRegion region{t, (x + c1 * kCell) / side, (y + r1 * kCell) / side, (x + c2 * kCell) / side,
+                                 (y + r2 * kCell) / side, (c2 - c1) * kCell, (r2 - r1) * kCell};
+        quad(region, p, {255, 255, 255, 255});
+      }
+      c1 = c2;
+    }
+    r1 = r2;
+  }
 }
 
 void SdlRenderer::forget_picture(int id) {

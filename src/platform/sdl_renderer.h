@@ -63,7 +63,7 @@ class SdlRenderer final : public Renderer {
   Point view_scale() const override { return {xf_.sx, xf_.sy}; }
   int begin_picture(int id, const Rect& world) override;
   void end_picture() override;
-  void picture(int id, const Rect& world) override;
+  void picture(int id, const Rect& world, std::uint64_t cells = ~0ull) override;
   void forget_picture(int id) override;
   // Off: the world draws the still ground directly every frame (comparisons).
   void set_keeps_pictures(bool on) { keep_pictures_ = on; }

@@ -159,9 +159,19 @@ bool StillGround::bake(World& w, Renderer& g, const Scale& s, const Chunk& c, Ch
   }
   if (!l.picture) ++pictures_;
   l.picture = id;
+  l.cells = 0;
+  const Rect area = chunk_rect(s, c.i, c.j);
+  const double cw = area.w() / 8, ch = area.h() / 8;
   for (const Member& m : l.members) {
     Instance& p = *m.p;
     if (p.seq_ != m.seq || p.removed_ || !p.visible) continue;
+    const Rect b = w.has_box(p) ? w.bbox(p) : Rect{p.x - 64, p.y - 64, p.x + 64, p.y + 64};
+    const int cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - kReach - area.x1) / cw)), 0, 7);
+    const int cx2 = std::clamp(static_cast<int>(std::floor((b.x2 + kReach - area.x1) / cw)), 0, 7);
+    const int cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - kReach - area.y1) / ch)), 0, 7);
+    const int cy2 = std::clamp(static_cast<int>(std::floor((b.y2 + kReach - area.y1) / ch)), 0, 7);
+    for (int cy = cy1; cy <= cy2; ++cy)
+      for (int cx = cx1; cx <= cx2; ++cx) l.cells |= std::uint64_t{1} << (cy * 8 + cx);
     const Kind& kd = w.reg_.get(p.kind);
     if (kd.draw) {
       kd.draw(w, p);
@@ -295,7 +305,7 @@ void StillGround::draw_layer(Renderer& g, double depth) {
   for (const Chunk* c : shown_)
     for (const ChunkLayer& l : c->layers)
       if (l.depth == depth && l.picture) {
-        g.picture(l.picture, chunk_rect(*shown_scale_, c->i, c->j));
+        g.picture(l.picture, chunk_rect(*shown_scale_, c->i, c->j), l.cells);
         ++drawn_;
       }
 }

@@ -69,6 +69,7 @@ class StillGround {
     std::vector<Member> members;  // creation order
     std::uint64_t hash = 0;
     int picture = 0;     // 0 while none is kept
+    std::uint64_t cells = 0;  // its 8 x 8 squares that hold anything
     bool baked = false;  // drawn into its picture, or found to show nothing
   };
   struct Chunk {

@@ -91,8 +91,10 @@ class Renderer {
   // when none can be made.
   virtual int begin_picture(int /*id*/, const Rect& /*world*/) { return 0; }
   virtual void end_picture() {}
-  // Shows a picture over its stretch `world` of the current view.
-  virtual void picture(int /*id*/, const Rect& /*world*/) {}
+  // Shows a picture over its stretch `world` of the current view. `cells` tells which
+  // of its 8 x 8 squares may hold anything (bit row * 8 + column); the others are
+  // left out.
+  virtual void picture(int /*id*/, const Rect& /*world*/, std::uint64_t /*cells*/ = ~0ull) {}
   virtual void forget_picture(int /*id*/) {}
 };
 

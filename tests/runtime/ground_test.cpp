@@ -46,7 +46,7 @@ class PictureLog final : public Renderer {
     return id;
   }
   void end_picture() override { calls.push_back("pic-"); }
-  void picture(int id, const Rect&) override { calls.push_back("show " + std::to_string(id)); }
+  void picture(int id, const Rect&, std::uint64_t) override { calls.push_back("show " + std::to_string(id)); }
   void forget_picture(int) override {}
   void sprite(SpriteRef, int, double x, double y, double, double, double, Color c, double) override {
     calls.push_back(std::string(c == kBlack ? "shadow " : "sprite ") + std::to_string(static_cast<int>(x)) +
