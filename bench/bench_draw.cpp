@@ -5,10 +5,11 @@
 // With a display (for instance Xvfb :99 and DISPLAY=:99) it draws in a real window
 // with the renderer SDL picks (SDL_RENDER_DRIVER=opengl for OpenGL); without one it
 // draws with SDL's software renderer into a picture.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -161,5 +162,40 @@ void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
   benchmark::DoNotOptimize(pixel);
 }
 BENCHMARK(BM_DrawWidestViewOfLargestMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame after a zoom to the widest view over the densest stretch: the kept pictures of
+// the ground in sight are made (every sprite already at its size).
+void BM_DrawWidestViewAfterZoom(benchmark::State& state) {
+  Target target;
+  if (!target.sdl) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  auto w = bench::largest_battle();
+  w->layout() = ScreenLayout{1280, 720};
+  bench::widest_view_over_densest(*w);
+  auto r = std::make_unique<platform::SdlRenderer>(target.sdl);
+  r->set_presents(target.window != nullptr);
+  w->set_renderer(r.get());
+  Uint32 pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
+  for (int i = 0; i < 3; ++i) w->step();
+  double slowest = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->ground().clear(r.get());
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    w->step();
+    SDL_RenderReadPixels(target.sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    slowest = std::max(
+        slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.SetLabel(target.name);
+  state.counters["slowest_ms"] = slowest;
+  state.counters["pictures"] = w->ground().pictures();
+  benchmark::DoNotOptimize(pixel);
+}
+BENCHMARK(BM_DrawWidestViewAfterZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -9,7 +9,7 @@ packages=(
   libfontconfig1-dev fonts-dejavu-core
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libbenchmark-dev
-  xvfb xauth sox
+  xvfb xauth libgl1-mesa-dri sox
   clang libclang-rt-14-dev
 )
 

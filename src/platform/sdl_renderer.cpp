@@ -427,7 +427,9 @@ void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
   if (in_picture_ || !cells || !picture_slot(id, page, x, y)) return;
   const SDL_FPoint at = xf_.at(world.x1, world.y1);
   const float left = std::round(at.x), top = std::round(at.y);
-  const SDL_FPoint whole[4] = {{left, top}, {left + kPictureSide, top}, {left + kPictureSide, top + kPictureSide},
+  const SDL_FPoint whole[4] = {{left, top},
+                               {left + kPictureSide, top},
+                               {left + kPictureSide, top + kPictureSide},
                                {left, top + kPictureSide}};
   if (culled(whole, 4)) return;
   SDL_Texture* t = pages_[static_cast<size_t>(page)].texture;
@@ -445,11 +447,17 @@ void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
       }
       int c2 = c1 + 1;
       while (c2 < 8 && (row >> c2 & 1)) ++c2;
-      const float x1 = left + c1 * kCell, x2 = left + c2 * kCell, y1 = top + r1 * kCell, y2 = top + r2 * kCell;
+      const float x1 = left + c1 * kCell, x2 = left + c2 * kCell, y1 = top + r1 * kCell,
+                  y2 = top + r2 * kCell;
       const SDL_FPoint p[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
       if (!culled(p, 4)) {
-        const AtlasRegion region{t, (x + c1 * kCell) / side, (y + r1 * kCell) / side, (x + c2 * kCell) / side,
-                                 (y + r2 * kCell) / side, (c2 - c1) * kCell, (r2 - r1) * kCell};
+        const AtlasRegion region{t,
+                                 (x + c1 * kCell) / side,
+                                 (y + r1 * kCell) / side,
+                                 (x + c2 * kCell) / side,
+                                 (y + r2 * kCell) / side,
+                                 (c2 - c1) * kCell,
+                                 (r2 - r1) * kCell};
         quad(region, p, {255, 255, 255, 255});
       }
       c1 = c2;

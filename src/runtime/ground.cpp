@@ -41,6 +41,7 @@ void StillGround::clear(Renderer* current) {
   scales_.clear();
   shown_.clear();
   shown_scale_ = nullptr;
+  current_ = nullptr;
   pictures_ = 0;
 }
 
@@ -133,6 +134,8 @@ bool StillGround::make_room(Renderer& g) {
   for (Scale& s : scales_)
     for (auto it = s.chunks.begin(); it != s.chunks.end();)
       it = it->second.last_used < use_ && !it->second.built ? s.chunks.erase(it) : std::next(it);
+  // Scales left with nothing (an earlier window size) go, but never the one in use.
+  scales_.remove_if([&](const Scale& s) { return s.chunks.empty() && &s != current_ && &s != shown_scale_; });
   return pictures_ < budget;
 }
 
@@ -237,10 +240,12 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, std::vector<
   layers.clear();
   shown_.clear();
   shown_scale_ = nullptr;
-  ++use_;
+  // Stretches in sight in any view of this frame are kept: the frame is their mark.
+  use_ = w.frame() + 1;
   if (&g != renderer_ || g.picture_generation() != generation_) {
     // Pictures of another renderer, or lost ones: nothing to forget, all to make anew.
     scales_.clear();
+    current_ = nullptr;
     pictures_ = 0;
     renderer_ = &g;
     generation_ = g.picture_generation();
@@ -255,6 +260,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, std::vector<
   const int j2 = static_cast<int>(std::floor((shown.y2 * k.y + 1) / t));
   if (static_cast<long long>(i2 - i1 + 1) * (j2 - j1 + 1) > kMostShown) return false;
   Scale& s = scale_for(k.x, k.y);
+  current_ = &s;
   // Mark every stretch in sight as used first, so that making room never drops one.
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) {

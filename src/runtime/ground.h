@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -68,9 +69,9 @@ class StillGround {
     std::uint32_t max_seq = 0;
     std::vector<Member> members;  // creation order
     std::uint64_t hash = 0;
-    int picture = 0;     // 0 while none is kept
+    int picture = 0;          // 0 while none is kept
     std::uint64_t cells = 0;  // its 8 x 8 squares that hold anything
-    bool baked = false;  // drawn into its picture, or found to show nothing
+    bool baked = false;       // drawn into its picture, or found to show nothing
   };
   struct Chunk {
     int i = 0, j = 0;
@@ -95,10 +96,11 @@ class StillGround {
 
   const Renderer* renderer_ = nullptr;
   std::uint64_t generation_ = 0;
-  std::vector<Scale> scales_;
+  std::list<Scale> scales_;  // a list: making room drops scales under held references
+  const Scale* current_ = nullptr;
   int pictures_ = 0;
   int drawn_ = 0;
-  std::uint64_t use_ = 0;  // counts prepare() calls, for least recently used
+  std::uint64_t use_ = 0;  // the frame, for least recently used
   int prefetch_left_ = 0;  // member drawings allowed for chunks not yet in sight
   std::vector<Member> scratch_;
   // The stretches of the view last prepared, for draw_layer.

@@ -50,9 +50,17 @@ std::vector<Uint32> frame_of(World& w, platform::SdlRenderer& r) {
 
 TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
   GlWindow gl;
-  if (!gl.sdl) GTEST_SKIP() << "no display with an accelerated renderer";
+  // The test command runs this under Xvfb and asks for it not to be skipped.
+  const bool required = std::getenv("MAROVANT_REQUIRE_GL") != nullptr;
+  if (!gl.sdl) {
+    if (required) FAIL() << "no accelerated renderer on this display";
+    GTEST_SKIP() << "no display with an accelerated renderer";
+  }
   platform::SdlRenderer r(gl.sdl);
-  if (!r.keeps_pictures()) GTEST_SKIP() << "this renderer keeps no pictures";
+  if (!r.keeps_pictures()) {
+    if (required) FAIL() << "this renderer keeps no pictures";
+    GTEST_SKIP() << "this renderer keeps no pictures";
+  }
   r.set_background_sprites(false);
   r.set_presents(false);
 
@@ -70,7 +78,7 @@ TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
     w.view(0) =
         View{true, island->x - width / 2 + 0.37, island->y - width * 9 / 32 + 0.61, width, width * 9 / 16};
     r.set_keeps_pictures(false);
-    w.redraw();  // every sprite made at this size
+    w.step();  // every sprite made at this size, and a new frame for the pictures
     const auto direct = frame_of(w, r);
     r.set_keeps_pictures(true);
     const auto pictured = frame_of(w, r);

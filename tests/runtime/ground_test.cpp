@@ -26,7 +26,8 @@ class PictureLog final : public Renderer {
 
   bool keeps_pictures() const override { return keep; }
   int picture_size() const override { return 256; }
-  int picture_budget() const override { return 1000; }
+  int budget = 1000;
+  int picture_budget() const override { return budget; }
   Point view_scale() const override { return {sx, sy}; }
   void begin_frame(Color) override {}
   void begin_view(const Rect& world, const Rect& port) override {
@@ -47,7 +48,7 @@ class PictureLog final : public Renderer {
   }
   void end_picture() override { calls.push_back("pic-"); }
   void picture(int id, const Rect&, std::uint64_t) override { calls.push_back("show " + std::to_string(id)); }
-  void forget_picture(int) override {}
+  void forget_picture(int id) override { calls.push_back("forget " + std::to_string(id)); }
   void sprite(SpriteRef, int, double x, double y, double, double, double, Color c, double) override {
     calls.push_back(std::string(c == kBlack ? "shadow " : "sprite ") + std::to_string(static_cast<int>(x)) +
                     "," + std::to_string(static_cast<int>(y)));
@@ -217,6 +218,24 @@ TEST(StillGround, WithoutPicturesEverythingIsDrawnDirectly) {
     const std::vector<std::string> want{"sprite 100,100", "sprite 110,110"};
     EXPECT_EQ(c, want) << (keeps ? "failing renderer" : "renderer without pictures");
   }
+}
+
+TEST(StillGround, OldStretchesMakeRoomForNewOnes) {
+  Ground g;
+  g.gfx.budget = 1;
+  World& w = g.begin();
+  w.view(0) = View{true, 0, 0, 200, 200};  // 5 pixels a unit: one stretch is 51 units
+  w.spawn(oStill, 25.6, 25.6, 1);          // in the middle of the first stretch
+  w.spawn(oStill, 1510.4, 1510.4, 1);      // and of one far off
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 1);
+  g.gfx.take();
+  w.view(0) = View{true, 1400, 1400, 200, 200};
+  w.step();
+  // The picture out of sight is given back before the new one is made.
+  EXPECT_EQ(g.gfx.count("forget 1"), 1);
+  EXPECT_EQ(g.gfx.count("pic+"), 1);
+  EXPECT_EQ(w.ground().pictures(), 1);
 }
 
 }  // namespace
