@@ -62,12 +62,11 @@ Rect StillGround::chunk_rect(const Scale& s, int i, int j) const {
 void StillGround::gather(World& w, const Rect& r, std::vector<Member>& out) {
   out.clear();
   const Rect wide{r.x1 - kReach, r.y1 - kReach, r.x2 + kReach, r.y2 + kReach};
+  const Rect near{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
   for (KindRef k : w.still_kinds_) {
     auto test = [&](Instance& p) {
       if (p.removed_ || p.kind != k) return;
-      if (w.has_box(p) ? !w.bbox(p).overlaps(wide)
-                       : !Rect{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64}.contains(p.x, p.y))
-        return;
+      if (w.has_box(p) ? !w.bbox(p).overlaps(wide) : !near.contains(p.x, p.y)) return;
       out.push_back({&p, p.seq_});
     };
     if (KindGrid* g = w.grid_for(k)) {
@@ -82,7 +81,7 @@ void StillGround::gather(World& w, const Rect& r, std::vector<Member>& out) {
   });
 }
 
-std::uint64_t StillGround::hash_of(const World&, const std::vector<Member>& members) {
+std::uint64_t StillGround::hash_of(const std::vector<Member>& members) {
   Hasher h;
   h.add(static_cast<std::uint64_t>(members.size()));
   for (const Member& m : members) {
@@ -107,13 +106,17 @@ std::uint64_t StillGround::hash_of(const World&, const std::vector<Member>& memb
   return h.h;
 }
 
+void StillGround::drop(Renderer& g, Picture& pic) {
+  if (pic.id) {
+    g.forget_picture(pic.id);
+    --pictures_;
+  }
+  pic = {};
+}
+
 void StillGround::forget(Renderer& g, Chunk& c) {
-  for (ChunkLayer& l : c.layers)
-    if (l.picture) {
-      g.forget_picture(l.picture);
-      l.picture = 0;
-      --pictures_;
-    }
+  for (Group& gr : c.groups) drop(g, gr.picture);
+  c.groups.clear();
   c.layers.clear();
   c.built = false;
 }
@@ -125,7 +128,7 @@ bool StillGround::make_room(Renderer& g) {
   std::vector<std::pair<std::uint64_t, Chunk*>> old;
   for (Scale& s : scales_)
     for (auto& [k, c] : s.chunks)
-      if (c.last_used < use_ && !c.layers.empty()) old.emplace_back(c.last_used, &c);
+      if (c.last_used < use_ && c.built) old.emplace_back(c.last_used, &c);
   std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [used, c] : old) {
     if (pictures_ < budget * 9 / 10) break;
@@ -139,52 +142,50 @@ bool StillGround::make_room(Renderer& g) {
   return pictures_ < budget;
 }
 
-bool StillGround::bake(World& w, Renderer& g, const Scale& s, const Chunk& c, ChunkLayer& l) {
-  const bool drawn = std::any_of(l.members.begin(), l.members.end(), [](const Member& m) {
-    return m.p->seq_ == m.seq && !m.p->removed_ && m.p->visible;
-  });
-  if (!drawn) {
-    // Nothing of this layer shows: no picture.
-    if (l.picture) {
-      g.forget_picture(l.picture);
-      l.picture = 0;
-      --pictures_;
-    }
-    l.baked = true;
+bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
+                       const ChunkLayer* to) {
+  const auto shows = [](const Member& m) { return m.p->seq_ == m.seq && !m.p->removed_ && m.p->visible; };
+  bool any = false;
+  for (const ChunkLayer* l = from; l != to && !any; ++l)
+    any = std::any_of(l->members.begin(), l->members.end(), shows);
+  if (!any) {
+    // Nothing here shows: no picture.
+    drop(g, pic);
+    pic.baked = true;
     return true;
   }
-  if (!l.picture && !make_room(g)) return false;
-  const int id = g.begin_picture(l.picture, chunk_rect(s, c.i, c.j));
+  if (!pic.id && !make_room(g)) return false;
+  const int id = g.begin_picture(pic.id, area);
   if (!id) {
-    if (l.picture) --pictures_;
-    l.picture = 0;
+    drop(g, pic);
     return false;
   }
-  if (!l.picture) ++pictures_;
-  l.picture = id;
-  l.cells = 0;
-  const Rect area = chunk_rect(s, c.i, c.j);
+  if (!pic.id) ++pictures_;
+  pic.id = id;
+  pic.cells = 0;
   const double cw = area.w() / 8, ch = area.h() / 8;
-  for (const Member& m : l.members) {
-    Instance& p = *m.p;
-    if (p.seq_ != m.seq || p.removed_ || !p.visible) continue;
-    const Rect b = w.has_box(p) ? w.bbox(p) : Rect{p.x - 64, p.y - 64, p.x + 64, p.y + 64};
-    const int cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - kReach - area.x1) / cw)), 0, 7);
-    const int cx2 = std::clamp(static_cast<int>(std::floor((b.x2 + kReach - area.x1) / cw)), 0, 7);
-    const int cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - kReach - area.y1) / ch)), 0, 7);
-    const int cy2 = std::clamp(static_cast<int>(std::floor((b.y2 + kReach - area.y1) / ch)), 0, 7);
-    for (int cy = cy1; cy <= cy2; ++cy)
-      for (int cx = cx1; cx <= cx2; ++cx) l.cells |= std::uint64_t{1} << (cy * 8 + cx);
-    const Kind& kd = w.reg_.get(p.kind);
-    if (kd.draw) {
-      kd.draw(w, p);
-    } else {
-      w.draw_self(p);
+  for (const ChunkLayer* l = from; l != to; ++l) {
+    for (const Member& m : l->members) {
+      if (!shows(m)) continue;
+      Instance& p = *m.p;
+      const Rect b = w.has_box(p) ? w.bbox(p) : Rect{p.x - 64, p.y - 64, p.x + 64, p.y + 64};
+      const int cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - kReach - area.x1) / cw)), 0, 7);
+      const int cx2 = std::clamp(static_cast<int>(std::floor((b.x2 + kReach - area.x1) / cw)), 0, 7);
+      const int cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - kReach - area.y1) / ch)), 0, 7);
+      const int cy2 = std::clamp(static_cast<int>(std::floor((b.y2 + kReach - area.y1) / ch)), 0, 7);
+      for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx) pic.cells |= std::uint64_t{1} << (cy * 8 + cx);
+      const Kind& kd = w.reg_.get(p.kind);
+      if (kd.draw) {
+        kd.draw(w, p);
+      } else {
+        w.draw_self(p);
+      }
     }
+    prefetch_left_ -= static_cast<int>(l->members.size());
   }
   g.end_picture();
-  l.baked = true;
-  prefetch_left_ -= static_cast<int>(l.members.size());
+  pic.baked = true;
   return true;
 }
 
@@ -192,13 +193,12 @@ bool StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c) {
   bool stale = !c.built || c.epoch != w.still_epoch_;
   if (!stale)
     for (const ChunkLayer& l : c.layers)
-      if (hash_of(w, l.members) != l.hash) {
+      if (hash_of(l.members) != l.hash) {
         stale = true;
         break;
       }
   if (stale) {
-    // Gather the stretch's still things again, keeping the pictures of layers that
-    // came out the same.
+    // Gather the stretch's still things again.
     gather(w, chunk_rect(s, c.i, c.j), scratch_);
     std::vector<ChunkLayer> layers;
     for (size_t a = 0; a < scratch_.size();) {
@@ -209,34 +209,40 @@ bool StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c) {
       l.members.assign(scratch_.begin() + static_cast<std::ptrdiff_t>(a),
                        scratch_.begin() + static_cast<std::ptrdiff_t>(b));
       for (const Member& m : l.members) l.max_seq = std::max(l.max_seq, m.seq);
-      l.hash = hash_of(w, l.members);
+      l.hash = hash_of(l.members);
       a = b;
     }
-    for (ChunkLayer& old : c.layers) {
-      if (!old.picture) continue;
-      // A layer of the same depth keeps its picture: as it is when it came out the
-      // same, to be drawn again when not.
-      auto same = std::find_if(layers.begin(), layers.end(),
-                               [&](const ChunkLayer& l) { return l.depth == old.depth && !l.picture; });
-      if (same != layers.end()) {
-        same->picture = old.picture;
-        same->baked = same->hash == old.hash;
-      } else {
-        g.forget_picture(old.picture);
-        --pictures_;
-      }
-      old.picture = 0;
+    // The pictures of runs whose layers all came out the same still hold; a change
+    // in the depths there drops them all.
+    bool same_depths = layers.size() == c.layers.size();
+    for (size_t n = 0; same_depths && n < layers.size(); ++n)
+      same_depths = layers[n].depth == c.layers[n].depth;
+    if (same_depths) {
+      for (Group& gr : c.groups)
+        for (int n = gr.from; n <= gr.to; ++n)
+          if (layers[static_cast<size_t>(n)].hash != c.layers[static_cast<size_t>(n)].hash)
+            gr.picture.baked = false;
+    } else {
+      for (Group& gr : c.groups) drop(g, gr.picture);
+      c.groups.clear();
     }
     c.layers = std::move(layers);
     c.built = true;
     c.epoch = w.still_epoch_;
   }
-  for (ChunkLayer& l : c.layers)
-    if (!l.baked && !bake(w, g, s, c, l)) return false;
   return true;
 }
 
-bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, std::vector<Layer>& layers) {
+bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to) {
+  auto it = std::find_if(c.groups.begin(), c.groups.end(),
+                         [&](const Group& gr) { return gr.from == from && gr.to == to; });
+  if (it == c.groups.end()) it = c.groups.insert(c.groups.end(), Group{from, to, {}});
+  if (it->picture.baked) return true;
+  return bake(w, g, chunk_rect(s, c.i, c.j), it->picture, c.layers.data() + from, c.layers.data() + to + 1);
+}
+
+bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
+                          std::vector<Layer>& layers) {
   layers.clear();
   shown_.clear();
   shown_scale_ = nullptr;
@@ -268,6 +274,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, std::vector<
       c.i = i;
       c.j = j;
       c.last_used = use_;
+      c.cuts = 0;
     }
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) {
@@ -278,6 +285,57 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, std::vector<
       }
       shown_.push_back(&c);
     }
+  // The depths in sight, each placed after the latest of its still things.
+  for (const Chunk* c : shown_)
+    for (const ChunkLayer& l : c->layers) {
+      auto it =
+          std::find_if(layers.begin(), layers.end(), [&](const Layer& x) { return x.depth == l.depth; });
+      if (it == layers.end()) {
+        layers.push_back({l.depth, l.max_seq});
+      } else {
+        it->seq = std::max(it->seq, l.max_seq);
+      }
+    }
+  const auto seq_of = [&](double depth) {
+    for (const Layer& l : layers)
+      if (l.depth == depth) return l.seq;
+    return std::uint32_t{0};
+  };
+  // Something drawn between two layers of a stretch, where it may reach, cuts the run
+  // of that stretch's layers there.
+  const auto before = [](double d1, std::uint32_t s1, double d2, std::uint32_t s2) {
+    return d1 != d2 ? d1 > d2 : s1 < s2;
+  };
+  for (const Other& o : others) {
+    const double x1 = o.reach.x1 * k.x, x2 = o.reach.x2 * k.x, y1 = o.reach.y1 * k.y, y2 = o.reach.y2 * k.y;
+    const int a1 = std::max(i1, static_cast<int>(std::floor(x1 / t)));
+    const int a2 = std::min(i2, static_cast<int>(std::floor(x2 / t)));
+    const int b1 = std::max(j1, static_cast<int>(std::floor(y1 / t)));
+    const int b2 = std::min(j2, static_cast<int>(std::floor(y2 / t)));
+    for (int j = b1; j <= b2; ++j)
+      for (int i = a1; i <= a2; ++i) {
+        Chunk& c = *shown_[static_cast<size_t>((j - j1) * (i2 - i1 + 1) + (i - i1))];
+        for (size_t n = 0; n + 1 < c.layers.size(); ++n) {
+          const double d1 = c.layers[n].depth, d2 = c.layers[n + 1].depth;
+          if (before(d1, seq_of(d1), o.depth, o.seq) && before(o.depth, o.seq, d2, seq_of(d2))) {
+            c.cuts |= 1u << n;
+            break;
+          }
+        }
+      }
+  }
+  for (Chunk* c : shown_) {
+    const int n = static_cast<int>(c->layers.size());
+    for (int from = 0; from < n;) {
+      int to = from;
+      while (to + 1 < n && !(c->cuts >> to & 1u)) ++to;
+      if (!ready(w, g, s, *c, from, to)) {
+        shown_.clear();
+        return false;
+      }
+      from = to + 1;
+    }
+  }
   // The ring just out of sight, as far as this frame's allowance goes.
   prefetch_left_ = kPrefetchDrawings;
   for (int j = j1 - 1; j <= j2 + 1 && prefetch_left_ > 0; ++j)
@@ -289,31 +347,30 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, std::vector<
       c.i = i;
       c.j = j;
       c.last_used = use_;
-      if (!build(w, g, s, c)) break;
+      if (!build(w, g, s, c) ||
+          (!c.layers.empty() && !ready(w, g, s, c, 0, static_cast<int>(c.layers.size()) - 1)))
+        break;
     }
   shown_scale_ = &s;
-  for (const Chunk* c : shown_)
-    for (const ChunkLayer& l : c->layers) {
-      if (!l.picture) continue;
-      auto it =
-          std::find_if(layers.begin(), layers.end(), [&](const Layer& x) { return x.depth == l.depth; });
-      if (it == layers.end()) {
-        layers.push_back({l.depth, l.max_seq});
-      } else {
-        it->seq = std::max(it->seq, l.max_seq);
-      }
-    }
   return true;
 }
 
 void StillGround::draw_layer(Renderer& g, double depth) {
   if (!shown_scale_) return;
-  for (const Chunk* c : shown_)
-    for (const ChunkLayer& l : c->layers)
-      if (l.depth == depth && l.picture) {
-        g.picture(l.picture, chunk_rect(*shown_scale_, c->i, c->j), l.cells);
-        ++drawn_;
-      }
+  for (const Chunk* c : shown_) {
+    const int n = static_cast<int>(c->layers.size());
+    for (int from = 0; from < n;) {
+      int to = from;
+      while (to + 1 < n && !(c->cuts >> to & 1u)) ++to;
+      if (c->layers[static_cast<size_t>(from)].depth == depth)
+        for (const Group& gr : c->groups)
+          if (gr.from == from && gr.to == to && gr.picture.id) {
+            g.picture(gr.picture.id, chunk_rect(*shown_scale_, c->i, c->j), gr.picture.cells);
+            ++drawn_;
+          }
+      from = to + 1;
+    }
+  }
 }
 
 }  // namespace mv

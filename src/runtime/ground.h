@@ -8,9 +8,11 @@
 // The look is the same as drawing every instance:
 // - Stretches tile the view's pixel grid exactly, and each picture holds every still
 //   instance whose drawing reaches into its stretch, clipped to it, in creation order.
-// - One depth's pictures take that depth's place in the frame's depth order, after
-//   every instance of that depth created before the stretch's still things and before
-//   every one created after them.
+// - A stretch shows one picture of all its depths where nothing else is drawn between
+//   them there, and one picture per depth where something is (a ship between the sea
+//   oats and the grass). One depth's pictures take that depth's place in the frame's
+//   depth order, after every instance of that depth created before the stretch's still
+//   things and before every one created after them.
 // - Each frame the fields that decide a still instance's look (position, sprite,
 //   frame, scale, angle, tint, opacity, depth, visibility, removal) are checked for
 //   the stretches in sight; a change draws that stretch again.
@@ -38,12 +40,20 @@ class StillGround {
     double depth = 0;
     std::uint32_t seq = 0;  // placed after instances of its depth created before this
   };
+  // Something else drawn in the view: where it falls in the depth order and where it
+  // may draw.
+  struct Other {
+    double depth = 0;
+    std::uint32_t seq = 0;
+    Rect reach;
+  };
 
   // Gets the pictures of the view `shown` (a room rectangle, the renderer's current
-  // view) ready and lists its layers, in no particular order. False when the
-  // view cannot be drawn from pictures this frame; the world then draws every still
-  // instance itself.
-  bool prepare(World& w, Renderer& g, const Rect& shown, std::vector<Layer>& layers);
+  // view) ready and lists its layers, in no particular order. `others` are the other
+  // things the view draws. False when the view cannot be drawn from pictures this
+  // frame; the world then draws every still instance itself.
+  bool prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
+               std::vector<Layer>& layers);
   // Draws the pictures of one layer of the view last prepared.
   void draw_layer(Renderer& g, double depth);
   // Forgets every picture (a new room), handing them back to `current` when they are
@@ -64,21 +74,33 @@ class StillGround {
     Instance* p;
     std::uint32_t seq;  // tells a reclaimed slot from the instance itself
   };
+  struct Picture {
+    int id = 0;               // 0 while none is kept
+    bool baked = false;       // drawn, or found to show nothing
+    std::uint64_t cells = 0;  // its 8 x 8 squares that hold anything
+  };
   struct ChunkLayer {
     double depth = 0;
     std::uint32_t max_seq = 0;
     std::vector<Member> members;  // creation order
     std::uint64_t hash = 0;
-    int picture = 0;          // 0 while none is kept
-    std::uint64_t cells = 0;  // its 8 x 8 squares that hold anything
-    bool baked = false;       // drawn into its picture, or found to show nothing
   };
+  // A picture of the layers from `from` to `to` (inclusive) of a stretch.
+  struct Group {
+    int from = 0, to = 0;
+    Picture picture;
+  };
+  // A stretch: its layers, deepest first, and pictures of runs of them. Where nothing
+  // else is drawn between its layers one picture holds them all; something drawn
+  // between two layers there (a ship between the sea oats and the grass) cuts the run.
   struct Chunk {
     int i = 0, j = 0;
     bool built = false;
     std::uint32_t epoch = 0;
     std::uint64_t last_used = 0;
     std::vector<ChunkLayer> layers;
+    std::vector<Group> groups;
+    std::uint32_t cuts = 0;  // this frame: bit k, something between layers k and k + 1
   };
   struct Scale {
     double kx = 0, ky = 0;
@@ -88,10 +110,15 @@ class StillGround {
   Scale& scale_for(double kx, double ky);
   Rect chunk_rect(const Scale& s, int i, int j) const;
   void gather(World& w, const Rect& r, std::vector<Member>& out);
-  static std::uint64_t hash_of(const World& w, const std::vector<Member>& members);
+  static std::uint64_t hash_of(const std::vector<Member>& members);
+  // Brings the stretch's layers up to date and its picture of them all.
   bool build(World& w, Renderer& g, Scale& s, Chunk& c);
-  bool bake(World& w, Renderer& g, const Scale& s, const Chunk& c, ChunkLayer& l);
+  bool bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
+            const ChunkLayer* to);
+  // The group of layers `from` to `to`, made when missing, drawn when not yet drawn.
+  bool ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to);
   bool make_room(Renderer& g);
+  void drop(Renderer& g, Picture& pic);
   void forget(Renderer& g, Chunk& c);
 
   const Renderer* renderer_ = nullptr;
@@ -105,7 +132,7 @@ class StillGround {
   std::vector<Member> scratch_;
   // The stretches of the view last prepared, for draw_layer.
   const Scale* shown_scale_ = nullptr;
-  std::vector<const Chunk*> shown_;
+  std::vector<Chunk*> shown_;
 };
 
 }  // namespace mv

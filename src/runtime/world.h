@@ -285,6 +285,7 @@ class World {
   };
   std::vector<DrawItem> draw_items_;
   std::vector<StillGround::Layer> ground_layers_;
+  std::vector<StillGround::Other> others_;
 
   const RoomDef* room_ = nullptr;
   std::string first_room_;

@@ -79,8 +79,37 @@ void World::phase_draw() {
     // Things drawn a little outside their box (shadows, wakes) still show at the edge.
     const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
     renderer_->begin_view(r, v.port);
+    draw_items_.clear();
+    const auto gather = [&](bool still) {
+      for (KindRef k : reg_.order()) {
+        const Kind& kd = reg_.get(k);
+        if (kd.still != still) continue;
+        auto test = [&](Instance& p) {
+          if (p.kind != k || !active(p) || !p.visible) return;
+          if (!kd.draw && !p.sprite) return;
+          if (has_box(p) && !bbox(p).overlaps(cull)) return;
+          if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
+          draw_items_.push_back({p.depth, p.seq_, &p});
+        };
+        if (KindGrid* g = grid_for(k)) {
+          g->visit(*this, cull, test);
+          // Boxless instances with their own drawing sit at a point; the grid holds them there.
+        } else {
+          for (Instance* p : ks(k).list)
+            if (p) test(*p);
+        }
+      }
+    };
+    gather(false);
     // The still ground from kept pictures where the renderer keeps them.
-    const bool pictures = ground_.prepare(*this, *renderer_, r, ground_layers_);
+    others_.clear();
+    for (const DrawItem& item : draw_items_) {
+      const Instance& p = *item.inst;
+      const Rect b = has_box(p) ? bbox(p) : Rect{p.x, p.y, p.x, p.y};
+      // What an instance draws may reach past its box (shadows, wakes), as the culling allows.
+      others_.push_back({p.depth, p.seq_, {b.x1 - 64, b.y1 - 64, b.x2 + 64, b.y2 + 64}});
+    }
+    const bool pictures = ground_.prepare(*this, *renderer_, r, others_, ground_layers_);
     if (room_ && room_->tile) {
       const SpriteInfo& t = sprites_->get(room_->tile);
       if (t.known && t.width >= 16 && t.height >= 16) {
@@ -92,27 +121,11 @@ void World::phase_draw() {
             renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, sx, sy, 0, kWhite, 1);
       }
     }
-    draw_items_.clear();
-    for (KindRef k : reg_.order()) {
-      const Kind& kd = reg_.get(k);
-      if (pictures && kd.still) continue;
-      auto test = [&](Instance& p) {
-        if (p.kind != k || !active(p) || !p.visible) return;
-        if (!kd.draw && !p.sprite) return;
-        if (has_box(p) && !bbox(p).overlaps(cull)) return;
-        if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
-        draw_items_.push_back({p.depth, p.seq_, &p});
-      };
-      if (KindGrid* g = grid_for(k)) {
-        g->visit(*this, cull, test);
-        // Boxless instances with their own drawing sit at a point; the grid holds them there.
-      } else {
-        for (Instance* p : ks(k).list)
-          if (p) test(*p);
-      }
-    }
-    if (pictures)
+    if (pictures) {
       for (const StillGround::Layer& l : ground_layers_) draw_items_.push_back({l.depth, l.seq, nullptr});
+    } else {
+      gather(true);
+    }
     std::sort(draw_items_.begin(), draw_items_.end(), [](const DrawItem& a, const DrawItem& b) {
       return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
     });

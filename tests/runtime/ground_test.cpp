@@ -123,15 +123,26 @@ TEST(StillGround, PicturesTakeTheirPlaceInTheDepthOrder) {
   World& w = g.begin();
   w.spawn(oStill, 100, 100, 1);   // below the mover
   w.spawn(oStill, 120, 120, -1);  // above it
-  w.spawn(oMover, 110, 110, 0);
+  Instance* mover = w.spawn(oMover, 110, 110, 0);
   w.spawn(oMover, 130, 130, -1);  // same depth as the second, made later: above it
   w.step();
   g.gfx.take();
   w.step();
-  const auto c = g.gfx.take();
-  // One stretch, two layers: shown as pictures 1 (depth 1) and 2 (depth -1).
-  const std::vector<std::string> want{"show 1", "sprite 110,110", "show 2", "sprite 130,130"};
-  EXPECT_EQ(c, want);
+  // Something between the stretch's depths: it shows them one by one, pictures 1
+  // (depth 1) and 2 (depth -1).
+  std::vector<std::string> want{"show 1", "sprite 110,110", "show 2", "sprite 130,130"};
+  EXPECT_EQ(g.gfx.take(), want);
+  // Nothing between: one picture of both, drawn once and shown at the first depth.
+  mover->x = 900;
+  w.step();
+  want = {"pic+3 0,0", "sprite 100,100", "sprite 120,120", "pic-",
+          "show 3",    "sprite 900,110", "sprite 130,130"};
+  EXPECT_EQ(g.gfx.take(), want);
+  // Back between: the pictures of each depth still hold.
+  mover->x = 110;
+  w.step();
+  want = {"show 1", "sprite 110,110", "show 2", "sprite 130,130"};
+  EXPECT_EQ(g.gfx.take(), want);
 }
 
 TEST(StillGround, AThingAcrossAStretchEdgeIsInBothPictures) {
