@@ -106,6 +106,8 @@ class Desktop final : public Platform {
         case EventTranslator::Action::None: break;
       }
       if (e.type == SDL_CONTROLLERDEVICEREMOVED) close_pad(e.cdevice.which);
+      // Some drivers lose target textures (a device reset): the kept pictures are made anew.
+      if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) renderer_->lose_pictures();
     }
     const bool p = paused();
     if (p != was_paused_) {
