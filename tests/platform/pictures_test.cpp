@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -73,6 +74,16 @@ TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
   w.set_renderer(&r);
   const Instance* island = w.first(oIsland);
   ASSERT_NE(island, nullptr);
+  // Wave marks laid across the island at the depths of the sand, between the sea oats
+  // and the grass, and among the land targets, so that stretches are cut into runs.
+  const double depths[] = {1, 0, -2};
+  int n = 0;
+  for (Instance* piece : w.all_of(oIslandTerrain)) {
+    if (std::hypot(piece->x - island->x, piece->y - island->y) > 400 || n >= 30) continue;
+    Instance* mark = w.spawn(oWave, piece->x + 20, piece->y, depths[n % 3]);
+    mark->xscale = mark->yscale = 3;
+    ++n;
+  }
   for (const double width : {800.0, 1200.0, 1800.0, 2880.0}) {
     // Off the pixel grid on purpose, and the same world for both pictures.
     w.view(0) =
