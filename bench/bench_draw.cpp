@@ -131,70 +131,73 @@ void BM_DrawSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSprites)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The game itself: the widest view over the densest stretch of the largest map ("Large",
-// "Lots" of islands, "Huge" islands), the carrier's HUD over it, drawn by the game's own
-// frame through the platform's renderer. With argument 1 the still ground comes from
-// kept pictures, as in the game; with 0 every instance is drawn every frame.
-void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
+// The largest map ("Large", "Lots" of islands, "Huge" islands) with the carrier's HUD,
+// its widest view over the densest stretch, drawn by the game's own frame through the
+// platform's renderer, every sprite already rasterised at its size.
+struct DrawnLargestBattle {
   Target target;
-  if (!target.sdl) {
+  std::unique_ptr<World> w;
+  std::unique_ptr<platform::SdlRenderer> r;
+  size_t in_view = 0;
+  Uint32 pixel = 0;
+
+  explicit DrawnLargestBattle(bool pictures) {
+    if (!target.sdl) return;
+    w = bench::largest_battle();
+    w->layout() = ScreenLayout{1280, 720};
+    in_view = bench::widest_view_over_densest(*w);
+    r = std::make_unique<platform::SdlRenderer>(target.sdl);
+    r->set_presents(target.window != nullptr);
+    r->set_keeps_pictures(pictures);
+    w->set_renderer(r.get());
+    for (int i = 0; i < 3; ++i) w->step();
+  }
+  // One frame, waited for as showing it waits in the game.
+  void frame() {
+    w->step();
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(target.sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  }
+};
+
+// With argument 1 the still ground comes from kept pictures, as in the game; with 0 every
+// instance is drawn every frame.
+void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
+  DrawnLargestBattle b(state.range(0) != 0);
+  if (!b.w) {
     state.SkipWithError("no renderer");
     return;
   }
-  auto w = bench::largest_battle();
-  w->layout() = ScreenLayout{1280, 720};
-  const size_t best = bench::widest_view_over_densest(*w);
-  auto r = std::make_unique<platform::SdlRenderer>(target.sdl);
-  r->set_presents(target.window != nullptr);
-  r->set_keeps_pictures(state.range(0) != 0);
-  w->set_renderer(r.get());
-  Uint32 pixel = 0;
-  const SDL_Rect one{0, 0, 1, 1};
-  for (int i = 0; i < 3; ++i) w->step();  // every sprite rasterised once
-  for (auto _ : state) {
-    w->step();
-    SDL_RenderReadPixels(target.sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  }
-  state.SetLabel(target.name);
-  state.counters["in_view"] = static_cast<double>(best);
-  state.counters["quads"] = r->stats().quads;
-  state.counters["pictures"] = w->ground().pictures();
-  benchmark::DoNotOptimize(pixel);
+  for (auto _ : state) b.frame();
+  state.SetLabel(b.target.name);
+  state.counters["in_view"] = static_cast<double>(b.in_view);
+  state.counters["quads"] = b.r->stats().quads;
+  state.counters["pictures"] = b.w->ground().pictures();
+  benchmark::DoNotOptimize(b.pixel);
 }
 BENCHMARK(BM_DrawWidestViewOfLargestMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frame after a zoom to the widest view over the densest stretch: the kept pictures of
-// the ground in sight are made (every sprite already at its size).
+// The frame after a zoom to that view: the kept pictures of the ground in sight are made.
 void BM_DrawWidestViewAfterZoom(benchmark::State& state) {
-  Target target;
-  if (!target.sdl) {
+  DrawnLargestBattle b(true);
+  if (!b.w) {
     state.SkipWithError("no renderer");
     return;
   }
-  auto w = bench::largest_battle();
-  w->layout() = ScreenLayout{1280, 720};
-  bench::widest_view_over_densest(*w);
-  auto r = std::make_unique<platform::SdlRenderer>(target.sdl);
-  r->set_presents(target.window != nullptr);
-  w->set_renderer(r.get());
-  Uint32 pixel = 0;
-  const SDL_Rect one{0, 0, 1, 1};
-  for (int i = 0; i < 3; ++i) w->step();
   double slowest = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    w->ground().clear(r.get());
+    b.w->ground().clear(b.r.get());
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    w->step();
-    SDL_RenderReadPixels(target.sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    b.frame();
     slowest = std::max(
         slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  state.SetLabel(target.name);
+  state.SetLabel(b.target.name);
   state.counters["slowest_ms"] = slowest;
-  state.counters["pictures"] = w->ground().pictures();
-  benchmark::DoNotOptimize(pixel);
+  state.counters["pictures"] = b.w->ground().pictures();
+  benchmark::DoNotOptimize(b.pixel);
 }
 BENCHMARK(BM_DrawWidestViewAfterZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
