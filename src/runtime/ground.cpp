@@ -189,7 +189,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
   return true;
 }
 
-bool StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c) {
+void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c) {
   bool stale = !c.built || c.epoch != w.still_epoch_;
   if (!stale)
     for (const ChunkLayer& l : c.layers)
@@ -230,7 +230,6 @@ bool StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c) {
     c.built = true;
     c.epoch = w.still_epoch_;
   }
-  return true;
 }
 
 bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to) {
@@ -279,10 +278,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) {
       Chunk& c = s.chunks[key(i, j)];
-      if (!build(w, g, s, c)) {
-        shown_.clear();
-        return false;
-      }
+      build(w, g, s, c);
       shown_.push_back(&c);
     }
   // The depths in sight, each placed after the latest of its still things.
@@ -347,9 +343,8 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       c.i = i;
       c.j = j;
       c.last_used = use_;
-      if (!build(w, g, s, c) ||
-          (!c.layers.empty() && !ready(w, g, s, c, 0, static_cast<int>(c.layers.size()) - 1)))
-        break;
+      build(w, g, s, c);
+      if (!c.layers.empty() && !ready(w, g, s, c, 0, static_cast<int>(c.layers.size()) - 1)) break;
     }
   shown_scale_ = &s;
   return true;

@@ -111,8 +111,8 @@ class StillGround {
   Rect chunk_rect(const Scale& s, int i, int j) const;
   void gather(World& w, const Rect& r, std::vector<Member>& out);
   static std::uint64_t hash_of(const std::vector<Member>& members);
-  // Brings the stretch's layers up to date and its picture of them all.
-  bool build(World& w, Renderer& g, Scale& s, Chunk& c);
+  // Brings the stretch's layers up to date, marking the pictures a change spoils.
+  void build(World& w, Renderer& g, Scale& s, Chunk& c);
   bool bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
             const ChunkLayer* to);
   // The group of layers `from` to `to`, made when missing, drawn when not yet drawn.
