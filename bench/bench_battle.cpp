@@ -28,7 +28,8 @@ void BM_LargestBattleFrame(benchmark::State& state) {
   auto w = largest_battle();
   Random r(3);
   const int bursts = static_cast<int>(state.range(0));
-  for (int i = 0; i < bursts; ++i) w->spawn(oFlak, r.real(0, w->room_width()), r.real(0, w->room_height()), 0);
+  for (int i = 0; i < bursts; ++i)
+    w->spawn(oFlak, r.real(0, w->room_width()), r.real(0, w->room_height()), 0);
   // Sixty aircraft of the player's side aloft, flying circles through the bursts.
   std::vector<Instance*> planes;
   for (int i = 0; i < 60; ++i) {

@@ -11,11 +11,11 @@ using namespace mv;
 
 namespace {
 
-const SpriteRef sDeco{"bDeco"};      // palm-sized, 24 x 24
+const SpriteRef sDeco{"bDeco"};        // palm-sized, 24 x 24
 const SpriteRef sTerrain{"bTerrain"};  // 128 x 128
-const SpriteRef sPlane{"bPlane"};    // 32 x 32
-const SpriteRef sBurst{"bBurst"};    // 24 x 24
-const KindRef kDecos[6] = {KindRef{"bCloud"}, KindRef{"bPalm"}, KindRef{"bGrass"},
+const SpriteRef sPlane{"bPlane"};      // 32 x 32
+const SpriteRef sBurst{"bBurst"};      // 24 x 24
+const KindRef kDecos[6] = {KindRef{"bCloud"},   KindRef{"bPalm"},  KindRef{"bGrass"},
                            KindRef{"bSeaoats"}, KindRef{"bRocks"}, KindRef{"bShoreWaves"}};
 const KindRef kTerrain{"bIslandTerrain"};
 const KindRef kPlane{"bPlane"};
@@ -64,7 +64,8 @@ struct Bed {
     for (KindRef k : kDecos) reg.kind(k).sprite(sDeco).stationary();
     reg.kind(kTerrain).sprite(sTerrain).stationary();
     reg.kind(kBurst).sprite(sBurst).stationary();
-    reg.kind(kPlane).sprite(sPlane).on_contact(kBurst, [](World&, Instance& self, Instance&) { self[fHits] += 1; });
+    reg.kind(kPlane).sprite(sPlane).on_contact(kBurst,
+                                               [](World&, Instance& self, Instance&) { self[fHits] += 1; });
     WorldOptions o;
     o.seed = 1;
     o.seed_fixed = true;
@@ -80,8 +81,7 @@ void BM_Spawn60000(benchmark::State& state) {
     auto bed = std::make_unique<Bed>();
     Random& r = bed->w->random();
     state.ResumeTiming();
-    for (int i = 0; i < 60000; ++i)
-      bed->w->spawn(kDecos[i % 6], r.real(0, 9600), r.real(0, 6400), 0);
+    for (int i = 0; i < 60000; ++i) bed->w->spawn(kDecos[i % 6], r.real(0, 9600), r.real(0, 6400), 0);
     state.PauseTiming();
     bed.reset();
     state.ResumeTiming();
@@ -106,8 +106,9 @@ void decoration_frame(benchmark::State& state, bool drawing) {
   if (drawing) w.set_renderer(&counting);
   w.step();
   for (auto _ : state) w.step();
-  state.counters["switched_on"] = static_cast<double>(w.count(kDecos[0]) + w.count(kDecos[1]) + w.count(kDecos[2]) +
-                                                      w.count(kDecos[3]) + w.count(kDecos[4]) + w.count(kDecos[5]));
+  state.counters["switched_on"] =
+      static_cast<double>(w.count(kDecos[0]) + w.count(kDecos[1]) + w.count(kDecos[2]) + w.count(kDecos[3]) +
+                          w.count(kDecos[4]) + w.count(kDecos[5]));
   if (drawing) state.counters["drawn"] = static_cast<double>(counting.calls) / (state.iterations() + 1);
 }
 void BM_DecorationFrame(benchmark::State& state) { decoration_frame(state, false); }
@@ -139,7 +140,8 @@ void BM_PointTestTerrain(benchmark::State& state) {
   Random& r = w.random();
   for (int island = 0; island < 30; ++island) {
     const double cx = r.real(600, 9000), cy = r.real(600, 5800);
-    for (int piece = 0; piece < 40; ++piece) w.spawn(kTerrain, cx + r.real(-400, 400), cy + r.real(-400, 400), 0);
+    for (int piece = 0; piece < 40; ++piece)
+      w.spawn(kTerrain, cx + r.real(-400, 400), cy + r.real(-400, 400), 0);
   }
   w.step();
   std::vector<Point> pts;

@@ -25,8 +25,11 @@ inline Registry& game_registry() {
 inline std::unique_ptr<World> largest_map() {
   auto w = std::make_unique<World>(game_registry(), WorldOptions{7, true, nullptr, nullptr});
   w->start(kFirstRoom);
-  for (auto [k, v] : {std::pair{"mapsize", "Large"}, {"islands", "Lots"}, {"islandsize", "Huge"},
-                      {"warships", "Lots"}, {"airstrikes", "Lots"}})
+  for (auto [k, v] : {std::pair{"mapsize", "Large"},
+                      {"islands", "Lots"},
+                      {"islandsize", "Huge"},
+                      {"warships", "Lots"},
+                      {"airstrikes", "Lots"}})
     w->set_global(k, std::string(v));
   w->go_to_room("rMapLarge");
   w->apply_pending();  // the map is built here, in the room's creation

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const mv::Ini back = mv::Ini::parse(out.to_text());
   for (const auto& s : mv::settings_table())
-    if (back.get_text(mv::kSettingsSection, s.file_key, "?") != out.get_text(mv::kSettingsSection, s.file_key, "!"))
+    if (back.get_text(mv::kSettingsSection, s.file_key, "?") !=
+        out.get_text(mv::kSettingsSection, s.file_key, "!"))
       std::abort();
   return 0;
 }

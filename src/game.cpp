@@ -25,7 +25,8 @@ void register_game(Registry& reg) {
     books_loaded = true;
   }
   // The groups of the battle; members join them as their kinds are registered.
-  for (KindRef g : {oAllied_planes, oAiPlanes, oAiWarships, oUS_ships, oFlags, oPrimaryTargets, oMessageBoxes, oEnemy})
+  for (KindRef g :
+       {oAllied_planes, oAiPlanes, oAiWarships, oUS_ships, oFlags, oPrimaryTargets, oMessageBoxes, oEnemy})
     reg.group(g);
   register_front_end(reg);
   register_battle_control(reg);

@@ -24,7 +24,8 @@ inline bool play_call(World& w, SoundRef s) {
   return true;
 }
 // Earshot: is one of the given units within `range` (edge distance) of `from`?
-inline bool within_earshot(World& w, const Instance& from, double range, std::initializer_list<KindRef> units) {
+inline bool within_earshot(World& w, const Instance& from, double range,
+                           std::initializer_list<KindRef> units) {
   for (KindRef k : units)
     if (w.edge_distance(from, k) < range) return true;
   return false;

@@ -25,7 +25,8 @@ inline void panel(World& w, const Rect& r, double alpha) {
 }
 
 // A panel fitted around a text centred on (x, y), with the text on it.
-inline void text_panel(World& w, double x, double y, std::string_view text, Font f, Color c, double alpha = 0.6) {
+inline void text_panel(World& w, double x, double y, std::string_view text, Font f, Color c,
+                       double alpha = 0.6) {
   const double tw = w.gfx().text_width(f, text), th = w.gfx().text_height(f, text);
   panel(w, Rect{x - tw / 2 - 18, y - th / 2 - 12, x + tw / 2 + 18, y + th / 2 + 12}, alpha);
   w.gfx().text(f, x, y - th / 2, text, c, 1.0, Align::Center);

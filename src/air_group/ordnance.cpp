@@ -22,7 +22,6 @@ const SpriteRef sTorpedo{"sTorpedo"};
 const SpriteRef sExplosion{"sExplosion"};
 const SpriteRef sTorpedoExplosion{"sTorpedoExplosion"};
 
-
 enum class Wreck { TargetDest, ZeroDest, G4MDest, Infantry };
 
 // ---- the gun shot ----
@@ -33,12 +32,24 @@ struct ShotRow {
   Wreck wreck;
 };
 const ShotRow kShotTable[] = {
-    {oAA_gun, 20, Wreck::TargetDest},     {oAA_dualgun, 20, Wreck::TargetDest}, {oAA_triplegun, 20, Wreck::TargetDest},
-    {oCoastGun, 10, Wreck::TargetDest},   {oBunker, 10, Wreck::TargetDest},     {oArmyCamp, 25, Wreck::TargetDest},
-    {oFuelTank, 25, Wreck::TargetDest},   {oTower, 20, Wreck::TargetDest},      {oArmor, 10, Wreck::TargetDest},
-    {oAiMarines, 25, Wreck::Infantry},    {oAiLcpMarines, 25, Wreck::Infantry}, {oDD_gun, 10, Wreck::TargetDest},
-    {oDD_aa, 20, Wreck::TargetDest},      {oCL_gun, 10, Wreck::TargetDest},     {oBB_gun, 10, Wreck::TargetDest},
-    {oDual_aa, 20, Wreck::TargetDest},    {oTriple_aa, 20, Wreck::TargetDest},  {oZero, 10, Wreck::ZeroDest},
+    {oAA_gun, 20, Wreck::TargetDest},
+    {oAA_dualgun, 20, Wreck::TargetDest},
+    {oAA_triplegun, 20, Wreck::TargetDest},
+    {oCoastGun, 10, Wreck::TargetDest},
+    {oBunker, 10, Wreck::TargetDest},
+    {oArmyCamp, 25, Wreck::TargetDest},
+    {oFuelTank, 25, Wreck::TargetDest},
+    {oTower, 20, Wreck::TargetDest},
+    {oArmor, 10, Wreck::TargetDest},
+    {oAiMarines, 25, Wreck::Infantry},
+    {oAiLcpMarines, 25, Wreck::Infantry},
+    {oDD_gun, 10, Wreck::TargetDest},
+    {oDD_aa, 20, Wreck::TargetDest},
+    {oCL_gun, 10, Wreck::TargetDest},
+    {oBB_gun, 10, Wreck::TargetDest},
+    {oDual_aa, 20, Wreck::TargetDest},
+    {oTriple_aa, 20, Wreck::TargetDest},
+    {oZero, 10, Wreck::ZeroDest},
     {oG4M, 10, Wreck::G4MDest},
 };
 
@@ -52,7 +63,8 @@ const Row* row_for(std::span<const Row> table, KindRef k) {
 void infantry_dies(World& w, Instance& target) {
   target[hp] = 0;
   for (int i = 0; i < 3; ++i)
-    w.spawn(oAiMarinesDest, target.x + w.random().real(-24, 24), target.y + w.random().real(-24, 24), target.depth);
+    w.spawn(oAiMarinesDest, target.x + w.random().real(-24, 24), target.y + w.random().real(-24, 24),
+            target.depth);
   w.remove(target);
 }
 
@@ -91,8 +103,9 @@ void shot_create(World& w, Instance& self) {
 // ---- the blast ----
 
 // Destroyed outright by any blast that touches them.
-const KindRef kBlastOutright[] = {oAA_gun, oAA_dualgun, oAA_triplegun, oArmyCamp, oFuelTank, oTower,    oArmor,
-                                  oDD_gun, oDD_aa,      oCL_gun,       oBB_gun,   oDual_aa,  oTriple_aa};
+const KindRef kBlastOutright[] = {oAA_gun, oAA_dualgun, oAA_triplegun, oArmyCamp, oFuelTank,
+                                  oTower,  oArmor,      oDD_gun,       oDD_aa,    oCL_gun,
+                                  oBB_gun, oDual_aa,    oTriple_aa};
 // Infantry, hurt on every frame of overlap.
 const KindRef kBlastInfantry[] = {oAiMarines, oAiLcpMarines};
 // Damaged once per blast: the first of these that the blast's contacts reach.
@@ -102,8 +115,9 @@ struct OnceRow {
   KindRef wreck;  // oTargetDest for land targets
 };
 const OnceRow kBlastOnce[] = {
-    {oBunker, 50, oTargetDest}, {oCoastGun, 50, oTargetDest},    {oAiCarrier, 10, oAiCarrierDest},
-    {oDD, 25, oDD_dest},        {oAi_BB, 10, oAiBB_dest},        {oAi_CL, 20, oAiCL_dest},
+    {oBunker, 50, oTargetDest},       {oCoastGun, 50, oTargetDest},
+    {oAiCarrier, 10, oAiCarrierDest}, {oDD, 25, oDD_dest},
+    {oAi_BB, 10, oAiBB_dest},         {oAi_CL, 20, oAiCL_dest},
     {oCargoShip, 20, oCargoShipDest}, {oLandingShip, 25, oLandingShipDest},
 };
 
@@ -185,7 +199,6 @@ void torpedo_frame(World&, Instance& self) {
   self.xscale = self.yscale = self.get(scaling);
 }
 
-
 // ---- torpedo hits, handled by the ships ----
 
 struct TorpedoRow {
@@ -262,7 +275,8 @@ void register_ordnance(Registry& reg) {
         self.xscale = self.yscale = 1;
         self.frame_speed = 0.3;
         w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
-        if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oLCP, oPlane, oMarines})) w.play(sndExplosion);
+        if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oLCP, oPlane, oMarines}))
+          w.play(sndExplosion);
         w.set_timer(self, 0, 20);
       })
       .on_timer(0, remove_self);

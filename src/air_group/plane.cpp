@@ -25,8 +25,9 @@ enum class TakeOff { Waiting = 0, Climb = 1, Flying = 2 };
 struct Loadout {
   int bombs, torpedos, mg, fuel;
 };
-constexpr Loadout kLoadouts[9] = {{4, 2, 40, 100}, {0, 4, 40, 100}, {8, 0, 30, 100}, {0, 0, 80, 100}, {2, 1, 20, 150},
-                                  {4, 2, 60, 75},  {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
+constexpr Loadout kLoadouts[9] = {{4, 2, 40, 100}, {0, 4, 40, 100}, {8, 0, 30, 100},
+                                  {0, 0, 80, 100}, {2, 1, 20, 150}, {4, 2, 60, 75},
+                                  {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
 
 bool flying(const Instance& p) { return p.word<TakeOff>(takingoff) == TakeOff::Flying; }
 
@@ -113,7 +114,8 @@ void plane_key_pressed(World& w, Instance& self, Key k) {
         self[torpedos] -= 1;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -270,7 +272,11 @@ void register_plane(Registry& reg) {
       .on_contact(oAiPlaneBullet, hit_by_fighter)
       .on_contact(oAA_mg, hit_by_machine_gun)
       .on_draw(plane_draw);
-  reg.kind(oPlaneDest).sprite(sPlaneDest).on_create(wreck_create).on_timer(0, wreck_smoke).on_frame(wreck_frame);
+  reg.kind(oPlaneDest)
+      .sprite(sPlaneDest)
+      .on_create(wreck_create)
+      .on_timer(0, wreck_smoke)
+      .on_frame(wreck_frame);
 }
 
 }  // namespace mv

@@ -12,8 +12,8 @@ namespace {
 std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
   size_t pos = 0;
   while ((pos = tag.find(name, pos)) != std::string_view::npos) {
-    const bool word_start = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' ||
-                            tag[pos - 1] == '\t' || tag[pos - 1] == '\r';
+    const bool word_start = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' ||
+                            tag[pos - 1] == '\r';
     size_t p = pos + name.size();
     while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t' || tag[p] == '\n' || tag[p] == '\r')) ++p;
     if (word_start && p < tag.size() && tag[p] == '=') {

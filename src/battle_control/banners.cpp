@@ -34,7 +34,8 @@ void start_draw(World& w, Instance& self) {
   std::vector<Line> lines{{"VICTORY GOALS:", look::kOrange},
                           {"Capture all flag points and destroy all primary targets.", look::kYellow}};
   if (w.global_number("mission") == 1)
-    lines.push_back({"Primary Targets: \nArmy Camps, Bunkers, Towers, Coast Guns, Cargo Ships, Fuel Tanks", look::kGreen});
+    lines.push_back({"Primary Targets: \nArmy Camps, Bunkers, Towers, Coast Guns, Cargo Ships, Fuel Tanks",
+                     look::kGreen});
   lines.push_back({"Protect your carrier at all costs! Good luck captain!", look::kCyan});
   double width = 0, height = 0;
   for (const Line& l : lines) {
@@ -78,7 +79,6 @@ void alert_create(World& w, Instance& self) {
   place(self, 400, 166);
   w.set_timer(self, 0, Frames);
 }
-
 
 template <const char* Text, const Color* C>
 void alert_draw(World& w, Instance& self) {
@@ -156,19 +156,39 @@ void register_banners(Registry& reg) {
       .on_timer(0, [](World& w, Instance&) { w.restart_game(); })
       .on_gui_overlay(alert_draw<kLose, &kRed>);
 
-  reg.kind(oCvl_sighted).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+  reg.kind(oCvl_sighted)
+      .groups({oMessageBoxes})
+      .on_create(alert_create<240>)
+      .on_timer(0, remove_self)
       .on_gui_overlay(alert_draw<kCvlSighted, &kRed>);
-  reg.kind(oAirstrikeIncoming).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+  reg.kind(oAirstrikeIncoming)
+      .groups({oMessageBoxes})
+      .on_create(alert_create<240>)
+      .on_timer(0, remove_self)
       .on_gui_overlay(alert_draw<kAirstrike, &kRed>);
-  reg.kind(oG4M_airstrike).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+  reg.kind(oG4M_airstrike)
+      .groups({oMessageBoxes})
+      .on_create(alert_create<240>)
+      .on_timer(0, remove_self)
       .on_gui_overlay(alert_draw<kBombers, &kRed>);
-  reg.kind(oUS_cvl_arrives).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+  reg.kind(oUS_cvl_arrives)
+      .groups({oMessageBoxes})
+      .on_create(alert_create<240>)
+      .on_timer(0, remove_self)
       .on_gui_overlay(alert_draw<kEscort, &kYellow>);
-  reg.kind(oLST_enters).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+  reg.kind(oLST_enters)
+      .groups({oMessageBoxes})
+      .on_create(alert_create<240>)
+      .on_timer(0, remove_self)
       .on_gui_overlay(alert_draw<kLst, &kRed>);
-  reg.kind(oRecaptureFlag).groups({oMessageBoxes}).on_create(alert_create<240>).on_timer(0, remove_self)
+  reg.kind(oRecaptureFlag)
+      .groups({oMessageBoxes})
+      .on_create(alert_create<240>)
+      .on_timer(0, remove_self)
       .on_gui_overlay(alert_draw<kRecapture, &kRed>);
-  reg.kind(oSortieReturned).on_create(alert_create<90>).on_timer(0, remove_self)
+  reg.kind(oSortieReturned)
+      .on_create(alert_create<90>)
+      .on_timer(0, remove_self)
       .on_gui_overlay(alert_draw<kSortie, &kGrey>);
   reg.kind(oOutsideTheater)
       .on_create([](World& w, Instance& self) {

@@ -2,8 +2,8 @@
 // battle's own keys; the banners and alerts; the touch regions.
 #pragma once
 
-#include "runtime/kind.h"
 #include "fields.h"
+#include "runtime/kind.h"
 #include "runtime/names.h"
 
 namespace mv {
@@ -14,7 +14,6 @@ void register_battle_control(Registry& reg);
 void register_controller(Registry& reg);
 void register_banners(Registry& reg);
 void register_hud(Registry& reg);
-
 
 // World extents of the four views, from the closest ("x4") to the widest ("x1").
 inline constexpr double kViewWidths[4] = {800, 1200, 1800, 2880};

@@ -24,12 +24,14 @@ void add_touch_regions(World& w) {
     double x, y;
   };
   static const Region regions[] = {
-      {Key::A, 32, 290},  {Key::W, 96, 226},      {Key::D, 160, 290},     {Key::S, 96, 354},     {Key::Z, 96, 290},
-      {Key::L, 32, 354},  {Key::G, 160, 354},     {Key::Q, 32, 226},      {Key::E, 160, 226},    {Key::F3, 448, 354},
-      {Key::F1, 528, 354}, {Key::F2, 608, 354},   {Key::Space, 688, 354}, {Key::PageUp, 0, 64},  {Key::O, 64, 64},
+      {Key::A, 32, 290},      {Key::W, 96, 226},    {Key::D, 160, 290},  {Key::S, 96, 354},
+      {Key::Z, 96, 290},      {Key::L, 32, 354},    {Key::G, 160, 354},  {Key::Q, 32, 226},
+      {Key::E, 160, 226},     {Key::F3, 448, 354},  {Key::F1, 528, 354}, {Key::F2, 608, 354},
+      {Key::Space, 688, 354}, {Key::PageUp, 0, 64}, {Key::O, 64, 64},
   };
   for (const Region& r : regions) w.input().add_virtual_key(Rect::xywh(r.x, r.y, 64, 64), r.key);
-  for (int k = 1; k <= 9; ++k) w.input().add_virtual_key(Rect::xywh(128 + 64.0 * (k - 1), 64, 64, 64), digit_key(k));
+  for (int k = 1; k <= 9; ++k)
+    w.input().add_virtual_key(Rect::xywh(128 + 64.0 * (k - 1), 64, 64, 64), digit_key(k));
 }
 
 void set_up_views(World& w) {
@@ -93,18 +95,30 @@ void ambient_waves(World& w, Instance& self) {
 }
 
 void victory_check(World& w, Instance& self) {
-  if (!w.exists(oPrimaryTargets) && !w.exists(oCaptureFlag) && !w.exists(oMissionWin)) w.spawn(oMissionWin, 400, 150, -100);
+  if (!w.exists(oPrimaryTargets) && !w.exists(oCaptureFlag) && !w.exists(oMissionWin))
+    w.spawn(oMissionWin, 400, 150, -100);
   w.set_timer(self, 2, 90);
 }
 
 void controller_key(World& w, Instance& self, Key k) {
   switch (k) {
-    case Key::R: w.restart_game(); return;
-    case Key::Backspace: w.quit(); return;
-    case Key::M: w.view(1).shown = !w.view(1).shown; return;
-    case Key::PageUp: next_zoom(w, self); return;
-    case Key::O: self[loadout_open] = self.flag(loadout_open) ? 0 : 1; return;
-    default: break;
+    case Key::R:
+      w.restart_game();
+      return;
+    case Key::Backspace:
+      w.quit();
+      return;
+    case Key::M:
+      w.view(1).shown = !w.view(1).shown;
+      return;
+    case Key::PageUp:
+      next_zoom(w, self);
+      return;
+    case Key::O:
+      self[loadout_open] = self.flag(loadout_open) ? 0 : 1;
+      return;
+    default:
+      break;
   }
   const int digit = static_cast<int>(k) - static_cast<int>(Key::Num0);
   if (digit >= 1 && digit <= 9) {

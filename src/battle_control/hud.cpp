@@ -56,15 +56,26 @@ struct Button {
 
 void draw_buttons(World& w, double alpha, bool unit_out, const Instance* gun) {
   const Button buttons[] = {
-      {Key::A, 64, 322, 0, 0, -1},      {Key::W, 128, 258, 0, 90},  {Key::D, 192, 322, 0},
-      {Key::S, 128, 386, 0, 270},       {Key::Z, 128, 322, unit_out ? 1 : 15},
-      {Key::L, 64, 386, 5},             {Key::Q, 64, 258, 7},       {Key::E, 192, 258, 8},
-      {Key::F3, 480, 386, 9},           {Key::F1, 560, 386, 4},     {Key::F2, 640, 386, 3},
-      {Key::Space, 720, 386, 2},        {Key::PageUp, 32, 96, 14},  {Key::O, 96, 96, 17},
+      {Key::A, 64, 322, 0, 0, -1},
+      {Key::W, 128, 258, 0, 90},
+      {Key::D, 192, 322, 0},
+      {Key::S, 128, 386, 0, 270},
+      {Key::Z, 128, 322, unit_out ? 1 : 15},
+      {Key::L, 64, 386, 5},
+      {Key::Q, 64, 258, 7},
+      {Key::E, 192, 258, 8},
+      {Key::F3, 480, 386, 9},
+      {Key::F1, 560, 386, 4},
+      {Key::F2, 640, 386, 3},
+      {Key::Space, 720, 386, 2},
+      {Key::PageUp, 32, 96, 14},
+      {Key::O, 96, 96, 17},
   };
   for (const Button& b : buttons)
     w.gfx().sprite(sControlButtons, b.frame, b.x, b.y, b.xscale, 1, b.angle, kWhite, alpha);
-  if (gun) w.gfx().sprite(sControlButtons, 6, 192, 386, 1, 1, 0, gun->flag(active) ? Color{96, 255, 96} : kWhite, alpha);
+  if (gun)
+    w.gfx().sprite(sControlButtons, 6, 192, 386, 1, 1, 0, gun->flag(active) ? Color{96, 255, 96} : kWhite,
+                   alpha);
 }
 
 void hud_draw(World& w, Instance& self) {
@@ -122,7 +133,8 @@ void hud_draw(World& w, Instance& self) {
   g.text(Font::Font2, 38, 64, labels[z - 1], kWhite, 1);
 
   if (self.flag(loadout_open)) {
-    for (int k = 1; k <= 9; ++k) g.sprite(sControlButtons, 17 + k, 160 + 64.0 * (k - 1), 96, 1, 1, 0, kWhite, 0.8);
+    for (int k = 1; k <= 9; ++k)
+      g.sprite(sControlButtons, 17 + k, 160 + 64.0 * (k - 1), 96, 1, 1, 0, kWhite, 0.8);
     const int chosen = std::clamp(static_cast<int>(self.get(loadout)), 1, 9);
     g.sprite(s64x64_select, 0, 160 + 64.0 * (chosen - 1), 96, 1, 1, 0, kWhite, 1);
   }

@@ -23,8 +23,8 @@ const Field waves{"waves"};
 const KindRef oIslandGreen{"oIslandGreen"};
 
 // The twelve-entry pick of land targets; the single AA gun is listed twice.
-const KindRef kLandTargets[12] = {oAA_gun, oAA_gun, oAA_dualgun, oAA_triplegun, oArmyCamp, oBunker,
-                                  oTower,  oHedgehog, oBarbedWire, oCoastGun, oFuelTank, oArmor};
+const KindRef kLandTargets[12] = {oAA_gun, oAA_gun,   oAA_dualgun, oAA_triplegun, oArmyCamp, oBunker,
+                                  oTower,  oHedgehog, oBarbedWire, oCoastGun,     oFuelTank, oArmor};
 
 void island_create(World& w, Instance& self) {
   const std::string size = w.global_text("islandsize");
@@ -145,16 +145,15 @@ void register_islands(Registry& reg) {
       .still()
       .on_create([](World& w, Instance& self) { turned_and_scaled(w, self, 5); })
       .on_draw(draw_with_shadow<1, -1>);
-  reg.kind(oGrass).sprite(sGrass).still().on_create([](World& w, Instance& self) {
-    self.frame = static_cast<double>(w.random().irandom(0, 2));
-  });
-  reg.kind(oSeaoats).sprite(sSeaoats).still().on_create([](World& w, Instance& self) {
-    self.frame = static_cast<double>(w.random().irandom(0, 5));
-  });
+  reg.kind(oGrass).sprite(sGrass).still().on_create(
+      [](World& w, Instance& self) { self.frame = static_cast<double>(w.random().irandom(0, 2)); });
+  reg.kind(oSeaoats).sprite(sSeaoats).still().on_create(
+      [](World& w, Instance& self) { self.frame = static_cast<double>(w.random().irandom(0, 5)); });
   reg.kind(oSeaoats_place).sprite(sSeaoats).still().on_create([](World& w, Instance& self) {
     const auto n = w.random().irandom(0, 32);
     for (std::int64_t i = 0; i < n; ++i) {
-      const Point at = offset(self.x, self.y, static_cast<double>(w.random().irandom(0, 32)), w.random().real(0, 360));
+      const Point at =
+          offset(self.x, self.y, static_cast<double>(w.random().irandom(0, 32)), w.random().real(0, 360));
       w.spawn(oSeaoats, at.x, at.y, 0);
     }
   });

@@ -41,7 +41,8 @@ void map_create(World& w, Instance& self) {
   const double rw = w.room_width(), rh = w.room_height();
   if (battle_room(w)) {
     const int n = island_count(w);
-    for (int i = 0; i < n; ++i) w.spawn(oIsland, w.random().real(400, rw - 400), w.random().real(400, rh - 400), 0);
+    for (int i = 0; i < n; ++i)
+      w.spawn(oIsland, w.random().real(400, rw - 400), w.random().real(400, rh - 400), 0);
   }
   const std::string fp = w.global_text("flagpoints");
   const int flags = fp == "Few" ? 10 : fp == "Lots" ? 40 : 20;
@@ -52,7 +53,8 @@ void map_create(World& w, Instance& self) {
       w.spawn(oAiMarineSpawn, p->x, p->y, 0);
     }
   }
-  for (int i = 0; i < 2; ++i) w.spawn(oCargoShip, w.random().real(288, rw - 288), w.random().real(288, rh - 288), 0);
+  for (int i = 0; i < 2; ++i)
+    w.spawn(oCargoShip, w.random().real(288, rw - 288), w.random().real(288, rh - 288), 0);
   for (int i = 0; i < 500; ++i) w.spawn(oCloud, w.random().real(0, rw), w.random().real(0, rh), -6);
   w.set_timer(self, 0, period(w, "warships"));
   w.set_timer(self, 1, period(w, "usships"));
@@ -72,9 +74,11 @@ void register_battle_map(Registry& reg) {
               kSeaTile});
   }
   // The tutorial's sea: a controller and a few islands at fixed places.
-  reg.room({kTutorialRoom.room, kTutorialRoom.width, kTutorialRoom.height, sea, [](World& w) {
+  reg.room({kTutorialRoom.room, kTutorialRoom.width, kTutorialRoom.height, sea,
+            [](World& w) {
               w.spawn(oController, 0, 0, 0);
-              for (auto [x, y] : {std::pair{900.0, 700.0}, {2200.0, 900.0}, {1500.0, 1800.0}}) w.spawn(oIsland, x, y, 0);
+              for (auto [x, y] : {std::pair{900.0, 700.0}, {2200.0, 900.0}, {1500.0, 1800.0}})
+                w.spawn(oIsland, x, y, 0);
             },
             kSeaTile});
   // A proving range for the developers, reached only with --room rRange: a coast gun

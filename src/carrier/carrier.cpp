@@ -1,9 +1,10 @@
 // The player's carrier oCarrier: the helm and throttle, the elevator, the landing
 // craft and sortie keys, its anti-aircraft guns, the bridge's radio calls, its wake
 // oWake, and its sinking into the wreck oCarrierDest.
+#include "carrier/carrier.h"
+
 #include <cmath>
 
-#include "carrier/carrier.h"
 #include "fields.h"
 #include "game_sound.h"
 #include "look.h"
@@ -26,8 +27,9 @@ struct Start {
   const char* difficulty;
   double hp, planes, lcp;
 };
-constexpr Start kStarts[] = {{"Very Easy", 1000, 120, 12}, {"Easy", 800, 100, 10}, {"Medium", 600, 80, 8},
-                             {"Hard", 400, 60, 6},         {"Very Hard", 200, 40, 4}, {"EXTREME!", 100, 20, 2}};
+constexpr Start kStarts[] = {{"Very Easy", 1000, 120, 12}, {"Easy", 800, 100, 10},
+                             {"Medium", 600, 80, 8},       {"Hard", 400, 60, 6},
+                             {"Very Hard", 200, 40, 4},    {"EXTREME!", 100, 20, 2}};
 constexpr Start kOtherStart{"", 300, 40, 4};
 
 // The sortie menu's five touch regions: key, top-left corner, button frame.
@@ -111,8 +113,12 @@ void helm_turn(World& w, Instance& self, double turn, SoundRef call, int voice, 
 void carrier_key_held(World& w, Instance& self, Key k) {
   Instance* c = controller(w);
   switch (k) {
-    case Key::A: helm_turn(w, self, 0.2, sndTurnPort, 1, 1); break;
-    case Key::D: helm_turn(w, self, -0.2, sndTurnStarboard, 2, -1); break;
+    case Key::A:
+      helm_turn(w, self, 0.2, sndTurnPort, 1, 1);
+      break;
+    case Key::D:
+      helm_turn(w, self, -0.2, sndTurnStarboard, 2, -1);
+      break;
     case Key::W:
       if (!helm_free(w, self)) break;
       if (self.speed < 1) self.speed = std::min(1.0, self.speed + 0.01);
@@ -128,7 +134,8 @@ void carrier_key_held(World& w, Instance& self, Key k) {
       if (c && c->get(throttle_handle) > 50) (*c)[throttle_handle] -= 0.5;
       if (chatter_on(w) && self.speed < 0.1 && !w.playing(sndReverseThrottle)) w.play(sndReverseThrottle);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -143,7 +150,8 @@ void open_or_close_sortie_menu(World& w, Instance& self) {
     if (self.get(planes) > 0) {
       play_call(w, sndManPlanes);
       self.frame = 1;
-      for (const SortieButton& b : kSortieButtons) w.input().add_virtual_key(Rect::xywh(b.x, b.y, 64, 64), b.key);
+      for (const SortieButton& b : kSortieButtons)
+        w.input().add_virtual_key(Rect::xywh(b.x, b.y, 64, 64), b.key);
     }
     return;
   }
@@ -189,15 +197,26 @@ void carrier_key_pressed(World& w, Instance& self, Key k) {
         w.spawn(oCameraToCv, self.x, self.y, 0);
       }
       break;
-    case Key::F3: open_or_close_sortie_menu(w, self); break;
-    case Key::F4: launch_sortie(w, self, kSortieAntiShip); break;
-    case Key::F5: launch_sortie(w, self, kSortieAntiCarrier); break;
-    case Key::F6: launch_sortie(w, self, kSortieCap); break;
-    case Key::F7: launch_sortie(w, self, kSortieGround); break;
+    case Key::F3:
+      open_or_close_sortie_menu(w, self);
+      break;
+    case Key::F4:
+      launch_sortie(w, self, kSortieAntiShip);
+      break;
+    case Key::F5:
+      launch_sortie(w, self, kSortieAntiCarrier);
+      break;
+    case Key::F6:
+      launch_sortie(w, self, kSortieCap);
+      break;
+    case Key::F7:
+      launch_sortie(w, self, kSortieGround);
+      break;
     case Key::F8:
       for (Instance* f : w.all_of(oF4F)) (*f)[sortie] = kSortieReturn;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

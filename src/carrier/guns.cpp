@@ -19,7 +19,6 @@ const SpriteRef sDeckGunFlash{"sDeckGunFlash"};
 const SpriteRef sCarrierAA_bullet{"sCarrierAA_bullet"};
 const SpriteRef sCarrierFlak{"sCarrierFlak"};
 
-
 template <int Ammo>
 void gun_create(World&, Instance& self) {
   self[active] = 0;
@@ -43,7 +42,8 @@ void gun_key_pressed(World& w, Instance& self, Key k) {
   self[ammo] -= 1;
   play_effect(w, sndCannon);
   const Point muzzle = offset(self.x, self.y, 28, self.angle);
-  Instance* shell = w.spawn(AntiAircraft ? oCarrierAA_bullet : oDeckGunBullet, muzzle.x, muzzle.y, self.depth);
+  Instance* shell =
+      w.spawn(AntiAircraft ? oCarrierAA_bullet : oDeckGunBullet, muzzle.x, muzzle.y, self.depth);
   if (!shell) return;
   shell->speed = 4;
   shell->direction = self.angle;
@@ -55,7 +55,6 @@ void shell_create(World& w, Instance& self) {
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
   w.set_timer(self, 0, 60);
 }
-
 
 void aa_shell_create(World& w, Instance& self) {
   w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90)));
@@ -93,11 +92,21 @@ struct ShellRow {
   KindRef wreck;  // for ships; land targets leave an oTargetDest
 };
 const ShellRow kShellTable[] = {
-    {oAiCarrier, 10, oAiCarrierDest}, {oAi_BB, 5, oAiBB_dest},       {oAi_CL, 10, oAiCL_dest},
-    {oDD, 15, oDD_dest},              {oPT, 15, oTargetDest},        {oCargoShip, 15, oCargoShipDest},
-    {oLandingShip, 15, oLandingShipDest}, {oAA_gun, 100, KindRef{}}, {oAA_dualgun, 100, KindRef{}},
-    {oAA_triplegun, 100, KindRef{}},  {oArmyCamp, 100, KindRef{}},   {oFuelTank, 100, KindRef{}},
-    {oCoastGun, 50, KindRef{}},       {oTower, 50, KindRef{}},       {oBunker, 25, KindRef{}},
+    {oAiCarrier, 10, oAiCarrierDest},
+    {oAi_BB, 5, oAiBB_dest},
+    {oAi_CL, 10, oAiCL_dest},
+    {oDD, 15, oDD_dest},
+    {oPT, 15, oTargetDest},
+    {oCargoShip, 15, oCargoShipDest},
+    {oLandingShip, 15, oLandingShipDest},
+    {oAA_gun, 100, KindRef{}},
+    {oAA_dualgun, 100, KindRef{}},
+    {oAA_triplegun, 100, KindRef{}},
+    {oArmyCamp, 100, KindRef{}},
+    {oFuelTank, 100, KindRef{}},
+    {oCoastGun, 50, KindRef{}},
+    {oTower, 50, KindRef{}},
+    {oBunker, 25, KindRef{}},
     {oArmor, 25, KindRef{}},
 };
 

@@ -15,7 +15,6 @@
 namespace mv {
 namespace {
 
-
 struct MainGun {
   KindRef gun;
   const char* sprite;
@@ -63,7 +62,8 @@ void main_gun_frame(World& w, Instance& self) {
   const MainGun* g = main_gun(self.kind);
   if (!g) return;
   if (const Instance* ship = w.nearest(oUS_ships, self.x, self.y))
-    if (w.edge_distance(self, oUS_ships) < g->range) self.angle = point_direction(self.x, self.y, ship->x, ship->y);
+    if (w.edge_distance(self, oUS_ships) < g->range)
+      self.angle = point_direction(self.x, self.y, ship->x, ship->y);
 }
 
 void main_gun_fire(World& w, Instance& self) {
@@ -95,14 +95,12 @@ void aa_gun_fire(World& w, Instance& self) {
   fire_aa_shell(w, self);
 }
 
-
 void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
   const MainGun* g = shell_row(self.kind);
   w.set_timer(self, 0, g ? g->life : 90);
 }
-
 
 void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
   const MainGun* g = shell_row(shell.kind);
@@ -133,7 +131,8 @@ void shell_hits_landing_craft(World& w, Instance& shell, Instance& craft) {
 void flak_create(World& w, Instance& self) {
   self.sprite = SpriteRef{"sFlak"};
   self.angle = w.random().real(0, 360);
-  if (sound_on(w) && (w.edge_distance(self, oCarrier) < 600 || w.edge_distance(self, oPlane) < 400)) w.play(sndFlakHit);
+  if (sound_on(w) && (w.edge_distance(self, oCarrier) < 600 || w.edge_distance(self, oPlane) < 400))
+    w.play(sndFlakHit);
   if (chatter_on(w) && w.random().irandom(0, 54) == 0 && !w.playing(sndWatchFlak)) w.play(sndWatchFlak);
   w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
 }
@@ -173,7 +172,9 @@ void register_enemy_guns(Registry& reg) {
         .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oAA_bullet)
       .sprite(SpriteRef{"sAA_bullet"})
-      .on_create([](World& w, Instance& self) { w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90))); })
+      .on_create([](World& w, Instance& self) {
+        w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90)));
+      })
       .on_timer(0, [](World& w, Instance& self) {
         self.speed = 0;
         w.convert(self, oFlak);

@@ -31,7 +31,9 @@ std::array<int, 12>& press_slots() {
   return slots;
 }
 
-bool at(const Instance& b, double x, double y) { return std::fabs(b.x - x) < 0.5 && std::fabs(b.y - y) < 0.5; }
+bool at(const Instance& b, double x, double y) {
+  return std::fabs(b.x - x) < 0.5 && std::fabs(b.y - y) < 0.5;
+}
 
 int options_page(World& w) {
   const Instance* o = w.first(oOptions);
@@ -144,14 +146,14 @@ namespace {
 void draw_button(World& w, Instance& self) {
   w.draw_self(self);
   const std::string label = button_label(w, self);
-  w.gfx().text(Font::Font1, self.x, self.y - 4 - w.gfx().text_height(Font::Font1, label) / 2, label, look::kLightGrey,
-               1.0, Align::Center);
+  w.gfx().text(Font::Font1, self.x, self.y - 4 - w.gfx().text_height(Font::Font1, label) / 2, label,
+               look::kLightGrey, 1.0, Align::Center);
   if (w.room().name == "rOptions" && std::fabs(self.x - 704) >= 0.5) {
     const bool left_column_page3 = options_page(w) == 3 && std::fabs(self.x - 320) < 0.5;
     const double lx = self.x - (left_column_page3 ? 136 : 128);
     const char* text = setting_label(w, self);
-    w.gfx().text(Font::Font1, lx, self.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey, 1.0,
-                 Align::Center);
+    w.gfx().text(Font::Font1, lx, self.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey,
+                 1.0, Align::Center);
   }
 }
 
@@ -185,10 +187,11 @@ void draw_scenarios(World& w, Instance& self) {
 void draw_loading(World& w, Instance&) {
   w.gfx().rect(Rect{0, 0, kGuiWidth, kGuiHeight}, kBlack, 1.0);
   const char* text =
-      "CREATING LUSH TROPICAL ISLAND MAP, please standby...\n\nNOTE:  Larger maps and island sizes will take longer "
+      "CREATING LUSH TROPICAL ISLAND MAP, please standby...\n\nNOTE:  Larger maps and island sizes will take "
+      "longer "
       "to\ncreate and may effect performance on lower end devices.";
-  w.gfx().text(Font::Font2, 400, 225 - w.gfx().text_height(Font::Font2, text) / 2, text, look::kLightGrey, 1.0,
-               Align::Center);
+  w.gfx().text(Font::Font2, 400, 225 - w.gfx().text_height(Font::Font2, text) / 2, text, look::kLightGrey,
+               1.0, Align::Center);
 }
 
 // ---- the highlight that walks the buttons ----
@@ -250,7 +253,12 @@ void draw_focus(World& w, Instance& self) {
 
 void place_title(World& w) {
   w.spawn(oTitle, 400, 225, 100);
-  for (auto [x, y] : {std::pair{160.0, 192.0}, {320.0, 192.0}, {480.0, 192.0}, {640.0, 192.0}, {544.0, 384.0}, {704.0, 384.0}})
+  for (auto [x, y] : {std::pair{160.0, 192.0},
+                      {320.0, 192.0},
+                      {480.0, 192.0},
+                      {640.0, 192.0},
+                      {544.0, 384.0},
+                      {704.0, 384.0}})
     w.spawn(o128x64, x, y, 0);
   w.spawn(obj_QFN, 88, 400, 0);
   w.spawn(oMenuFocus, 0, 0, -10);
@@ -258,7 +266,8 @@ void place_title(World& w) {
 
 void place_options(World& w) {
   w.spawn(oOptions, 400, 225, 50);
-  for (auto [x, y] : {std::pair{320.0, 208.0}, {320.0, 288.0}, {592.0, 208.0}, {592.0, 288.0}, {704.0, 384.0}})
+  for (auto [x, y] :
+       {std::pair{320.0, 208.0}, {320.0, 288.0}, {592.0, 208.0}, {592.0, 288.0}, {704.0, 384.0}})
     w.spawn(o128x64, x, y, 0);
   w.spawn(oArrowDown, 672, 320, 0);
   w.spawn(oMenuFocus, 0, 0, -10);

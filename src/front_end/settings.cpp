@@ -13,7 +13,13 @@ const std::array<SettingDef, 12>& settings_table() {
   static const std::vector<std::string> few_some_lots{"Few", "Some", "Lots"};
   static const std::vector<std::string> few_some_lots_random{"Few", "Some", "Lots", "Random"};
   static const std::array<SettingDef, 12> table{{
-      {"difficulty", "difficulty", {"Very Easy", "Easy", "Medium", "Hard", "Very Hard", "EXTREME!"}, 3, 0, false, false},
+      {"difficulty",
+       "difficulty",
+       {"Very Easy", "Easy", "Medium", "Hard", "Very Hard", "EXTREME!"},
+       3,
+       0,
+       false,
+       false},
       {"sound", "sound", {"ON", "OFF"}, 1, 1, false, false},
       {"warships", "warships", few_some_lots_random, 2, 3, false, true},
       {"islands", "islands", few_some_lots_random, 2, 2, false, true},
@@ -52,7 +58,8 @@ int position_of(const SettingDef& s, const std::string& text) {
     if (s.real) {
       char* end = nullptr;
       const double v = std::strtod(text.c_str(), &end);
-      if (end && *end == '\0' && !text.empty() && std::isfinite(v) && std::fabs(v - std::stod(s.cycle[i])) < 1e-9)
+      if (end && *end == '\0' && !text.empty() && std::isfinite(v) &&
+          std::fabs(v - std::stod(s.cycle[i])) < 1e-9)
         return static_cast<int>(i) + 1;
     } else if (s.cycle[i] == text) {
       return static_cast<int>(i) + 1;
@@ -76,7 +83,8 @@ void load_settings(World& w) {
   const bool exists = !path.empty() && std::filesystem::exists(path);
   std::string error;
   const Ini ini = exists ? Ini::load(path, &error) : Ini();
-  if (exists && !error.empty()) warn(w, "settings " + path + ": cannot be read (" + error + "); using the defaults");
+  if (exists && !error.empty())
+    warn(w, "settings " + path + ": cannot be read (" + error + "); using the defaults");
   apply_settings(w, ini, exists && error.empty() ? path : std::string());
 }
 
@@ -86,8 +94,8 @@ void apply_settings(World& w, const Ini& ini, const std::string& file) {
     int pos = v ? position_of(s, *v) : 0;
     if (pos == 0) {
       if (!file.empty())
-        warn(w, "settings " + file + ": " + s.file_key + (v ? " has a value the game doesn't know" : " is missing") +
-                    "; using the default");
+        warn(w, "settings " + file + ": " + s.file_key +
+                    (v ? " has a value the game doesn't know" : " is missing") + "; using the default");
       pos = s.default_pos;
     }
     set_value(w, s, pos);
@@ -107,7 +115,8 @@ std::array<int, 12> load_press_slots(World& w) {
     if (v == n && n >= 1 && n <= static_cast<int>(s.cycle.size())) {
       slots[static_cast<size_t>(s.slot)] = n;
     } else {
-      warn(w, "settings " + path + ": " + key + (ini.has(kSettingsSection, key) ? " is out of range" : " is missing") +
+      warn(w, "settings " + path + ": " + key +
+                  (ini.has(kSettingsSection, key) ? " is out of range" : " is missing") +
                   "; using the default");
     }
   }
@@ -120,18 +129,22 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   Ini ini;
   for (const auto& s : settings_table()) {
     if (s.real) {
-      ini.set_real(kSettingsSection, s.file_key, w.global_number(s.name, std::stod(s.cycle[static_cast<size_t>(s.default_pos - 1)])));
+      ini.set_real(kSettingsSection, s.file_key,
+                   w.global_number(s.name, std::stod(s.cycle[static_cast<size_t>(s.default_pos - 1)])));
     } else {
-      ini.set(kSettingsSection, s.file_key, w.global_text(s.name, s.cycle[static_cast<size_t>(s.default_pos - 1)]));
+      ini.set(kSettingsSection, s.file_key,
+              w.global_text(s.name, s.cycle[static_cast<size_t>(s.default_pos - 1)]));
     }
   }
-  for (int i = 0; i < 12; ++i) ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
+  for (int i = 0; i < 12; ++i)
+    ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string error;
   if (!ini.save(path, &error)) {
-    warn(w, "settings " + path + ": could not be saved (" + error + "); the settings stay as they are in the game");
+    warn(w, "settings " + path + ": could not be saved (" + error +
+                "); the settings stay as they are in the game");
     return false;
   }
   return true;
@@ -146,7 +159,8 @@ void cycle_setting(World& w, std::array<int, 12>& slots, const SettingDef& s) {
 
 void resolve_random_settings(World& w) {
   for (const char* name : {"warships", "usships", "airstrikes", "islands"})
-    if (w.global_text(name) == "Random") w.set_global(name, std::string(w.random().pick({"Few", "Some", "Lots"})));
+    if (w.global_text(name) == "Random")
+      w.set_global(name, std::string(w.random().pick({"Few", "Some", "Lots"})));
   if (w.global_text("islandsize") == "Random")
     w.set_global("islandsize", std::string(w.random().pick({"Small", "Medium", "Large", "Huge"})));
 }

@@ -13,12 +13,12 @@ class World;
 class Ini;
 
 struct SettingDef {
-  const char* name;      // the global's name ("guiAlpha")
-  const char* file_key;  // its key in the file ("guialpha")
+  const char* name;                // the global's name ("guiAlpha")
+  const char* file_key;            // its key in the file ("guialpha")
   std::vector<std::string> cycle;  // values in cycle order, as text ("0.5" for guiAlpha)
-  int default_pos;       // 1-based position of the default in the cycle
-  int slot;              // press slot, 0 to 11
-  bool real;             // held as a number (guiAlpha), else text
+  int default_pos;                 // 1-based position of the default in the cycle
+  int slot;                        // press slot, 0 to 11
+  bool real;                       // held as a number (guiAlpha), else text
   bool may_be_random;
 };
 

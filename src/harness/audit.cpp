@@ -15,10 +15,12 @@ std::string audit_world(World& w) {
   constexpr int kMaxPerKind = 60000;
   std::map<std::uint16_t, int> per_kind;
   for (Instance* p : w.all_instances()) {
-    const double common[] = {p->x, p->y, p->speed, p->direction, p->angle, p->frame, p->xscale, p->yscale, p->alpha, p->depth};
+    const double common[] = {p->x,     p->y,      p->speed,  p->direction, p->angle,
+                             p->frame, p->xscale, p->yscale, p->alpha,     p->depth};
     for (double v : common)
       if (!std::isfinite(v))
-        return p->kind.name() + " " + std::to_string(p->id) + " has a position, speed or look that is not a number";
+        return p->kind.name() + " " + std::to_string(p->id) +
+               " has a position, speed or look that is not a number";
     for (const auto& [field, v] : p->fields())
       if (!std::isfinite(v))
         return p->kind.name() + " " + std::to_string(p->id) + " field " + name_of(NameSpace::Field, field) +

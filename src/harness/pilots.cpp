@@ -125,7 +125,8 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
       hold(w, Key::Space, d < 220 && std::fabs(turn) < 12 && plane->get(mg) > 0);
       // Bombs away when right over it.
-      if (plane->get(bombs) > 0 && w.bbox(*target).contains(plane->x, plane->y) && frame - last_action_ > 20) {
+      if (plane->get(bombs) > 0 && w.bbox(*target).contains(plane->x, plane->y) &&
+          frame - last_action_ > 20) {
         tap_key(w, Key::F2);
         last_action_ = frame;
       }
@@ -224,7 +225,9 @@ void Monkey::drive(World& w, std::uint64_t) {
   // Lift old fingers now and then.
   if (rng_.chance(6)) {
     const auto& ps = w.input().pointers();
-    if (!ps.empty()) w.input().pointer_up(ps[static_cast<size_t>(rng_.irandom(0, static_cast<std::int64_t>(ps.size()) - 1))].id);
+    if (!ps.empty())
+      w.input().pointer_up(
+          ps[static_cast<size_t>(rng_.irandom(0, static_cast<std::int64_t>(ps.size()) - 1))].id);
   }
 }
 

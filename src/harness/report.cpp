@@ -15,11 +15,21 @@ std::string json_string(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -137,7 +147,8 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
     if (v) o += ", ";
     const Instance* f = w.find(view.follow);
     o += std::string("{\"shown\": ") + (view.shown ? "true" : "false") + ", \"x\": " + json_number(view.x) +
-         ", \"y\": " + json_number(view.y) + ", \"w\": " + json_number(view.w) + ", \"h\": " + json_number(view.h) +
+         ", \"y\": " + json_number(view.y) + ", \"w\": " + json_number(view.w) +
+         ", \"h\": " + json_number(view.h) +
          ", \"follow\": " + (f ? json_string(f->kind.name()) : std::string("null")) + "}";
   }
   o += "], \"dump\": {";
@@ -165,8 +176,8 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
     return std::string(buf);
   };
   o += "}, \"timing\": {\"first_frame_ms\": " + ms(timing.first_frame_ms) +
-       ", \"frame_ms_median\": " + ms(timing.frame_ms_median) + ", \"frame_ms_p99\": " + ms(timing.frame_ms_p99) +
-       ", \"frame_ms_max\": " + ms(timing.frame_ms_max) +
+       ", \"frame_ms_median\": " + ms(timing.frame_ms_median) +
+       ", \"frame_ms_p99\": " + ms(timing.frame_ms_p99) + ", \"frame_ms_max\": " + ms(timing.frame_ms_max) +
        "}}";
   return o;
 }

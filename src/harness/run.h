@@ -3,8 +3,8 @@
 #pragma once
 
 #include <iosfwd>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace mv {
 

@@ -64,7 +64,8 @@ std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, std:
     if (line.find('\0') != std::string_view::npos) return fail("unreadable characters");
     ScriptEvent e;
     const auto f = whole(w[0]);
-    if (!f || *f < 1 || *f > kMaxFrame) return fail("expected a frame number from 1, got '" + std::string(w[0]) + "'");
+    if (!f || *f < 1 || *f > kMaxFrame)
+      return fail("expected a frame number from 1, got '" + std::string(w[0]) + "'");
     e.frame = *f;
     if (w.size() < 2) return fail("expected press, release, tap or touch after the frame");
     const std::string_view verb = w[1];
@@ -136,8 +137,12 @@ void ScriptPlayer::apply(std::uint64_t frame, World& w) {
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const ScriptEvent& e = events_[next_++];
     switch (e.type) {
-      case ScriptEvent::Type::Press: w.input().set_key(e.key, true); break;
-      case ScriptEvent::Type::Release: w.input().set_key(e.key, false); break;
+      case ScriptEvent::Type::Press:
+        w.input().set_key(e.key, true);
+        break;
+      case ScriptEvent::Type::Release:
+        w.input().set_key(e.key, false);
+        break;
       case ScriptEvent::Type::Tap:
       case ScriptEvent::Type::Touch: {
         const std::int64_t id = next_id_++;
@@ -172,7 +177,8 @@ void ScriptRecorder::record(std::uint64_t frame, World& w) {
       case Input::Change::Type::KeyDown:
       case Input::Change::Type::KeyUp:
         std::snprintf(buf, sizeof buf, "%llu %s %s\n", static_cast<unsigned long long>(frame),
-                      c.type == Input::Change::Type::KeyDown ? "press" : "release", std::string(key_name(c.key)).c_str());
+                      c.type == Input::Change::Type::KeyDown ? "press" : "release",
+                      std::string(key_name(c.key)).c_str());
         line(buf);
         break;
       case Input::Change::Type::PointerDown:
@@ -182,8 +188,9 @@ void ScriptRecorder::record(std::uint64_t frame, World& w) {
         auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.id == c.id; });
         if (it == held_.end()) break;
         const std::uint64_t hold = std::max<std::uint64_t>(1, frame - it->since);
-        std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(it->since),
-                      it->at.x, it->at.y, static_cast<unsigned long long>(hold));
+        std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n",
+                      static_cast<unsigned long long>(it->since), it->at.x, it->at.y,
+                      static_cast<unsigned long long>(hold));
         line(buf);
         held_.erase(it);
         break;
@@ -196,8 +203,8 @@ void ScriptRecorder::finish(std::uint64_t last_frame) {
   char buf[128];
   for (const Held& h : held_) {
     const std::uint64_t hold = std::max<std::uint64_t>(1, last_frame + 1 - h.since);
-    std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(h.since), h.at.x,
-                  h.at.y, static_cast<unsigned long long>(hold));
+    std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(h.since),
+                  h.at.x, h.at.y, static_cast<unsigned long long>(hold));
     line(buf);
   }
   held_.clear();

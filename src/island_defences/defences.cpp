@@ -15,13 +15,13 @@
 namespace mv {
 namespace {
 
-
 struct AaGun {
   KindRef kind;
   const char* sprite;
   int period;
 };
-const AaGun kAaGuns[] = {{oAA_gun, "sAA_gun", 30}, {oAA_dualgun, "sAA_dualgun", 20}, {oAA_triplegun, "sAA_triplegun", 10}};
+const AaGun kAaGuns[] = {
+    {oAA_gun, "sAA_gun", 30}, {oAA_dualgun, "sAA_dualgun", 20}, {oAA_triplegun, "sAA_triplegun", 10}};
 
 int period_of(KindRef k) {
   for (const AaGun& g : kAaGuns)
@@ -122,7 +122,8 @@ void armor_fire(World& w, Instance& self) {
 }
 
 void land_mg_create(World& w, Instance& self) {
-  if (sound_on(w) && within_earshot(w, self, 1000, {oCarrier, oPlane, oMarines, oLCP}) && !w.playing(sndLandMg))
+  if (sound_on(w) && within_earshot(w, self, 1000, {oCarrier, oPlane, oMarines, oLCP}) &&
+      !w.playing(sndLandMg))
     w.play(sndLandMg);
   w.set_timer(self, 0, 30);
 }
@@ -133,7 +134,8 @@ void land_mg_hits_marines(World& w, Instance& shot, Instance& marines) {
   if (marines.get(hp) <= 0) {
     marines[hp] = 0;
     for (int i = 0; i < 3; ++i)
-      w.spawn(oMarinesDest, marines.x + w.random().real(-12, 12), marines.y + w.random().real(-12, 12), marines.depth);
+      w.spawn(oMarinesDest, marines.x + w.random().real(-12, 12), marines.y + w.random().real(-12, 12),
+              marines.depth);
     if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, shot.x, shot.y, 0);
     w.remove(marines);
   }

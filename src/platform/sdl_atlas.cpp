@@ -54,7 +54,8 @@ Atlas::Page* Atlas::new_page(int w, int h, bool shared) {
   std::vector<Uint32> white(kWhiteSize * kWhiteSize, 0xFFFFFFFFu);
   SDL_Rect wr{0, 0, kWhiteSize, kWhiteSize};
   SDL_UpdateTexture(t, &wr, white.data(), kWhiteSize * 4);
-  const float cx = (kWhiteSize / 2.0f) / static_cast<float>(w), cy = (kWhiteSize / 2.0f) / static_cast<float>(h);
+  const float cx = (kWhiteSize / 2.0f) / static_cast<float>(w),
+              cy = (kWhiteSize / 2.0f) / static_cast<float>(h);
   p.white = {t, cx, cy, cx, cy, 1, 1};
   p.shelf_x = kWhiteSize + kPad;
   p.shelf_h = kWhiteSize + kPad;

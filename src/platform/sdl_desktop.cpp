@@ -59,8 +59,8 @@ class Desktop final : public Platform {
     IMG_Init(IMG_INIT_PNG);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen && !o.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Marovant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                               std::max(1, o.height), flags);
+    window_ = SDL_CreateWindow("Marovant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, o.width), std::max(1, o.height), flags);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
@@ -93,17 +93,30 @@ class Desktop final : public Platform {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_CONTROLLERDEVICEADDED && pads_on_) open_pad(e.cdevice.which);
       switch (translator_.translate(e, w.input())) {
-        case EventTranslator::Action::Quit: quit_ = true; break;
-        case EventTranslator::Action::ToggleFullscreen: toggle_fullscreen(); break;
-        case EventTranslator::Action::Hidden: hidden_ = true; break;
-        case EventTranslator::Action::Shown: hidden_ = false; break;
+        case EventTranslator::Action::Quit:
+          quit_ = true;
+          break;
+        case EventTranslator::Action::ToggleFullscreen:
+          toggle_fullscreen();
+          break;
+        case EventTranslator::Action::Hidden:
+          hidden_ = true;
+          break;
+        case EventTranslator::Action::Shown:
+          hidden_ = false;
+          break;
         case EventTranslator::Action::FocusLost:
           focused_ = false;
           translator_.release_all(w.input());  // no key stays down while the player is away
           break;
-        case EventTranslator::Action::FocusGained: focused_ = true; break;
-        case EventTranslator::Action::Resized: sync_size(w); break;
-        case EventTranslator::Action::None: break;
+        case EventTranslator::Action::FocusGained:
+          focused_ = true;
+          break;
+        case EventTranslator::Action::Resized:
+          sync_size(w);
+          break;
+        case EventTranslator::Action::None:
+          break;
       }
       if (e.type == SDL_CONTROLLERDEVICEREMOVED) close_pad(e.cdevice.which);
       // Some drivers lose target textures (a device reset): the kept pictures are made anew.
@@ -142,7 +155,8 @@ class Desktop final : public Platform {
   }
 
   void open_url(const std::string& url) override {
-    if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "marovant: cannot open " << url << ": " << SDL_GetError() << "\n";
+    if (SDL_OpenURL(url.c_str()) != 0)
+      std::cerr << "marovant: cannot open " << url << ": " << SDL_GetError() << "\n";
   }
 
  private:
@@ -156,7 +170,8 @@ class Desktop final : public Platform {
   }
 
   void toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full =
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 

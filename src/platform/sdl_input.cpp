@@ -49,21 +49,50 @@ const PadBinding* binding_of(PadInput p) {
 
 bool pad_button(Uint8 button, PadInput& out) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: out = P::A; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = P::B; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = P::X; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = P::Y; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = P::Back; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = P::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = P::LeftStickClick; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = P::RightStickClick; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = P::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = P::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = P::DpadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = P::DpadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = P::DpadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = P::DpadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = P::A;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = P::B;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = P::X;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = P::Y;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = P::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = P::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      out = P::LeftStickClick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      out = P::RightStickClick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = P::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = P::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = P::DpadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = P::DpadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = P::DpadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = P::DpadRight;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -76,25 +105,44 @@ Key key_for(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return digit_key(k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_KP_0: return digit_key(0);
-    case SDLK_KP_1: return digit_key(1);
-    case SDLK_KP_2: return digit_key(2);
-    case SDLK_KP_3: return digit_key(3);
-    case SDLK_KP_4: return digit_key(4);
-    case SDLK_KP_5: return digit_key(5);
-    case SDLK_KP_6: return digit_key(6);
-    case SDLK_KP_7: return digit_key(7);
-    case SDLK_KP_8: return digit_key(8);
-    case SDLK_KP_9: return digit_key(9);
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_LEFT: return Key::A;
-    case SDLK_RIGHT: return Key::D;
-    case SDLK_UP: return Key::W;
-    case SDLK_DOWN: return Key::S;
-    default: return Key::None;
+    case SDLK_KP_0:
+      return digit_key(0);
+    case SDLK_KP_1:
+      return digit_key(1);
+    case SDLK_KP_2:
+      return digit_key(2);
+    case SDLK_KP_3:
+      return digit_key(3);
+    case SDLK_KP_4:
+      return digit_key(4);
+    case SDLK_KP_5:
+      return digit_key(5);
+    case SDLK_KP_6:
+      return digit_key(6);
+    case SDLK_KP_7:
+      return digit_key(7);
+    case SDLK_KP_8:
+      return digit_key(8);
+    case SDLK_KP_9:
+      return digit_key(9);
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_LEFT:
+      return Key::A;
+    case SDLK_RIGHT:
+      return Key::D;
+    case SDLK_UP:
+      return Key::W;
+    case SDLK_DOWN:
+      return Key::S;
+    default:
+      return Key::None;
   }
 }
 
@@ -232,7 +280,8 @@ void EventTranslator::pad_axis(Pad& pad, int axis, int value, Input& in) {
 
 void EventTranslator::release_pad(Pad& pad, Input& in) {
   for (size_t i = 0; i < pad.held.size(); ++i)
-    if (pad.held[i] && static_cast<PadInput>(i) != P::Back) pad_input(pad, static_cast<PadInput>(i), false, in);
+    if (pad.held[i] && static_cast<PadInput>(i) != P::Back)
+      pad_input(pad, static_cast<PadInput>(i), false, in);
   pad.held.fill(false);
   pad.back_down = false;
 }
@@ -243,17 +292,24 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
       return Action::Quit;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return Action::FocusLost;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return Action::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          return Action::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return Action::FocusGained;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: return Action::Hidden;
+        case SDL_WINDOWEVENT_HIDDEN:
+          return Action::Hidden;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: return Action::Shown;
+        case SDL_WINDOWEVENT_SHOWN:
+          return Action::Shown;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: return Action::Resized;
-        case SDL_WINDOWEVENT_CLOSE: return Action::Quit;
-        default: return Action::None;
+        case SDL_WINDOWEVENT_RESIZED:
+          return Action::Resized;
+        case SDL_WINDOWEVENT_CLOSE:
+          return Action::Quit;
+        default:
+          return Action::None;
       }
     case SDL_KEYDOWN: {
       if (e.key.repeat) return Action::None;
@@ -317,7 +373,8 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       PadInput p;
-      if (pad_button(e.cbutton.button, p)) pad_input(pads_[e.cbutton.which], p, e.type == SDL_CONTROLLERBUTTONDOWN, in);
+      if (pad_button(e.cbutton.button, p))
+        pad_input(pads_[e.cbutton.which], p, e.type == SDL_CONTROLLERBUTTONDOWN, in);
       return Action::None;
     }
     case SDL_CONTROLLERAXISMOTION:

@@ -25,11 +25,30 @@ Key key_for(SDL_Keycode k);
 
 // The controls of a gamepad, each either held or not.
 enum class PadInput : std::uint8_t {
-  A, B, X, Y, Back, Start, LeftStickClick, RightStickClick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight,
-  LeftStickLeft, LeftStickRight, LeftStickUp, LeftStickDown,
-  RightStickUp, RightStickRight, RightStickDown, RightStickLeft,
-  LeftTrigger, RightTrigger,
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftStickClick,
+  RightStickClick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  LeftStickLeft,
+  LeftStickRight,
+  LeftStickUp,
+  LeftStickDown,
+  RightStickUp,
+  RightStickRight,
+  RightStickDown,
+  RightStickLeft,
+  LeftTrigger,
+  RightTrigger,
   Count
 };
 

@@ -22,7 +22,9 @@ void sdl_wait(std::uint64_t until, std::uint64_t tps) {
 }  // namespace
 
 FramePacer::FramePacer(Clock now, Wait wait, std::uint64_t ticks_per_second, double hz)
-    : now_(now), wait_(wait), tps_(ticks_per_second),
+    : now_(now),
+      wait_(wait),
+      tps_(ticks_per_second),
       period_(static_cast<std::uint64_t>(std::llround(static_cast<double>(ticks_per_second) / hz))) {}
 
 FramePacer FramePacer::sdl() { return FramePacer(sdl_now, sdl_wait, SDL_GetPerformanceFrequency()); }
@@ -41,7 +43,7 @@ void FramePacer::pace() {
   }
   next_ += period_;
   if (now > next_ + kMostBehind * period_) next_ = now + period_;  // a stall: start again from here
-  const bool behind = now > next_;  // the coming frame should already have run
+  const bool behind = now > next_;                                 // the coming frame should already have run
   if (behind && skipped_ < kMostSkipped) {
     draw_next_ = false;
     ++skipped_;

@@ -98,7 +98,8 @@ SpriteCache::Entry SpriteCache::cut(SDL_Surface* argb, int frames) {
   };
   for (int i = 0; i < frames; ++i) {
     const int fx1 = static_cast<int>(std::lround(static_cast<double>(i) * argb->w / frames));
-    const int fx2 = std::max(fx1 + 1, static_cast<int>(std::lround(static_cast<double>(i + 1) * argb->w / frames)));
+    const int fx2 =
+        std::max(fx1 + 1, static_cast<int>(std::lround(static_cast<double>(i + 1) * argb->w / frames)));
     int x1 = fx2, y1 = argb->h, x2 = fx1 - 1, y2 = -1;
     for (int y = 0; y < argb->h; ++y)
       for (int x = fx1; x < fx2 && x < argb->w; ++x)

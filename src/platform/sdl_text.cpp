@@ -21,7 +21,8 @@ std::string find_font_file(const char* pattern) {
   FcPattern* match = FcFontMatch(nullptr, pat, &result);
   if (match) {
     FcChar8* f = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f) file = reinterpret_cast<const char*>(f);
+    if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f)
+      file = reinterpret_cast<const char*>(f);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
@@ -82,7 +83,8 @@ Fonts::Fonts(Atlas& atlas) : atlas_(atlas) {
   files_[0] = files[0];
   files_[1] = files[1];
   if (!ttf_ || !ok()) {
-    std::cerr << "marovant: no font found for the game's text (install fonts-dejavu-core); text is not drawn\n";
+    std::cerr
+        << "marovant: no font found for the game's text (install fonts-dejavu-core); text is not drawn\n";
     files_[0].clear();
     files_[1].clear();
   }
@@ -137,7 +139,8 @@ const Fonts::Glyph& Fonts::glyph(Face& face, std::uint32_t cp) {
         int x1 = argb->w, y1 = argb->h, x2 = -1, y2 = -1;
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y) {
-          const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+          const auto* row =
+              reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
           for (int x = 0; x < argb->w; ++x)
             if (row[x] >> 24) {
               x1 = std::min(x1, x), x2 = std::max(x2, x);

@@ -40,7 +40,7 @@ class Fonts {
   bool ok() const { return !files_[0].empty() && !files_[1].empty(); }
 
   struct Glyph {
-    AtlasRegion region;  // empty for a blank glyph (a space)
+    AtlasRegion region;    // empty for a blank glyph (a space)
     float dx = 0, dy = 0;  // the picture's corner from the pen and the line's top
     float advance = 0;
   };

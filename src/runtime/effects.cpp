@@ -17,9 +17,12 @@ struct Shape {
 Shape shape(EffectType t, EffectSize s) {
   const double k = s == EffectSize::Small ? 1.0 : s == EffectSize::Medium ? 2.0 : 3.5;
   switch (t) {
-    case EffectType::Explosion: return {static_cast<int>(8 * k), 3.0 * k, 1.2 * k, 24 + 8 * k};
-    case EffectType::Smoke: return {static_cast<int>(5 * k), 3.5 * k, 0.35 * k, 40 + 15 * k};
-    case EffectType::RisingSmoke: return {static_cast<int>(4 * k), 3.0 * k, 0.25 * k, 60 + 20 * k};
+    case EffectType::Explosion:
+      return {static_cast<int>(8 * k), 3.0 * k, 1.2 * k, 24 + 8 * k};
+    case EffectType::Smoke:
+      return {static_cast<int>(5 * k), 3.5 * k, 0.35 * k, 40 + 15 * k};
+    case EffectType::RisingSmoke:
+      return {static_cast<int>(4 * k), 3.0 * k, 0.25 * k, 60 + 20 * k};
   }
   return {1, 1, 1, 1};
 }

@@ -1,6 +1,8 @@
 // INI reading and safe writing.
 #include "runtime/ini.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace mv {
 namespace {
@@ -59,7 +59,8 @@ Ini Ini::parse(std::string_view text) {
     if (eq == std::string_view::npos || !cur) continue;
     std::string key(trim(line.substr(0, eq)));
     std::string_view value = trim(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     if (key.empty()) continue;
     bool replaced = false;
     for (auto& kv : cur->keys)

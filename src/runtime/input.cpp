@@ -25,7 +25,8 @@ Point ScreenLayout::gui_to_window(double gx, double gy) const {
 void Input::set_key(Key k, bool down) {
   if (k == Key::None || k == Key::Count) return;
   const auto i = static_cast<size_t>(k);
-  if (keyboard_[i] != down) journal_.push_back({down ? Change::Type::KeyDown : Change::Type::KeyUp, k, 0, {}});
+  if (keyboard_[i] != down)
+    journal_.push_back({down ? Change::Type::KeyDown : Change::Type::KeyUp, k, 0, {}});
   if (down) {
     keyboard_[i] = true;
     latched_[i] = true;  // seen by the next frame even if released before it
@@ -62,7 +63,8 @@ void Input::pointer_up(std::int64_t id) {
 
 void Input::release_all() {
   for (int k = 1; k < kKeyCount; ++k)
-    if (keyboard_[static_cast<size_t>(k)]) journal_.push_back({Change::Type::KeyUp, static_cast<Key>(k), 0, {}});
+    if (keyboard_[static_cast<size_t>(k)])
+      journal_.push_back({Change::Type::KeyUp, static_cast<Key>(k), 0, {}});
   for (const auto& p : pointers_) journal_.push_back({Change::Type::PointerUp, Key::None, p.id, p.gui});
   keyboard_.reset();
   latched_.reset();

@@ -32,7 +32,7 @@ struct VirtualKey {
 // A pointer on the screen: the mouse (id 0) or a finger (id >= 1).
 struct Pointer {
   std::int64_t id = 0;
-  Point gui;  // GUI units; may lie in the margins outside 0..800 x 0..450
+  Point gui;          // GUI units; may lie in the margins outside 0..800 x 0..450
   Point window_frac;  // 0..1 of the window
 };
 

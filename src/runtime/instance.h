@@ -85,13 +85,13 @@ struct Instance {
   friend class StillGround;
   std::vector<std::pair<std::uint16_t, double>> vars_;
   bool removed_ = false;
-  bool off_ = false;         // switched off on its own
-  bool in_timed_ = false;    // listed among instances with running timers
-  bool outside_ = false;     // wholly outside the room last frame
-  std::uint32_t on_stamp_ = 0;   // when last switched on (or spawned)
-  std::uint32_t ran_serial_ = 0; // last phase pass that ran this instance
-  std::uint32_t query_mark_ = 0; // de-duplicates grid hits
-  std::uint32_t seq_ = 0;        // creation order
+  bool off_ = false;              // switched off on its own
+  bool in_timed_ = false;         // listed among instances with running timers
+  bool outside_ = false;          // wholly outside the room last frame
+  std::uint32_t on_stamp_ = 0;    // when last switched on (or spawned)
+  std::uint32_t ran_serial_ = 0;  // last phase pass that ran this instance
+  std::uint32_t query_mark_ = 0;  // de-duplicates grid hits
+  std::uint32_t seq_ = 0;         // creation order
 };
 
 }  // namespace mv

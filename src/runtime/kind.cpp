@@ -74,8 +74,7 @@ void Registry::finalize() {
       Kind& gd = kinds_[g.id];
       gd.is_group = true;
       gd.defined = true;
-      if (std::find(gd.members.begin(), gd.members.end(), k) == gd.members.end())
-        gd.members.push_back(k);
+      if (std::find(gd.members.begin(), gd.members.end(), k) == gd.members.end()) gd.members.push_back(k);
     }
   }
   // A group's contact rules belong to each of its members.

@@ -44,9 +44,8 @@ struct Kind {
   bool still = false;            // stationary and never animated: drawn from kept pictures
   double frame_speed = 0;        // default animation speed
 
-  Handler create = nullptr, frame = nullptr, draw = nullptr, gui_draw = nullptr,
-          gui_overlay = nullptr, left_room = nullptr, room_edge = nullptr,
-          game_start = nullptr;
+  Handler create = nullptr, frame = nullptr, draw = nullptr, gui_draw = nullptr, gui_overlay = nullptr,
+          left_room = nullptr, room_edge = nullptr, game_start = nullptr;
   std::array<Handler, kTimerCount> timer{};
   std::vector<ContactRule> contacts;
   KeyHandler key_held = nullptr, key_pressed = nullptr, key_released = nullptr;
@@ -57,30 +56,96 @@ struct Kind {
 class KindDef {
  public:
   explicit KindDef(Kind& k) : k_(k) {}
-  KindDef& sprite(SpriteRef s) { k_.sprite = s; return *this; }
-  KindDef& mask(SpriteRef s) { k_.mask = s; return *this; }
-  KindDef& groups(std::initializer_list<KindRef> g) { k_.groups.insert(k_.groups.end(), g); return *this; }
-  KindDef& solid(bool s = true) { k_.solid = s; return *this; }
-  KindDef& stationary(bool s = true) { k_.stationary = s; return *this; }
+  KindDef& sprite(SpriteRef s) {
+    k_.sprite = s;
+    return *this;
+  }
+  KindDef& mask(SpriteRef s) {
+    k_.mask = s;
+    return *this;
+  }
+  KindDef& groups(std::initializer_list<KindRef> g) {
+    k_.groups.insert(k_.groups.end(), g);
+    return *this;
+  }
+  KindDef& solid(bool s = true) {
+    k_.solid = s;
+    return *this;
+  }
+  KindDef& stationary(bool s = true) {
+    k_.stationary = s;
+    return *this;
+  }
   // Never moves and never animates, and its draw handler (if any) draws from its own
   // fields alone: the world draws its instances into kept pictures of the ground.
-  KindDef& still() { k_.still = k_.stationary = true; return *this; }
-  KindDef& animate(double speed) { k_.frame_speed = speed; return *this; }
-  KindDef& on_create(Handler h) { k_.create = h; return *this; }
-  KindDef& on_frame(Handler h) { k_.frame = h; return *this; }
-  KindDef& on_timer(int n, Handler h) { k_.timer.at(static_cast<size_t>(n)) = h; return *this; }
-  KindDef& on_contact(KindRef other, ContactHandler h) { k_.contacts.push_back({other, h}); return *this; }
-  KindDef& on_draw(Handler h) { k_.draw = h; return *this; }
-  KindDef& on_gui_draw(Handler h) { k_.gui_draw = h; return *this; }
-  KindDef& on_gui_overlay(Handler h) { k_.gui_overlay = h; return *this; }
-  KindDef& on_key_held(KeyHandler h) { k_.key_held = h; return *this; }
-  KindDef& on_key_pressed(KeyHandler h) { k_.key_pressed = h; return *this; }
-  KindDef& on_key_released(KeyHandler h) { k_.key_released = h; return *this; }
-  KindDef& on_clicked(PressHandler h) { k_.clicked = h; return *this; }
-  KindDef& on_screen_pressed(PressHandler h) { k_.screen_pressed = h; return *this; }
-  KindDef& on_left_room(Handler h) { k_.left_room = h; return *this; }
-  KindDef& on_room_edge(Handler h) { k_.room_edge = h; return *this; }
-  KindDef& on_game_start(Handler h) { k_.game_start = h; return *this; }
+  KindDef& still() {
+    k_.still = k_.stationary = true;
+    return *this;
+  }
+  KindDef& animate(double speed) {
+    k_.frame_speed = speed;
+    return *this;
+  }
+  KindDef& on_create(Handler h) {
+    k_.create = h;
+    return *this;
+  }
+  KindDef& on_frame(Handler h) {
+    k_.frame = h;
+    return *this;
+  }
+  KindDef& on_timer(int n, Handler h) {
+    k_.timer.at(static_cast<size_t>(n)) = h;
+    return *this;
+  }
+  KindDef& on_contact(KindRef other, ContactHandler h) {
+    k_.contacts.push_back({other, h});
+    return *this;
+  }
+  KindDef& on_draw(Handler h) {
+    k_.draw = h;
+    return *this;
+  }
+  KindDef& on_gui_draw(Handler h) {
+    k_.gui_draw = h;
+    return *this;
+  }
+  KindDef& on_gui_overlay(Handler h) {
+    k_.gui_overlay = h;
+    return *this;
+  }
+  KindDef& on_key_held(KeyHandler h) {
+    k_.key_held = h;
+    return *this;
+  }
+  KindDef& on_key_pressed(KeyHandler h) {
+    k_.key_pressed = h;
+    return *this;
+  }
+  KindDef& on_key_released(KeyHandler h) {
+    k_.key_released = h;
+    return *this;
+  }
+  KindDef& on_clicked(PressHandler h) {
+    k_.clicked = h;
+    return *this;
+  }
+  KindDef& on_screen_pressed(PressHandler h) {
+    k_.screen_pressed = h;
+    return *this;
+  }
+  KindDef& on_left_room(Handler h) {
+    k_.left_room = h;
+    return *this;
+  }
+  KindDef& on_room_edge(Handler h) {
+    k_.room_edge = h;
+    return *this;
+  }
+  KindDef& on_game_start(Handler h) {
+    k_.game_start = h;
+    return *this;
+  }
 
  private:
   Kind& k_;

@@ -11,10 +11,13 @@ const std::array<std::string, kKeyCount>& names() {
   static const std::array<std::string, kKeyCount> n = [] {
     std::array<std::string, kKeyCount> a;
     a[0] = "None";
-    for (int i = 0; i < 26; ++i) a[static_cast<size_t>(static_cast<int>(Key::A) + i)] = std::string(1, static_cast<char>('A' + i));
-    for (int i = 0; i < 10; ++i) a[static_cast<size_t>(static_cast<int>(Key::Num0) + i)] = std::string(1, static_cast<char>('0' + i));
+    for (int i = 0; i < 26; ++i)
+      a[static_cast<size_t>(static_cast<int>(Key::A) + i)] = std::string(1, static_cast<char>('A' + i));
+    for (int i = 0; i < 10; ++i)
+      a[static_cast<size_t>(static_cast<int>(Key::Num0) + i)] = std::string(1, static_cast<char>('0' + i));
     a[static_cast<size_t>(Key::Space)] = "Space";
-    for (int i = 0; i < 12; ++i) a[static_cast<size_t>(static_cast<int>(Key::F1) + i)] = "F" + std::to_string(i + 1);
+    for (int i = 0; i < 12; ++i)
+      a[static_cast<size_t>(static_cast<int>(Key::F1) + i)] = "F" + std::to_string(i + 1);
     a[static_cast<size_t>(Key::PageUp)] = "PageUp";
     a[static_cast<size_t>(Key::Backspace)] = "Backspace";
     a[static_cast<size_t>(Key::Escape)] = "Escape";

@@ -21,10 +21,58 @@ inline constexpr double kPi = 3.14159265358979323846;
 // touch regions onto these.
 enum class Key : std::uint8_t {
   None,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  Space, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  PageUp, Backspace, Escape,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  Space,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  PageUp,
+  Backspace,
+  Escape,
   Count
 };
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
@@ -72,9 +120,7 @@ inline double dcos(double deg) { return std::cos(deg_to_rad(deg)); }
 inline double dsin(double deg) { return std::sin(deg_to_rad(deg)); }
 
 // The point at distance d and angle a (degrees) from (x, y).
-inline Point offset(double x, double y, double d, double a) {
-  return {x + d * dcos(a), y - d * dsin(a)};
-}
+inline Point offset(double x, double y, double d, double a) { return {x + d * dcos(a), y - d * dsin(a)}; }
 inline double point_distance(double x1, double y1, double x2, double y2) {
   return std::hypot(x2 - x1, y2 - y1);
 }

@@ -277,8 +277,7 @@ void World::step() {
   phase_views();
   phase_draw();
   end_frame();
-  last_frame_ms_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  last_frame_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void World::phase_timers() {
@@ -402,8 +401,8 @@ void World::phase_motion() {
       const Rect b = bbox(*p);
       const bool boxed = has_box(*p);
       const bool outside = boxed ? !b.overlaps(room) : !room.contains(p->x, p->y);
-      const bool inside = boxed ? (b.x1 >= room.x1 && b.x2 <= room.x2 && b.y1 >= room.y1 && b.y2 <= room.y2)
-                                : !outside;
+      const bool inside =
+          boxed ? (b.x1 >= room.x1 && b.x2 <= room.x2 && b.y1 >= room.y1 && b.y2 <= room.y2) : !outside;
       if (kd.left_room && outside) kd.left_room(*this, *p);
       if (!active(*p) || p->kind != k) continue;
       if (kd.room_edge && !inside && !outside) kd.room_edge(*this, *p);
@@ -440,9 +439,8 @@ void World::phase_contacts() {
           }
         });
       }
-      std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
-        return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb;
-      });
+      std::sort(pairs.begin(), pairs.end(),
+                [](const Pair& x, const Pair& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; });
       for (const Pair& pr : pairs) {
         if (pr.a->seq_ != pr.sa || pr.b->seq_ != pr.sb) continue;  // reclaimed
         if (!active(*pr.a) || pr.a->kind != k || !active(*pr.b) || !reg_.is_a(pr.b->kind, rule.other))

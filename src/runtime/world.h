@@ -34,7 +34,7 @@ namespace mv {
 struct View {
   bool shown = false;
   double x = 0, y = 0, w = 800, h = 450;  // world extent
-  Rect port{0, 0, 1, 1};                   // fractions of the window
+  Rect port{0, 0, 1, 1};                  // fractions of the window
   InstanceId follow = kNoInstance;
   Rect world_rect() const { return Rect::xywh(x, y, w, h); }
 };
@@ -46,10 +46,10 @@ using Value = std::variant<double, std::string>;
 
 // Settings of the potential-field step used by ships that steer around islands.
 struct SteerSettings {
-  double max_turn = 30;    // most degrees turned toward the goal in one step
-  double turn_step = 10;   // degrees between the directions tried
-  double look_ahead = 3;   // steps looked ahead for obstacles
-  bool on_spot = true;     // turn on the spot when every direction is blocked
+  double max_turn = 30;   // most degrees turned toward the goal in one step
+  double turn_step = 10;  // degrees between the directions tried
+  double look_ahead = 3;  // steps looked ahead for obstacles
+  bool on_spot = true;    // turn on the spot when every direction is blocked
 };
 
 struct WorldOptions {
@@ -151,8 +151,7 @@ class World {
   void head_for(Instance& inst, double x, double y, double speed);
   // One potential-field step of `step` units toward (gx, gy), turning away from
   // solid instances ahead; leaves `speed` alone. True when it reached the goal.
-  bool steer_toward(Instance& inst, double gx, double gy, double step,
-                    const SteerSettings& s = {});
+  bool steer_toward(Instance& inst, double gx, double gy, double step, const SteerSettings& s = {});
 
   // ---- switching off and on ----
   void switch_off(KindRef k);
@@ -220,16 +219,14 @@ class World {
     int off = 0;                  // switched off on their own
     std::uint32_t off_stamp = 0;  // switch_off(kind) stamp
     std::unique_ptr<KindGrid> grid;
-    bool stale = false;           // list holds removed or converted entries
+    bool stale = false;  // list holds removed or converted entries
   };
   friend class KindGrid;
   friend class StillGround;
   template <class Fn>
   void for_each_member(KindRef k, Fn&& fn) const;
   KindState& ks(KindRef k);
-  const KindState* ks_if(KindRef k) const {
-    return k.id < kind_state_.size() ? &kind_state_[k.id] : nullptr;
-  }
+  const KindState* ks_if(KindRef k) const { return k.id < kind_state_.size() ? &kind_state_[k.id] : nullptr; }
   // Instances of kind or group `k` whose box meets `r` (switched on), in creation order.
   void gather(KindRef k, const Rect& r, std::vector<Instance*>& out, const Instance* exclude);
   std::vector<KindRef> solid_kinds_;

@@ -20,10 +20,10 @@ void spawn_plume(World& w, const Instance& at) {
   w.spawn(oLargeSmokeUp, at.x + w.random().real(-4, 4), at.y, at.depth);
 }
 
-
 // Lifeboats and rafts are taken up by ships and beached on islands.
 void picked_up(KindDef k) {
-  for (KindRef by : {oCarrier, oAiCarrier, oAi_BB, oAi_CL, oDD, oIslandTerrain}) k.on_contact(by, remove_self_on_contact);
+  for (KindRef by : {oCarrier, oAiCarrier, oAi_BB, oAi_CL, oDD, oIslandTerrain})
+    k.on_contact(by, remove_self_on_contact);
 }
 
 }  // namespace
@@ -47,24 +47,26 @@ void register_wrecks(Registry& reg) {
         w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
         w.set_timer(self, 1, 300);
       })
-      .on_timer(0, [](World& w, Instance& self) {
-        spawn_plume(w, self);
-        w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
-      })
+      .on_timer(0,
+                [](World& w, Instance& self) {
+                  spawn_plume(w, self);
+                  w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
+                })
       .on_timer(1, remove_self);
   reg.kind(oLargeSmokeUp)
       .on_create([](World& w, Instance& self) {
         w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
         w.set_timer(self, 1, 300);
       })
-      .on_timer(0, [](World& w, Instance& self) {
-        // Where the puff rises and how it looks are the battle's own draws.
-        const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
-        const EffectSize size = w.random().pick({EffectSize::Small, EffectSize::Medium});
-        const Color c = w.random().pick({look::kSmoke, look::kDarkSmoke, kBlack});
-        w.effect(EffectType::RisingSmoke, size, x, y, c);
-        w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
-      })
+      .on_timer(0,
+                [](World& w, Instance& self) {
+                  // Where the puff rises and how it looks are the battle's own draws.
+                  const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
+                  const EffectSize size = w.random().pick({EffectSize::Small, EffectSize::Medium});
+                  const Color c = w.random().pick({look::kSmoke, look::kDarkSmoke, kBlack});
+                  w.effect(EffectType::RisingSmoke, size, x, y, c);
+                  w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+                })
       .on_timer(1, remove_self);
   picked_up(reg.kind(oLifeboat)
                 .sprite(sRaft)

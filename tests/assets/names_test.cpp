@@ -1,4 +1,6 @@
 // Every sprite and sound the game names has its asset.
+#include "runtime/names.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,7 +9,6 @@
 #include "assets/embedded.h"
 #include "game.h"
 #include "runtime/media.h"
-#include "runtime/names.h"
 #include "sound/catalog.h"
 
 using namespace mv;
@@ -57,8 +58,8 @@ TEST(Assets, SpriteHeadersReadOrAreRefused) {
     int frames;
   };
   const Case cases[] = {
-      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="250" height="50" viewBox="0 0 500 50" data-frames="2">)", true,
-       125, 50, 62.5, 25, 2},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="250" height="50" viewBox="0 0 500 50" data-frames="2">)",
+       true, 125, 50, 62.5, 25, 2},
       {R"(<svg width="64" height="64" data-origin="16 0" stroke-width="3">)", true, 64, 64, 16, 0, 1},
       {R"(<svg height="64">)", false, 0, 0, 0, 0, 0},
       {R"(<svg width="-4" height="64">)", false, 0, 0, 0, 0, 0},

@@ -1,8 +1,9 @@
 // The player's carrier: helm, throttle, stops, the keys that launch things, damage,
 // sinking; its deck gun and flak.
+#include "carrier/carrier.h"
+
 #include <cmath>
 
-#include "carrier/carrier.h"
 #include "fields.h"
 #include "game_fixture.h"
 #include "names.h"
@@ -336,7 +337,7 @@ TEST(Wrecks, LifetimesAndPickUps) {
   EXPECT_NE(b.w->find(b_id), nullptr);
   b.steps(1);
   EXPECT_EQ(b.w->find(w_id), nullptr);
-  EXPECT_EQ(b.w->find(b_id), nullptr);  // at once, without fading
+  EXPECT_EQ(b.w->find(b_id), nullptr);      // at once, without fading
   EXPECT_GT(b.w->count(oLargeSmokeUp), 0);  // plumes outlive the wreck
   ASSERT_NE(b.w->find(r_id), nullptr);
   EXPECT_LT(raft->alpha, 1);  // fading since frame 240

@@ -27,7 +27,8 @@ TEST(EnemyGuns, MainGunsFireOnlyWithinTheirRange) {
     KindRef gun, shell;
     bool fires;
   };
-  const Case cases[] = {{oDD_gun, oBigGunBullet, false}, {oCL_gun, oCL_bullet, true}, {oBB_gun, oBB_bullet, true}};
+  const Case cases[] = {
+      {oDD_gun, oBigGunBullet, false}, {oCL_gun, oCL_bullet, true}, {oBB_gun, oBB_bullet, true}};
   for (const Case& c : cases) {
     Sea s;
     Instance* gun = s.above_carrier(c.gun, 230);

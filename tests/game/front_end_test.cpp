@@ -11,8 +11,8 @@ using mvtest::Game;
 
 namespace {
 
-const std::vector<std::string> kDefaults{"Medium", "ON", "Some", "Some", "Medium", "Medium",
-                                         "Some",   "Some", "ON", "0.5", "Some", "Some"};
+const std::vector<std::string> kDefaults{"Medium", "ON",   "Some", "Some", "Medium", "Medium",
+                                         "Some",   "Some", "ON",   "0.5",  "Some",   "Some"};
 
 std::vector<std::string> all_settings(const World& w) {
   std::vector<std::string> out;
@@ -87,10 +87,11 @@ TEST(Settings, BackWritesAll24KeysInOrderEvenWhenNothingChanged) {
     keys.push_back(file.substr(pos + 1, next - pos - 1));
     ++pos;
   }
-  const std::vector<std::string> want{"difficulty", "sound", "warships", "islands", "mapsize", "islandsize",
-                                      "flagpoints", "amount_primary", "planechatter", "guialpha", "airstrikes",
-                                      "usships", "press0", "press1", "press2", "press3", "press4", "press5",
-                                      "press6", "press7", "press8", "press9", "press10", "press11"};
+  const std::vector<std::string> want{
+      "difficulty", "sound",          "warships",     "islands",  "mapsize",    "islandsize",
+      "flagpoints", "amount_primary", "planechatter", "guialpha", "airstrikes", "usships",
+      "press0",     "press1",         "press2",       "press3",   "press4",     "press5",
+      "press6",     "press7",         "press8",       "press9",   "press10",    "press11"};
   EXPECT_EQ(keys, want);
   const Ini ini = Ini::load(g.settings);
   EXPECT_EQ(ini.get_text("save1", "difficulty", ""), "Medium");
@@ -139,17 +140,23 @@ TEST(Settings, BadFilesTakeDefaultsAndSayWhichKey) {
   };
   const std::string full =
       "[save1]\ndifficulty=\"Hard\"\nsound=\"OFF\"\nwarships=\"Lots\"\nislands=\"Few\"\nmapsize=\"Small\"\n"
-      "islandsize=\"Huge\"\nflagpoints=\"Lots\"\namount_primary=\"Few\"\nplanechatter=\"OFF\"\nguialpha=\"0.7\"\n"
+      "islandsize=\"Huge\"\nflagpoints=\"Lots\"\namount_primary=\"Few\"\nplanechatter=\"OFF\"\nguialpha=\"0."
+      "7\"\n"
       "airstrikes=\"Random\"\nusships=\"Lots\"\n";
   const Case cases[] = {
-      {full, {"Hard", "OFF", "Lots", "Few", "Small", "Huge", "Lots", "Few", "OFF", "0.7", "Random", "Lots"}, 0},
+      {full,
+       {"Hard", "OFF", "Lots", "Few", "Small", "Huge", "Lots", "Few", "OFF", "0.7", "Random", "Lots"},
+       0},
       {"", kDefaults, 12},
-      {std::string("\x7f" "ELF\x02\x01\x00\x00garbage\xff\xfe", 18), kDefaults, 12},
+      {std::string("\x7f"
+                   "ELF\x02\x01\x00\x00garbage\xff\xfe",
+                   18),
+       kDefaults, 12},
       {"[save1]\ndifficulty=\"Impossible\"\n", kDefaults, 12},
       {"[save1]\ndifficulty=\"hard\"\n", kDefaults, 12},  // compared with case
       {"[save1]\nguialpha=\"0.45\"\n", kDefaults, 12},
       {"[save1]\nguialpha=\"0.3\"\n", with(9, "0.3"), 11},
-      {"[save1]\nmapsize=\"Random\"\n", kDefaults, 12},  // the map size is never Random
+      {"[save1]\nmapsize=\"Random\"\n", kDefaults, 12},            // the map size is never Random
       {"[save1]\ndifficulty=\"Easy\"\nsou", with(0, "Easy"), 11},  // truncated
       {"[other]\ndifficulty=\"Easy\"\n", kDefaults, 12},
   };
@@ -201,8 +208,11 @@ TEST(Screens, EveryScreenOpensAndReturnsAndThePageArrowWraps) {
     double x, y;
     const char* room;
   };
-  const Hop hops[] = {{480, 192, "rScenarios"}, {704, 384, "rTitle"}, {544, 384, "rAbout"},
-                      {704, 384, "rTitle"},     {640, 192, "rOptions"}};
+  const Hop hops[] = {{480, 192, "rScenarios"},
+                      {704, 384, "rTitle"},
+                      {544, 384, "rAbout"},
+                      {704, 384, "rTitle"},
+                      {640, 192, "rOptions"}};
   for (const Hop& h : hops) {
     g.tap(h.x, h.y);
     g.steps(1);

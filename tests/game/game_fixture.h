@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game.h"
-#include "names.h"
 #include "harness/script.h"
+#include "names.h"
 #include "runtime/world.h"
 
 namespace mvtest {
@@ -24,7 +24,8 @@ inline mv::Registry& game_registry() {
     mv::Registry r;
     mv::register_game(r);
     // An open sea with a controller and nothing else, for tests that place their own.
-    r.room({"rTestSea", 4800, 3200, {18, 78, 102}, [](mv::World& w) { w.spawn(mv::oController, 0, 0, 0); }, {}});
+    r.room(
+        {"rTestSea", 4800, 3200, {18, 78, 102}, [](mv::World& w) { w.spawn(mv::oController, 0, 0, 0); }, {}});
     return r;
   }();
   return reg;

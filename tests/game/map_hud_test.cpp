@@ -27,10 +27,10 @@ TEST(Map, IslandCountsByMapSizeAndAmount) {
   for (int s = 0; s < 3; ++s)
     for (int a = 0; a < 3; ++a) {
       Game g;
-      World& w = enter(g,
-                       std::string("mapsize=\"") + sizes[s] + "\"\nislands=\"" + amounts[a] +
-                           "\"\nislandsize=\"Small\"\n",
-                       rooms[s]);
+      World& w = enter(
+          g,
+          std::string("mapsize=\"") + sizes[s] + "\"\nislands=\"" + amounts[a] + "\"\nislandsize=\"Small\"\n",
+          rooms[s]);
       EXPECT_EQ(w.count_all(oIsland), expect[s][a]) << sizes[s] << " " << amounts[a];
       for (Instance* i : w.all_of(oIsland)) {
         EXPECT_GE(i->x, 400);
@@ -45,7 +45,8 @@ TEST(Map, PiecesPerIslandAndTheirSpread) {
     int pieces;
     double radius;
   };
-  for (const Case& c : {Case{"Small", 10, 80}, Case{"Medium", 20, 160}, Case{"Large", 30, 240}, Case{"Huge", 40, 320}}) {
+  for (const Case& c :
+       {Case{"Small", 10, 80}, Case{"Medium", 20, 160}, Case{"Large", 30, 240}, Case{"Huge", 40, 320}}) {
     Game g;
     World& w = enter(g, std::string("islands=\"Few\"\nislandsize=\"") + c.size + "\"\n", "rMapMedium");
     EXPECT_EQ(w.count_all(oIslandTerrain), 15 * c.pieces) << c.size;
@@ -53,7 +54,8 @@ TEST(Map, PiecesPerIslandAndTheirSpread) {
     for (Instance* p : w.all_instances()) {
       if (p->kind != oIslandTerrain) continue;
       double nearest = 1e18;
-      for (Instance* i : w.all_of(oIsland)) nearest = std::min(nearest, point_distance(p->x, p->y, i->x, i->y));
+      for (Instance* i : w.all_of(oIsland))
+        nearest = std::min(nearest, point_distance(p->x, p->y, i->x, i->y));
       ASSERT_LT(nearest, c.radius) << c.size;
     }
   }
@@ -79,10 +81,11 @@ TEST(Map, FlagSpawnsCargoShipsCloudsAndTheOneInThreeSplit) {
   ASSERT_EQ(pieces, 1200);
   // Land targets stand on 1 piece in 9 with "Lots": a third of pieces draw, 1 in 3 of those.
   int targets = 0;
-  for (KindRef k : {oAA_gun, oAA_dualgun, oAA_triplegun, oArmyCamp, oBunker, oTower, oHedgehog, oBarbedWire, oCoastGun,
-                    oFuelTank, oArmor})
+  for (KindRef k : {oAA_gun, oAA_dualgun, oAA_triplegun, oArmyCamp, oBunker, oTower, oHedgehog, oBarbedWire,
+                    oCoastGun, oFuelTank, oArmor})
     targets += w.count_all(k);
-  targets += w.count_all(oSandbags) - w.count_all(oAA_gun) - w.count_all(oAA_dualgun) - w.count_all(oAA_triplegun);
+  targets +=
+      w.count_all(oSandbags) - w.count_all(oAA_gun) - w.count_all(oAA_dualgun) - w.count_all(oAA_triplegun);
   EXPECT_NEAR(static_cast<double>(targets) / pieces, 1.0 / 9, 0.03);
 }
 

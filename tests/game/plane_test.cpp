@@ -40,8 +40,9 @@ TEST(Plane, EachLoadoutsFigures) {
   struct Row {
     int loadout, bombs, torpedos, mg, fuel;
   };
-  const Row table[] = {{1, 4, 2, 40, 100}, {2, 0, 4, 40, 100}, {3, 8, 0, 30, 100}, {4, 0, 0, 80, 100}, {5, 2, 1, 20, 150},
-                       {6, 4, 2, 60, 75},  {7, 3, 3, 40, 50},  {8, 6, 0, 40, 75},  {9, 0, 6, 20, 50}};
+  const Row table[] = {{1, 4, 2, 40, 100}, {2, 0, 4, 40, 100}, {3, 8, 0, 30, 100},
+                       {4, 0, 0, 80, 100}, {5, 2, 1, 20, 150}, {6, 4, 2, 60, 75},
+                       {7, 3, 3, 40, 50},  {8, 6, 0, 40, 75},  {9, 0, 6, 20, 50}};
   for (const Row& r : table) {
     Battle b;
     Instance& p = raise(b, r.loadout);
@@ -147,8 +148,8 @@ TEST(Ordnance, GunShotDamageTable) {
     KindRef target;
     int shots_to_kill;
   };
-  const Row rows[] = {{oAA_gun, 5}, {oCoastGun, 10}, {oBunker, 10}, {oArmyCamp, 4}, {oTower, 5}, {oArmor, 10},
-                      {oDD_gun, 10}, {oDual_aa, 5}, {oZero, 10}};
+  const Row rows[] = {{oAA_gun, 5}, {oCoastGun, 10}, {oBunker, 10}, {oArmyCamp, 4}, {oTower, 5},
+                      {oArmor, 10}, {oDD_gun, 10},   {oDual_aa, 5}, {oZero, 10}};
   for (const Row& r : rows) {
     Battle b;
     Instance* t = target(b, r.target, 2000, 1000);

@@ -1,13 +1,12 @@
 // The game binary's command line, input scripts and report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
-
-#include <unistd.h>
 
 #include "fixture.h"
 #include "harness/cli.h"
@@ -105,7 +104,8 @@ TEST(CommandLine, BadInputScriptsStopTheRunBeforeItStarts) {
 
 TEST(CommandLine, ScriptsParseEveryEventAndSortByFrame) {
   std::string error;
-  const auto ev = parse_script("30 release W # let go\n10 press W\n12 tap 400 225.5\n  15 touch 10 20 30\n", error);
+  const auto ev =
+      parse_script("30 release W # let go\n10 press W\n12 tap 400 225.5\n  15 touch 10 20 30\n", error);
   ASSERT_TRUE(ev) << error;
   ASSERT_EQ(ev->size(), 4u);
   EXPECT_EQ((*ev)[0].frame, 10u);
@@ -119,13 +119,15 @@ TEST(CommandLine, ScriptsParseEveryEventAndSortByFrame) {
 }
 
 TEST(CommandLine, ReportHasItsFieldsAndRecordingReplaysTheSameRun) {
-  const std::string script = write_file("run_script.txt", "5 press W\n40 release W\n50 tap 400 225\n60 touch 20 400 30\n");
+  const std::string script =
+      write_file("run_script.txt", "5 press W\n40 release W\n50 tap 400 225\n60 touch 20 400 30\n");
   const std::string rec = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_recorded.txt";
-  const Result a = run("--headless --seed 42 --room rMapSmall --frames 120 --input " + script + " --record " + rec +
-                       " --settings /nonexistent/savedata.ini --report");
+  const Result a = run("--headless --seed 42 --room rMapSmall --frames 120 --input " + script + " --record " +
+                       rec + " --settings /nonexistent/savedata.ini --report");
   ASSERT_EQ(a.code, 0) << a.out;
-  for (const char* key : {"\"frame\": 120", "\"room\": \"rMapSmall\"", "\"seed\": 42", "\"globals\"", "\"counts\"",
-                          "\"switched_off\"", "\"views\"", "\"dump\"", "\"timing\"", "\"first_frame_ms\""})
+  for (const char* key :
+       {"\"frame\": 120", "\"room\": \"rMapSmall\"", "\"seed\": 42", "\"globals\"", "\"counts\"",
+        "\"switched_off\"", "\"views\"", "\"dump\"", "\"timing\"", "\"first_frame_ms\""})
     EXPECT_NE(a.stdout_only.find(key), std::string::npos) << key;
   // Same seed, settings and script: the same report, timing aside.
   const Result b = run("--headless --seed 42 --room rMapSmall --frames 120 --input " + script +
@@ -154,11 +156,12 @@ std::string chancy_report(std::uint64_t seed) {
         self.speed = w.random().real(0.5, 2);
         w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 30)));
       })
-      .on_timer(0, [](World& w, Instance& self) {
-        self[fRolls] += 1;
-        if (w.random().chance(3)) w.spawn(kDrifter, self.x, self.y);
-        w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 30)));
-      })
+      .on_timer(0,
+                [](World& w, Instance& self) {
+                  self[fRolls] += 1;
+                  if (w.random().chance(3)) w.spawn(kDrifter, self.x, self.y);
+                  w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 30)));
+                })
       .on_key_pressed([](World&, Instance& self, Key k) {
         if (k == Key::Space) self.direction += 90;
       })
@@ -167,7 +170,8 @@ std::string chancy_report(std::uint64_t seed) {
       });
   World& w = t.start(seed);
   for (int i = 0; i < 20; ++i) w.spawn(kDrifter, 1000, 1000);
-  ScriptPlayer player({{ScriptEvent::Type::Press, 30, Key::Space}, {ScriptEvent::Type::Release, 31, Key::Space}});
+  ScriptPlayer player(
+      {{ScriptEvent::Type::Press, 30, Key::Space}, {ScriptEvent::Type::Release, 31, Key::Space}});
   for (int f = 1; f <= 300; ++f) {
     player.apply(static_cast<std::uint64_t>(f), w);
     w.step();
@@ -196,12 +200,15 @@ TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
 namespace {
 
 TEST(CommandLine, DrawingFramesChangesNothingInTheBattle) {
-  const std::string settings = write_file("draw_settings.ini", "[save1]\nmapsize=\"Small\"\nislands=\"Few\"\n");
+  const std::string settings =
+      write_file("draw_settings.ini", "[save1]\nmapsize=\"Small\"\nislands=\"Few\"\n");
   const std::string shot = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_shot.png";
   auto strip = [](const std::string& s) { return s.substr(0, s.find("\"timing\"")); };
-  const std::string common = "--headless --seed 5 --autopilot --frames 1500 --settings " + settings + " --report";
+  const std::string common =
+      "--headless --seed 5 --autopilot --frames 1500 --settings " + settings + " --report";
   const Result plain = run(common);
-  const Result drawn = run(common + " --screenshot 400:" + shot + " --screenshot 900:" + shot + " --screenshot 1300:" + shot);
+  const Result drawn =
+      run(common + " --screenshot 400:" + shot + " --screenshot 900:" + shot + " --screenshot 1300:" + shot);
   ASSERT_EQ(plain.code, 0) << plain.out;
   ASSERT_EQ(drawn.code, 0) << drawn.out;
   EXPECT_EQ(strip(plain.stdout_only), strip(drawn.stdout_only));

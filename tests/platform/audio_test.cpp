@@ -14,9 +14,9 @@ namespace {
 using namespace mv;
 using platform::SdlAudio;
 
-const SoundRef sndLong{"sndTestLong"};   // two seconds of tone
-const SoundRef sndLate{"sndTestLate"};   // made only when the test says so
-const SoundRef sndNone{"sndTestNone"};   // the game has no such sound
+const SoundRef sndLong{"sndTestLong"};  // two seconds of tone
+const SoundRef sndLate{"sndTestLate"};  // made only when the test says so
+const SoundRef sndNone{"sndTestNone"};  // the game has no such sound
 
 class MadeUpSounds final : public platform::SoundSource {
  public:

@@ -109,7 +109,8 @@ TEST_P(PressThroughLayout, PressesTheRegionUnderIt) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, PressThroughLayout,
     ::testing::Values(Press{"wide_mouse", 1280, 720, 1280, 720, false, 25, 128, Key::PageUp},
-                      Press{"wide_finger", 1280, 720, 1280, 720, true, 1270.0 / 1280, 710.0 / 720, Key::Space},
+                      Press{"wide_finger", 1280, 720, 1280, 720, true, 1270.0 / 1280, 710.0 / 720,
+                            Key::Space},
                       Press{"square_mouse", 1000, 1000, 1000, 1000, false, 20, 320, Key::PageUp},
                       Press{"square_finger", 1000, 1000, 1000, 1000, true, 0.99, 0.77, Key::Space},
                       Press{"square_top_margin", 1000, 1000, 1000, 1000, false, 20, 100, Key::None},
@@ -157,14 +158,20 @@ TEST(Keyboard, KeysMapToTheGameKeys) {
     Key expect;
   };
   const Row rows[] = {
-      {SDLK_a, SDL_SCANCODE_A, Key::A},           {SDLK_z, SDL_SCANCODE_Z, Key::Z},
-      {SDLK_7, SDL_SCANCODE_7, Key::Num7},        {SDLK_KP_5, SDL_SCANCODE_KP_5, Key::Num5},
-      {SDLK_SPACE, SDL_SCANCODE_SPACE, Key::Space}, {SDLK_F1, SDL_SCANCODE_F1, Key::F1},
-      {SDLK_F12, SDL_SCANCODE_F12, Key::F12},     {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, Key::PageUp},
+      {SDLK_a, SDL_SCANCODE_A, Key::A},
+      {SDLK_z, SDL_SCANCODE_Z, Key::Z},
+      {SDLK_7, SDL_SCANCODE_7, Key::Num7},
+      {SDLK_KP_5, SDL_SCANCODE_KP_5, Key::Num5},
+      {SDLK_SPACE, SDL_SCANCODE_SPACE, Key::Space},
+      {SDLK_F1, SDL_SCANCODE_F1, Key::F1},
+      {SDLK_F12, SDL_SCANCODE_F12, Key::F12},
+      {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, Key::PageUp},
       {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, Key::Backspace},
       {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Escape},
-      {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::A},     {SDLK_UP, SDL_SCANCODE_UP, Key::W},
-      {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::None}, {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, Key::None},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::A},
+      {SDLK_UP, SDL_SCANCODE_UP, Key::W},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::None},
+      {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, Key::None},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(SDL_GetKeyName(r.sym));
@@ -182,7 +189,8 @@ TEST(Keyboard, KeysMapToTheGameKeys) {
 TEST(Keyboard, FullscreenKeysAreTheWindowsAndRepeatsAreIgnored) {
   Input in;
   EventTranslator tr;
-  EXPECT_EQ(tr.translate(key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11), in), EventTranslator::Action::ToggleFullscreen);
+  EXPECT_EQ(tr.translate(key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11), in),
+            EventTranslator::Action::ToggleFullscreen);
   EXPECT_EQ(tr.translate(key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT), in),
             EventTranslator::Action::ToggleFullscreen);
   in.begin_frame();
@@ -225,11 +233,16 @@ SDL_Event button_row(SDL_GameControllerButton b, bool down) { return pad_button(
 
 TEST(Gamepad, EachControlHoldsItsKey) {
   const PadRow rows[] = {
-      {"A fires", button_row(SDL_CONTROLLER_BUTTON_A, true), button_row(SDL_CONTROLLER_BUTTON_A, false), Key::Space},
-      {"B takes off", button_row(SDL_CONTROLLER_BUTTON_B, true), button_row(SDL_CONTROLLER_BUTTON_B, false), Key::E},
-      {"X raises the plane", button_row(SDL_CONTROLLER_BUTTON_X, true), button_row(SDL_CONTROLLER_BUTTON_X, false), Key::Z},
-      {"Y mans the gun", button_row(SDL_CONTROLLER_BUTTON_Y, true), button_row(SDL_CONTROLLER_BUTTON_Y, false), Key::G},
-      {"Start stops", button_row(SDL_CONTROLLER_BUTTON_START, true), button_row(SDL_CONTROLLER_BUTTON_START, false), Key::Q},
+      {"A fires", button_row(SDL_CONTROLLER_BUTTON_A, true), button_row(SDL_CONTROLLER_BUTTON_A, false),
+       Key::Space},
+      {"B takes off", button_row(SDL_CONTROLLER_BUTTON_B, true), button_row(SDL_CONTROLLER_BUTTON_B, false),
+       Key::E},
+      {"X raises the plane", button_row(SDL_CONTROLLER_BUTTON_X, true),
+       button_row(SDL_CONTROLLER_BUTTON_X, false), Key::Z},
+      {"Y mans the gun", button_row(SDL_CONTROLLER_BUTTON_Y, true),
+       button_row(SDL_CONTROLLER_BUTTON_Y, false), Key::G},
+      {"Start stops", button_row(SDL_CONTROLLER_BUTTON_START, true),
+       button_row(SDL_CONTROLLER_BUTTON_START, false), Key::Q},
       {"LB torpedo", button_row(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true),
        button_row(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false), Key::F1},
       {"RB bomb", button_row(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true),
@@ -238,27 +251,36 @@ TEST(Gamepad, EachControlHoldsItsKey) {
        button_row(SDL_CONTROLLER_BUTTON_LEFTSTICK, false), Key::PageUp},
       {"right stick click recalls", button_row(SDL_CONTROLLER_BUTTON_RIGHTSTICK, true),
        button_row(SDL_CONTROLLER_BUTTON_RIGHTSTICK, false), Key::F8},
-      {"D-pad up", button_row(SDL_CONTROLLER_BUTTON_DPAD_UP, true), button_row(SDL_CONTROLLER_BUTTON_DPAD_UP, false), Key::W},
+      {"D-pad up", button_row(SDL_CONTROLLER_BUTTON_DPAD_UP, true),
+       button_row(SDL_CONTROLLER_BUTTON_DPAD_UP, false), Key::W},
       {"D-pad down", button_row(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true),
        button_row(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false), Key::S},
       {"D-pad left", button_row(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
        button_row(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false), Key::A},
       {"D-pad right", button_row(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true),
        button_row(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false), Key::D},
-      {"stick left", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0), Key::A},
-      {"stick right", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0), Key::D},
-      {"stick up", pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 0), Key::W},
-      {"stick down", pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 0), Key::S},
-      {"stick in its dead zone", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -6000), pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0),
-       Key::None},
-      {"right stick up", pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, -20000), pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, 0), Key::F4},
-      {"right stick right", pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 20000), pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 0), Key::F5},
-      {"right stick down", pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, 20000), pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, 0), Key::F6},
-      {"right stick left", pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, -20000), pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 0), Key::F7},
-      {"left trigger", pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000), pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0),
-       Key::L},
-      {"right trigger", pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000), pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0),
-       Key::F3},
+      {"stick left", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0),
+       Key::A},
+      {"stick right", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0),
+       Key::D},
+      {"stick up", pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 0),
+       Key::W},
+      {"stick down", pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 20000), pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 0),
+       Key::S},
+      {"stick in its dead zone", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -6000),
+       pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0), Key::None},
+      {"right stick up", pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, -20000),
+       pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, 0), Key::F4},
+      {"right stick right", pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 20000),
+       pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 0), Key::F5},
+      {"right stick down", pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, 20000),
+       pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, 0), Key::F6},
+      {"right stick left", pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, -20000),
+       pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 0), Key::F7},
+      {"left trigger", pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000),
+       pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), Key::L},
+      {"right trigger", pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000),
+       pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), Key::F3},
       {"trigger barely touched", pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 5000),
        pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), Key::None},
   };
@@ -318,10 +340,10 @@ TEST(Gamepad, BackAloneIsTheMapAndWithOthersTheRareKeys) {
   };
   const Chord chords[] = {
       {SDL_CONTROLLER_BUTTON_START, Key::Backspace}, {SDL_CONTROLLER_BUTTON_A, Key::R},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::O},        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Num2},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Num3},  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num2},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num1},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num9},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::T},  {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Y},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::O},       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Num2},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Num3}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num2},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num1},  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num9},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::T}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Y},
       {SDL_CONTROLLER_BUTTON_B, Key::F12},
   };
   for (const Chord& c : chords) {

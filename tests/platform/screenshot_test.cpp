@@ -1,11 +1,9 @@
 // Headless screenshots of a small made-up scene: a ship sprite in the world view, a
 // line of text and a strip on the GUI layer, and sprites without a usable picture.
 // The picture is checked by the colour of its regions, at two window shapes.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,8 +19,8 @@ namespace {
 
 using namespace mv;
 
-const SpriteRef sShip{"sShotShip"};        // a red hull, 64 x 32
-const SpriteRef sNoPicture{"sShotNoPicture"};  // listed, with no SVG at all
+const SpriteRef sShip{"sShotShip"};              // a red hull, 64 x 32
+const SpriteRef sNoPicture{"sShotNoPicture"};    // listed, with no SVG at all
 const SpriteRef sBadPicture{"sShotBadPicture"};  // its SVG is not a picture
 const KindRef oShip{"oShotShip"}, oNoPicture{"oShotNoPicture"}, oBadPicture{"oShotBadPicture"};
 const KindRef oHud{"oShotHud"};
@@ -76,7 +74,8 @@ struct Shot {
   Color at(double x, double y) const {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
     const Uint32 v = static_cast<const Uint32*>(s->pixels)[py * (s->pitch / 4) + px];
-    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v)};
   }
   // Pixels in a box that are nearly white.
   int white_in(double x1, double y1, double x2, double y2) const {
@@ -100,10 +99,10 @@ void draw_scene(int w, int h, Shot& shot) {
     r.room({.name = "rShot", .width = 1600, .height = 900, .background = kSea, .setup = setup, .tile = {}});
     return r;
   }();
-  const std::string file = (std::filesystem::temp_directory_path() /
-                            ("marovant-shot-" + std::to_string(getpid()) + "-" + std::to_string(w) + "x" +
-                             std::to_string(h) + ".png"))
-                               .string();
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("marovant-shot-" + std::to_string(getpid()) + "-" +
+                                                 std::to_string(w) + "x" + std::to_string(h) + ".png"))
+          .string();
   Options o;
   o.headless = true;
   o.width = w;
@@ -155,7 +154,9 @@ TEST_P(SceneShot, SpriteTextAndStripWhereTheyBelong) {
   ASSERT_EQ(shot.s->w, ws.w);
   ASSERT_EQ(shot.s->h, ws.h);
   const double cx = ws.w / 2.0, cy = ws.h / 2.0;
-  const auto gui = [&](double gx, double gy) { return std::pair{gx * ws.scale, ws.offset_y + gy * ws.scale}; };
+  const auto gui = [&](double gx, double gy) {
+    return std::pair{gx * ws.scale, ws.offset_y + gy * ws.scale};
+  };
 
   // The ship at the view's centre, 64 x 32 room units wide.
   EXPECT_TRUE(near(shot.at(cx, cy), {255, 0, 0}));

@@ -1,8 +1,7 @@
 // Sprite pictures: the size steps they are rasterised at, frames cropped to their ink,
 // and new sizes made in the background while the nearest size stands in.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -19,8 +18,8 @@ TEST(SpriteSizes, StepsAreTheSmallestAtLeastAsLarge) {
     double px_per_unit;
     int step;
   };
-  const Row rows[] = {{1.0, 0}, {1.2, 1}, {1.41421356, 1}, {1.6, 2}, {2.0, 2}, {0.5, -2}, {0.6, -1},
-                      {0.0, 0}, {-3.0, 0}, {1e9, 6}, {1e-9, -10}};
+  const Row rows[] = {{1.0, 0},  {1.2, 1}, {1.41421356, 1}, {1.6, 2}, {2.0, 2},   {0.5, -2},
+                      {0.6, -1}, {0.0, 0}, {-3.0, 0},       {1e9, 6}, {1e-9, -10}};
   for (const Row& r : rows) {
     EXPECT_EQ(platform::size_step(r.px_per_unit), r.step) << r.px_per_unit;
     if (r.px_per_unit > 1e-3 && r.px_per_unit < 8) {
@@ -30,9 +29,8 @@ TEST(SpriteSizes, StepsAreTheSmallestAtLeastAsLarge) {
 }
 
 // Two frames of 32 x 16: the first a bar across its middle, the second empty.
-const char* kStrip =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="16" data-frames="2">)"
-    R"(<rect x="8" y="4" width="16" height="8" fill="#fff"/></svg>)";
+const char* kStrip = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="16" data-frames="2">)"
+                     R"(<rect x="8" y="4" width="16" height="8" fill="#fff"/></svg>)";
 const SpriteRef sBar{"sTestCacheBar"};
 
 struct Pages {

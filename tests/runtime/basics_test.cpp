@@ -77,8 +77,13 @@ TEST(Ini, RoundTripMissingKeysAndGarbage) {
   EXPECT_EQ(back.get_real("save1", "difficulty", 7.5), 7.5);  // not a number
 
   // Garbage of every kind reads as nothing, never as a crash.
-  const std::string cases[] = {"", "\x00\x01\x02\xff\xfe", "[save1", "[save1]\nnovalue\n=5\n", "key=1\n[save1]\n",
-                               std::string(5000, '['), "[save1]\nguialpha=nan\nx=inf\n"};
+  const std::string cases[] = {"",
+                               "\x00\x01\x02\xff\xfe",
+                               "[save1",
+                               "[save1]\nnovalue\n=5\n",
+                               "key=1\n[save1]\n",
+                               std::string(5000, '['),
+                               "[save1]\nguialpha=nan\nx=inf\n"};
   for (const std::string& text : cases) {
     const Ini g = Ini::parse(text);
     EXPECT_EQ(g.get_real("save1", "guialpha", 0.5), 0.5);

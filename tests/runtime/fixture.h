@@ -14,8 +14,8 @@ inline std::vector<std::string>& log() {
   return l;
 }
 
-inline const mv::SpriteRef sBox{"sTestBox"};     // 32 x 32, origin at the centre
-inline const mv::SpriteRef sLong{"sTestLong"};   // 100 x 20, origin at the centre
+inline const mv::SpriteRef sBox{"sTestBox"};        // 32 x 32, origin at the centre
+inline const mv::SpriteRef sLong{"sTestLong"};      // 100 x 20, origin at the centre
 inline const mv::SpriteRef sCorner{"sTestCorner"};  // 10 x 10, origin at the top left
 
 inline mv::SpriteBook& test_sprites() {

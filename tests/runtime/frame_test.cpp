@@ -89,7 +89,8 @@ TEST(Frame, ConvertKeepsFieldsAndTimersAndRunsTheNewCreate) {
         log().push_back("marines create, hp " + std::to_string(int(self.get(fHp))));
       })
       .on_frame([](World&, Instance&) { log().push_back("marines frame"); })
-      .on_timer(2, [](World& w, Instance&) { log().push_back("marines timer at " + std::to_string(w.frame())); });
+      .on_timer(
+          2, [](World& w, Instance&) { log().push_back("marines timer at " + std::to_string(w.frame())); });
   World& w = t.start();
   Instance* p = w.spawn(kCraft, 50, 60);
   p->angle = 45;

@@ -157,11 +157,11 @@ TEST(RadioCall, WithoutSpeechIsStaticOfTheRightLength) {
 
 TEST(RadioCall, TooLongForItsSlotIsSpokenFasterAndStillFits) {
   const SoundEntry rushed{"sndTestRushed",
-                         SoundType::Radio,
-                         "Mayday, mayday, this is Fox Two, I am hit and going down off the north island",
-                         90,
-                         false,
-                         Speaker::Wingman};
+                          SoundType::Radio,
+                          "Mayday, mayday, this is Fox Two, I am hit and going down off the north island",
+                          90,
+                          false,
+                          Speaker::Wingman};
   const auto pcm = synthesize(rushed);
   ASSERT_EQ(pcm.size(), 90u * 735);
   EXPECT_GT(rms(pcm), 0.01);

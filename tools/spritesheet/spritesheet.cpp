@@ -5,7 +5,8 @@
 // font; the same row order is printed to stdout with size, frames and origin.
 //
 // Build (by hand, not part of the game's build):
-//   g++ -std=c++20 -O2 tools/spritesheet/spritesheet.cpp $(sdl2-config --cflags --libs) -lSDL2_image -o /tmp/spritesheet
+//   g++ -std=c++20 -O2 tools/spritesheet/spritesheet.cpp $(sdl2-config --cflags --libs) -lSDL2_image -o
+//   /tmp/spritesheet
 // Run from the repository root:
 //   /tmp/spritesheet [--scale S] [--out FILE.png] [--dir DIR] [--max-width PX]
 //                    [--only NAME[,NAME...]] [--no-origin] [--bg checker|sea|dark|light]
@@ -81,7 +82,7 @@ struct Sprite {
   int width = 0, height = 0, frames = 1;  // whole strip at scale 1
   double ox = 0, oy = 0;                  // origin within a frame
   bool origin_given = false;
-  SDL_Surface* image = nullptr;           // rasterised strip
+  SDL_Surface* image = nullptr;  // rasterised strip
 };
 
 // Reads the root tag; returns an error text or "" when fine.
@@ -103,8 +104,8 @@ std::string read_root(Sprite& s) {
     if (!fv || *fv < 1 || *fv != std::floor(*fv)) return "data-frames not a positive integer";
     s.frames = static_cast<int>(*fv);
   }
-  if (s.width % s.frames != 0) return "width " + std::to_string(s.width) + " not divisible by " +
-                                      std::to_string(s.frames) + " frames";
+  if (s.width % s.frames != 0)
+    return "width " + std::to_string(s.width) + " not divisible by " + std::to_string(s.frames) + " frames";
   s.ox = s.width / s.frames / 2.0;
   s.oy = s.height / 2.0;
   if (auto o = attribute(tag, "data-origin")) {
@@ -132,9 +133,9 @@ std::string read_root(Sprite& s) {
 
 // Things nanosvg does not draw, and comments its reader would cut short.
 std::string lint(const Sprite& s) {
-  static const char* banned[] = {"<text", "<filter", "filter=", "<mask", "mask=", "<clipPath",
-                                 "clip-path", "<pattern", "<use", "<image", "<style",
-                                 "<foreignObject", "class="};
+  static const char* banned[] = {
+      "<text",    "<filter", "filter=", "<mask",  "mask=",          "<clipPath", "clip-path",
+      "<pattern", "<use",    "<image",  "<style", "<foreignObject", "class="};
   for (const char* b : banned)
     if (s.text.find(b) != std::string::npos) return std::string("uses unsupported '") + b + "'";
   size_t p = 0;
@@ -200,48 +201,90 @@ struct Canvas {
 // A 3 x 5 pixel font for the row headings: digits, capitals, a few signs.
 const char* glyph(char c) {
   switch (c) {
-    case '0': return "111101101101111";
-    case '1': return "010110010010111";
-    case '2': return "111001111100111";
-    case '3': return "111001111001111";
-    case '4': return "101101111001001";
-    case '5': return "111100111001111";
-    case '6': return "111100111101111";
-    case '7': return "111001010010010";
-    case '8': return "111101111101111";
-    case '9': return "111101111001111";
-    case 'A': return "010101111101101";
-    case 'B': return "110101110101110";
-    case 'C': return "011100100100011";
-    case 'D': return "110101101101110";
-    case 'E': return "111100110100111";
-    case 'F': return "111100110100100";
-    case 'G': return "011100101101011";
-    case 'H': return "101101111101101";
-    case 'I': return "111010010010111";
-    case 'J': return "001001001101010";
-    case 'K': return "101101110101101";
-    case 'L': return "100100100100111";
-    case 'M': return "101111111101101";
-    case 'N': return "110101101101101";
-    case 'O': return "010101101101010";
-    case 'P': return "110101110100100";
-    case 'Q': return "010101101110011";
-    case 'R': return "110101110101101";
-    case 'S': return "011100010001110";
-    case 'T': return "111010010010010";
-    case 'U': return "101101101101111";
-    case 'V': return "101101101101010";
-    case 'W': return "101101111111101";
-    case 'X': return "101101010101101";
-    case 'Y': return "101101010010010";
-    case 'Z': return "111001010100111";
-    case '_': return "000000000000111";
-    case '-': return "000000111000000";
-    case '.': return "000000000000010";
-    case 'x': return "000101010101000";
-    case ':': return "000010000010000";
-    default: return "000000000000000";
+    case '0':
+      return "111101101101111";
+    case '1':
+      return "010110010010111";
+    case '2':
+      return "111001111100111";
+    case '3':
+      return "111001111001111";
+    case '4':
+      return "101101111001001";
+    case '5':
+      return "111100111001111";
+    case '6':
+      return "111100111101111";
+    case '7':
+      return "111001010010010";
+    case '8':
+      return "111101111101111";
+    case '9':
+      return "111101111001111";
+    case 'A':
+      return "010101111101101";
+    case 'B':
+      return "110101110101110";
+    case 'C':
+      return "011100100100011";
+    case 'D':
+      return "110101101101110";
+    case 'E':
+      return "111100110100111";
+    case 'F':
+      return "111100110100100";
+    case 'G':
+      return "011100101101011";
+    case 'H':
+      return "101101111101101";
+    case 'I':
+      return "111010010010111";
+    case 'J':
+      return "001001001101010";
+    case 'K':
+      return "101101110101101";
+    case 'L':
+      return "100100100100111";
+    case 'M':
+      return "101111111101101";
+    case 'N':
+      return "110101101101101";
+    case 'O':
+      return "010101101101010";
+    case 'P':
+      return "110101110100100";
+    case 'Q':
+      return "010101101110011";
+    case 'R':
+      return "110101110101101";
+    case 'S':
+      return "011100010001110";
+    case 'T':
+      return "111010010010010";
+    case 'U':
+      return "101101101101111";
+    case 'V':
+      return "101101101101010";
+    case 'W':
+      return "101101111111101";
+    case 'X':
+      return "101101010101101";
+    case 'Y':
+      return "101101010010010";
+    case 'Z':
+      return "111001010100111";
+    case '_':
+      return "000000000000111";
+    case '-':
+      return "000000111000000";
+    case '.':
+      return "000000000000010";
+    case 'x':
+      return "000101010101000";
+    case ':':
+      return "000010000010000";
+    default:
+      return "000000000000000";
   }
 }
 
@@ -277,24 +320,43 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
-      if (i + 1 >= argc) { usage(); std::exit(2); }
+      if (i + 1 >= argc) {
+        usage();
+        std::exit(2);
+      }
       return argv[++i];
     };
-    if (a == "--scale") scale = std::atof(next().c_str());
-    else if (a == "--out") out = next();
-    else if (a == "--dir") dir = next();
-    else if (a == "--max-width") max_width = std::atoi(next().c_str());
-    else if (a == "--no-origin") show_origin = false;
-    else if (a == "--bg") bg = next();
-    else if (a == "--strips") strips = next();
+    if (a == "--scale")
+      scale = std::atof(next().c_str());
+    else if (a == "--out")
+      out = next();
+    else if (a == "--dir")
+      dir = next();
+    else if (a == "--max-width")
+      max_width = std::atoi(next().c_str());
+    else if (a == "--no-origin")
+      show_origin = false;
+    else if (a == "--bg")
+      bg = next();
+    else if (a == "--strips")
+      strips = next();
     else if (a == "--only") {
       std::stringstream ss(next());
       std::string n;
-      while (std::getline(ss, n, ',')) if (!n.empty()) only.push_back(n);
-    } else if (a == "-h" || a == "--help") { usage(); return 0; }
-    else { usage(); return 2; }
+      while (std::getline(ss, n, ','))
+        if (!n.empty()) only.push_back(n);
+    } else if (a == "-h" || a == "--help") {
+      usage();
+      return 0;
+    } else {
+      usage();
+      return 2;
+    }
   }
-  if (!(scale > 0) || max_width < 64) { usage(); return 2; }
+  if (!(scale > 0) || max_width < 64) {
+    usage();
+    return 2;
+  }
 
   std::vector<Sprite> sprites;
   std::error_code ec;
@@ -310,9 +372,15 @@ int main(int argc, char** argv) {
     s.text = ss.str();
     sprites.push_back(std::move(s));
   }
-  if (ec) { std::fprintf(stderr, "spritesheet: cannot read %s: %s\n", dir.c_str(), ec.message().c_str()); return 1; }
+  if (ec) {
+    std::fprintf(stderr, "spritesheet: cannot read %s: %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
   std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
-  if (sprites.empty()) { std::fprintf(stderr, "spritesheet: no .svg files in %s\n", dir.c_str()); return 1; }
+  if (sprites.empty()) {
+    std::fprintf(stderr, "spritesheet: no .svg files in %s\n", dir.c_str());
+    return 1;
+  }
 
   // Load and check every file.
   std::vector<std::string> failures;
@@ -325,11 +393,13 @@ int main(int argc, char** argv) {
       const int h = std::max(1, static_cast<int>(std::lround(s.height * scale)));
       SDL_Surface* img = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
       if (rw) SDL_RWclose(rw);
-      if (!img) err = std::string("IMG_LoadSizedSVG_RW returned null: ") + IMG_GetError();
+      if (!img)
+        err = std::string("IMG_LoadSizedSVG_RW returned null: ") + IMG_GetError();
       else {
         s.image = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(img);
-        if (!s.image) err = "cannot convert the rasterised surface";
+        if (!s.image)
+          err = "cannot convert the rasterised surface";
         else if (!strips.empty()) {
           fs::create_directories(strips, ec);
           const std::string png = (fs::path(strips) / (s.name + ".png")).string();
@@ -344,17 +414,26 @@ int main(int argc, char** argv) {
   // max_width; frames 8 px apart.
   const int pad = 8, head = 18;
   const Uint32 sheet_bg = 0xFF202428, text_c = 0xFFE8E8E8, dim_c = 0xFF9AA4AA;
-  struct Place { int x, y; };
+  struct Place {
+    int x, y;
+  };
   std::vector<std::vector<Place>> places(sprites.size());
   int y = pad, sheet_w = 0;
   for (size_t i = 0; i < sprites.size(); ++i) {
     const Sprite& s = sprites[i];
     y += head;
-    if (!s.image) { y += pad; continue; }
+    if (!s.image) {
+      y += pad;
+      continue;
+    }
     const int fw = s.image->w / s.frames, fh = s.image->h;
     int x = pad, row_h = 0;
     for (int f = 0; f < s.frames; ++f) {
-      if (x + fw > max_width && x > pad) { x = pad; y += row_h + pad + 10; row_h = 0; }
+      if (x + fw > max_width && x > pad) {
+        x = pad;
+        y += row_h + pad + 10;
+        row_h = 0;
+      }
       places[i].push_back({x, y + 10});
       sheet_w = std::max(sheet_w, x + fw + pad);
       x += fw + pad;
@@ -365,15 +444,16 @@ int main(int argc, char** argv) {
   sheet_w = std::max(sheet_w, 480);
   Canvas cv(sheet_w, y + pad, sheet_bg);
 
-  std::printf("row  sprite                     strip WxH   frames  frame WxH  origin       (scale %g)\n", scale);
+  std::printf("row  sprite                     strip WxH   frames  frame WxH  origin       (scale %g)\n",
+              scale);
   y = pad;
   for (size_t i = 0; i < sprites.size(); ++i) {
     const Sprite& s = sprites[i];
     char line[256];
     const int fw1 = s.frames ? s.width / s.frames : 0;
-    std::snprintf(line, sizeof line, "%3zu  %-26s %5dx%-5d %6d  %4dx%-4d  %6.1f %-6.1f%s%s", i, s.name.c_str(),
-                  s.width, s.height, s.frames, fw1, s.height, s.ox, s.oy, s.origin_given ? "" : " (centre)",
-                  s.image ? "" : "  FAILED");
+    std::snprintf(line, sizeof line, "%3zu  %-26s %5dx%-5d %6d  %4dx%-4d  %6.1f %-6.1f%s%s", i,
+                  s.name.c_str(), s.width, s.height, s.frames, fw1, s.height, s.ox, s.oy,
+                  s.origin_given ? "" : " (centre)", s.image ? "" : "  FAILED");
     std::puts(line);
     // Heading on the sheet: row number, name, frame size.
     std::string h1 = std::to_string(i) + " " + s.name;
@@ -383,7 +463,10 @@ int main(int argc, char** argv) {
     int hx = pad + draw_text(cv, pad, y + 2, name_up, s.image ? text_c : 0xFFFF5050);
     draw_text(cv, hx + 12, y + 2, h2, dim_c);
     y += head;
-    if (!s.image) { y += pad; continue; }
+    if (!s.image) {
+      y += pad;
+      continue;
+    }
     const int fw = s.image->w / s.frames, fh = s.image->h;
     int bottom = y;
     for (int f = 0; f < s.frames; ++f) {
@@ -392,10 +475,14 @@ int main(int argc, char** argv) {
       for (int yy = 0; yy < fh; ++yy)
         for (int xx = 0; xx < fw; ++xx) {
           Uint32 c;
-          if (bg == "sea") c = 0xFF0F4F5F;
-          else if (bg == "dark") c = 0xFF101010;
-          else if (bg == "light") c = 0xFFE0E0E0;
-          else c = (((xx / 8) + (yy / 8)) & 1) ? 0xFF8C8C8C : 0xFF6A6A6A;
+          if (bg == "sea")
+            c = 0xFF0F4F5F;
+          else if (bg == "dark")
+            c = 0xFF101010;
+          else if (bg == "light")
+            c = 0xFFE0E0E0;
+          else
+            c = (((xx / 8) + (yy / 8)) & 1) ? 0xFF8C8C8C : 0xFF6A6A6A;
           cv.put(p.x + xx, p.y + yy, c);
         }
       const Uint8* src = static_cast<const Uint8*>(s.image->pixels);
@@ -416,8 +503,8 @@ int main(int argc, char** argv) {
     y = bottom + pad * 2;
   }
 
-  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormatFrom(cv.px.data(), cv.w, cv.h, 32, cv.w * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormatFrom(cv.px.data(), cv.w, cv.h, 32, cv.w * 4, SDL_PIXELFORMAT_ARGB8888);
   int rc = 0;
   if (!sheet || IMG_SavePNG(sheet, out.c_str()) != 0) {
     std::fprintf(stderr, "spritesheet: cannot write %s: %s\n", out.c_str(), SDL_GetError());
@@ -426,7 +513,8 @@ int main(int argc, char** argv) {
     std::printf("wrote %s (%dx%d), %zu sprites\n", out.c_str(), cv.w, cv.h, sprites.size());
   }
   if (sheet) SDL_FreeSurface(sheet);
-  for (auto& s : sprites) if (s.image) SDL_FreeSurface(s.image);
+  for (auto& s : sprites)
+    if (s.image) SDL_FreeSurface(s.image);
 
   for (const auto& f : failures) std::fprintf(stderr, "spritesheet: FAILED %s\n", f.c_str());
   if (!failures.empty()) rc = 1;
