@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "game.h"
-#include "names.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv::bench {

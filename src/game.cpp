@@ -10,7 +10,7 @@
 #include "enemy_fleet/enemy_fleet.h"
 #include "front_end/front_end.h"
 #include "island_defences/island_defences.h"
-#include "names.h"
+#include "common/names.h"
 #include "placeholders.h"
 #include "sound/catalog.h"
 #include "wrecks/wrecks.h"

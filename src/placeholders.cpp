@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "fields.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

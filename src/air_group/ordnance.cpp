@@ -4,10 +4,10 @@
 #include <span>
 
 #include "air_group/air_group.h"
-#include "fields.h"
-#include "game_sound.h"
-#include "look.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/game_sound.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
 

@@ -4,10 +4,10 @@
 // wreck of every plane of the player's side.
 #include "air_group/air_group.h"
 #include "battle_control/battle_control.h"
-#include "fields.h"
-#include "game_sound.h"
-#include "look.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/game_sound.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

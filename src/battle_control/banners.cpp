@@ -4,8 +4,8 @@
 #include <string>
 
 #include "battle_control/battle_control.h"
-#include "look.h"
-#include "names.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

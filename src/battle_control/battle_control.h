@@ -2,7 +2,7 @@
 // battle's own keys; the banners and alerts; the touch regions.
 #pragma once
 
-#include "fields.h"
+#include "common/fields.h"
 #include "runtime/kind.h"
 #include "runtime/names.h"
 

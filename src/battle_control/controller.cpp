@@ -7,7 +7,7 @@
 
 #include "battle_control/battle_control.h"
 #include "front_end/settings.h"
-#include "names.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

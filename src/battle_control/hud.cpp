@@ -8,9 +8,9 @@
 #include <string>
 
 #include "battle_control/battle_control.h"
-#include "fields.h"
-#include "look.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

@@ -3,8 +3,8 @@
 // palms oPalm, land targets, the coast gun mount oCoastGunMount, and the drifting
 // clouds oCloud. Everything is placed by the map creator when a battle room starts.
 #include "battle_map/battle_map.h"
-#include "fields.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

@@ -3,7 +3,7 @@
 // reinforcement timers. Also the battle rooms: a controller first, then the map
 // creator.
 #include "battle_map/battle_map.h"
-#include "names.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "fields.h"
-#include "game_sound.h"
-#include "look.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/game_sound.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

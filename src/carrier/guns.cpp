@@ -3,10 +3,10 @@
 // its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.
 #include "air_group/air_group.h"
 #include "carrier/carrier.h"
-#include "fields.h"
-#include "game_sound.h"
-#include "look.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/game_sound.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
 

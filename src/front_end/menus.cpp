@@ -6,8 +6,8 @@
 
 #include "front_end/front_end.h"
 #include "front_end/settings.h"
-#include "look.h"
-#include "names.h"
+#include "common/look.h"
+#include "common/names.h"
 
 namespace mv {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "names.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "fields.h"
+#include "common/fields.h"
 #include "harness/script.h"
-#include "names.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

@@ -4,11 +4,11 @@
 // tanks oFuelTank, and the obstacles oHedgehog and oBarbedWire.
 #include "battle_control/battle_control.h"
 #include "enemy_fleet/enemy_fleet.h"
-#include "fields.h"
-#include "game_sound.h"
+#include "common/fields.h"
+#include "common/game_sound.h"
 #include "island_defences/island_defences.h"
-#include "look.h"
-#include "names.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
 

@@ -3,9 +3,9 @@
 // and floating debris oFloatingCrate. None of them changes the battle.
 #include "wrecks/wrecks.h"
 
-#include "fields.h"
-#include "look.h"
-#include "names.h"
+#include "common/fields.h"
+#include "common/look.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {

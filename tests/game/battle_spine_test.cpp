@@ -2,7 +2,7 @@
 // and defeat that end a battle.
 #include "battle_control/battle_control.h"
 #include "game_fixture.h"
-#include "names.h"
+#include "common/names.h"
 
 using namespace mv;
 using mvtest::Game;

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "fields.h"
+#include "common/fields.h"
 #include "game_fixture.h"
-#include "names.h"
+#include "common/names.h"
 
 using namespace mv;
 using mvtest::Battle;

@@ -1,9 +1,9 @@
 // The enemy's guns and shells, the island defences, and the cargo ship.
 #include <cmath>
 
-#include "fields.h"
+#include "common/fields.h"
 #include "game_fixture.h"
-#include "names.h"
+#include "common/names.h"
 
 using namespace mv;
 using mvtest::Battle;

@@ -3,7 +3,7 @@
 
 #include "front_end/settings.h"
 #include "game_fixture.h"
-#include "names.h"
+#include "common/names.h"
 #include "runtime/ini.h"
 
 using namespace mv;

@@ -14,7 +14,7 @@
 
 #include "game.h"
 #include "harness/script.h"
-#include "names.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mvtest {

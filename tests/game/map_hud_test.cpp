@@ -1,9 +1,9 @@
 // The island map and the heads-up display.
 #include <cmath>
 
-#include "fields.h"
+#include "common/fields.h"
 #include "game_fixture.h"
-#include "names.h"
+#include "common/names.h"
 
 using namespace mv;
 using mvtest::Game;

@@ -1,9 +1,9 @@
 // The player's plane and the ordnance of the player's side.
 #include <cmath>
 
-#include "fields.h"
+#include "common/fields.h"
 #include "game_fixture.h"
-#include "names.h"
+#include "common/names.h"
 
 using namespace mv;
 using mvtest::Battle;

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "names.h"
+#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {
