@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "game.h"
 #include "common/names.h"
+#include "game.h"
 #include "runtime/world.h"
 
 namespace mv::bench {

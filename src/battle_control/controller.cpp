@@ -6,8 +6,8 @@
 #include <array>
 
 #include "battle_control/battle_control.h"
-#include "front_end/settings.h"
 #include "common/names.h"
+#include "front_end/settings.h"
 #include "runtime/world.h"
 
 namespace mv {

@@ -1,9 +1,9 @@
 // The enemy's cargo ship oCargoShip: a primary target lying at sea with one
 // anti-aircraft gun ahead of its bow, and its sinking wreck oCargoShipDest.
-#include "enemy_fleet/enemy_fleet.h"
 #include "common/fields.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "enemy_fleet/enemy_fleet.h"
 #include "runtime/world.h"
 
 namespace mv {

@@ -4,11 +4,11 @@
 // oAA_bullet with its standing burst oFlak.
 #include "battle_control/battle_control.h"
 #include "carrier/carrier.h"
-#include "enemy_fleet/enemy_fleet.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "enemy_fleet/enemy_fleet.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "front_end/front_end.h"
-#include "front_end/settings.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "front_end/front_end.h"
+#include "front_end/settings.h"
 
 namespace mv {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/fields.h"
-#include "harness/script.h"
 #include "common/names.h"
+#include "harness/script.h"
 #include "runtime/world.h"
 
 namespace mv {

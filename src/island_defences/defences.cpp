@@ -3,12 +3,12 @@
 // and armour oArmor with their machine-gun shot oLandMg, army camps oArmyCamp, fuel
 // tanks oFuelTank, and the obstacles oHedgehog and oBarbedWire.
 #include "battle_control/battle_control.h"
-#include "enemy_fleet/enemy_fleet.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
-#include "island_defences/island_defences.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "enemy_fleet/enemy_fleet.h"
+#include "island_defences/island_defences.h"
 #include "runtime/world.h"
 #include "wrecks/wrecks.h"
 

@@ -1,8 +1,8 @@
 // The battle's spine: the controller's views and keys, the banners and the victory
 // and defeat that end a battle.
 #include "battle_control/battle_control.h"
-#include "game_fixture.h"
 #include "common/names.h"
+#include "game_fixture.h"
 
 using namespace mv;
 using mvtest::Game;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "common/fields.h"
-#include "game_fixture.h"
 #include "common/names.h"
+#include "game_fixture.h"
 
 using namespace mv;
 using mvtest::Battle;

@@ -1,9 +1,9 @@
 // The settings, their file, and the screens outside a battle, played by taps.
 #include <algorithm>
 
+#include "common/names.h"
 #include "front_end/settings.h"
 #include "game_fixture.h"
-#include "common/names.h"
 #include "runtime/ini.h"
 
 using namespace mv;

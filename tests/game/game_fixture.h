@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/names.h"
 #include "game.h"
 #include "harness/script.h"
-#include "common/names.h"
 #include "runtime/world.h"
 
 namespace mvtest {

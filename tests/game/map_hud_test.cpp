@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "common/fields.h"
-#include "game_fixture.h"
 #include "common/names.h"
+#include "game_fixture.h"
 
 using namespace mv;
 using mvtest::Game;
