@@ -207,6 +207,10 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
 }
 
 void Monkey::drive(World& w, std::uint64_t) {
+  if (!home_.empty() && w.room().name != home_) {
+    w.go_to_room(home_);
+    return;
+  }
   // Quitting would end the run: everything else is fair game, restarts included.
   const int k = static_cast<int>(rng_.irandom(1, kKeyCount - 1));
   const Key key = static_cast<Key>(k);

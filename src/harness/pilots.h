@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "runtime/random.h"
 #include "runtime/types.h"
@@ -34,13 +35,18 @@ class Autopilot {
   int raise_step_ = 0;
 };
 
+// The monkey plays in the room it was started in: when a restart, a won or lost battle
+// or a button takes the game elsewhere, it goes straight back, so that a soak of a battle
+// room keeps measuring that battle room.
 class Monkey {
  public:
-  explicit Monkey(std::uint64_t seed) : rng_(seed ^ 0x6d6f6e6b6579ull) {}
+  Monkey(std::uint64_t seed, std::string home_room)
+      : rng_(seed ^ 0x6d6f6e6b6579ull), home_(std::move(home_room)) {}
   void drive(World& w, std::uint64_t frame);
 
  private:
   Random rng_;
+  std::string home_;
   std::int64_t next_finger_ = 5000;
 };
 

@@ -100,7 +100,8 @@ std::string instance_json(World& w, const Instance& p) {
 
 }  // namespace
 
-std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing) {
+std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing,
+                        const std::vector<Outcome>& outcomes) {
   std::string o = "{";
   o += "\"frame\": " + std::to_string(w.frame()) + ", ";
   o += "\"room\": " + json_string(w.room().name) + ", ";
@@ -133,7 +134,28 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
     first = false;
     o += json_string(name) + ": " + std::to_string(c.first);
   }
-  o += "}, \"switched_off\": {";
+  // Every kind that came into being during the run, however many are left.
+  o += "}, \"created\": {";
+  first = true;
+  std::map<std::string, std::uint64_t> made;
+  for (std::uint16_t i = 1; i <= n; ++i) {
+    const KindRef k = KindRef::from_id(i);
+    if (w.made(k) > 0) made[k.name()] = w.made(k);
+  }
+  for (const auto& [name, c] : made) {
+    if (!first) o += ", ";
+    first = false;
+    o += json_string(name) + ": " + std::to_string(c);
+  }
+  o += "}, \"outcomes\": [";
+  first = true;
+  for (const Outcome& oc : outcomes) {
+    if (!first) o += ", ";
+    first = false;
+    o += "{\"frame\": " + std::to_string(oc.frame) + ", \"result\": " + (oc.won ? "\"won\"" : "\"lost\"") +
+         ", \"room\": " + json_string(oc.room) + "}";
+  }
+  o += "], \"switched_off\": {";
   first = true;
   for (const auto& [name, c] : counts) {
     if (c.second == 0) continue;

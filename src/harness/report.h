@@ -1,6 +1,7 @@
 // The run report: one JSON object describing the world at exit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,17 @@ struct Timing {
   double frame_ms_max = 0;
 };
 
-// Writes the report. `dump` names kinds or groups whose instances are listed.
-std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing);
+// A battle won or lost during the run: the frame its banner came up, and the room.
+struct Outcome {
+  std::uint64_t frame = 0;
+  bool won = false;
+  std::string room;
+};
+
+// Writes the report. `dump` names kinds or groups whose instances are listed;
+// `outcomes` are the battles won and lost during the run, in order.
+std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing,
+                        const std::vector<Outcome>& outcomes = {});
 
 // Median and maximum of frame times, the first frame left out of both.
 Timing summarise_frames(const std::vector<double>& frame_ms);

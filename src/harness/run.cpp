@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "common/names.h"
 #include "game.h"
 #include "harness/audit.h"
 #include "harness/cli.h"
@@ -83,9 +84,10 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace();
   std::optional<Monkey> monkey;
-  if (o.monkey) monkey.emplace(o.seed.value_or(w.random().seed()));
+  if (o.monkey) monkey.emplace(o.seed.value_or(w.random().seed()), w.room().name);
 
   std::vector<double> frame_ms;
+  std::vector<Outcome> outcomes;
   int code = 0;
   while (!w.quitting()) {
     if (!platform.poll(w)) break;
@@ -105,8 +107,11 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     bool shot = false;
     for (const auto& s : o.screenshots) shot |= s.frame == next;
     w.set_drawing(shot || platform.wants_drawing(next));
+    const std::uint64_t wins = w.made(oMissionWin), losses = w.made(oMissionLose);
     w.step();
     frame_ms.push_back(w.last_frame_ms());
+    if (w.made(oMissionWin) > wins) outcomes.push_back({w.frame(), true, w.room().name});
+    if (w.made(oMissionLose) > losses) outcomes.push_back({w.frame(), false, w.room().name});
     for (const auto& s : o.screenshots) {
       if (s.frame != next) continue;
       std::string error;
@@ -127,7 +132,7 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     platform.pace();
   }
   if (recorder) recorder->finish(w.frame());
-  if (o.report) out << make_report(w, o.dump, summarise_frames(frame_ms)) << "\n";
+  if (o.report) out << make_report(w, o.dump, summarise_frames(frame_ms), outcomes) << "\n";
   return code;
 }
 

@@ -127,6 +127,7 @@ void World::attach(Instance& inst) {
   KindState& k = ks(inst.kind);
   k.list.push_back(&inst);
   ++k.alive;
+  ++k.made;
   if (reg_.get(inst.kind).still) ++still_epoch_;
   if (inst.off_) ++k.off;
   if (k.grid) k.grid->add(&inst);

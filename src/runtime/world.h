@@ -127,6 +127,12 @@ class World {
   // Instances switched on or off (the report's counts).
   int count_all(KindRef k) const;
   int count_off(KindRef k) const;
+  // Instances that became kind `k` (spawned or converted into it) since the World was
+  // made, across rooms and restarts.
+  std::uint64_t made(KindRef k) const {
+    const KindState* s = ks_if(k);
+    return s ? s->made : 0;
+  }
 
   // ---- queries ----
   Rect bbox(const Instance& inst) const;
@@ -219,7 +225,8 @@ class World {
     int off = 0;                  // switched off on their own
     std::uint32_t off_stamp = 0;  // switch_off(kind) stamp
     std::unique_ptr<KindGrid> grid;
-    bool stale = false;  // list holds removed or converted entries
+    bool stale = false;      // list holds removed or converted entries
+    std::uint64_t made = 0;  // instances that became this kind (spawned or converted) over the run
   };
   friend class KindGrid;
   friend class StillGround;

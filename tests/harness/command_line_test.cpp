@@ -188,6 +188,28 @@ TEST(Report, SameSeedSameReportAndAnotherSeedAnother) {
   EXPECT_NE(a.find("\"timers\": {\"0\":"), std::string::npos);
 }
 
+// What came into being counts spawns and conversions alike, and survives a change of
+// room that removes every instance; the outcomes are listed in the order they came.
+TEST(Report, CountsWhatCameIntoBeingOverTheRunAndListsTheOutcomes) {
+  const KindRef kWreck{"hDrifterWreck"};
+  mvtest::TestWorld t;
+  t.reg.kind(kDrifter).sprite(mvtest::sBox);
+  t.reg.kind(kWreck).sprite(mvtest::sBox);
+  World& w = t.start();
+  for (int i = 0; i < 3; ++i) w.spawn(kDrifter, 100, 100);
+  w.convert(*w.first(kDrifter), kWreck);
+  w.go_to_room("rOther");
+  w.step();
+  w.spawn(kDrifter, 10, 10);
+  const std::string r = make_report(w, {}, {}, {{120, true, "rTest"}, {900, false, "rOther"}});
+  EXPECT_NE(r.find("\"created\": {\"hDrifter\": 4, \"hDrifterWreck\": 1}"), std::string::npos) << r;
+  EXPECT_NE(r.find("\"outcomes\": [{\"frame\": 120, \"result\": \"won\", \"room\": \"rTest\"}, "
+                   "{\"frame\": 900, \"result\": \"lost\", \"room\": \"rOther\"}]"),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("\"counts\": {\"hDrifter\": 1}"), std::string::npos) << r;
+}
+
 TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
   EXPECT_EQ(json_number(std::nan("")), "null");
   EXPECT_EQ(json_number(1.0 / 0.0), "null");
