@@ -264,12 +264,16 @@ void place_title(World& w) {
   w.spawn(oMenuFocus, 0, 0, -10);
 }
 
+constexpr double kPageArrowX = 679, kPageArrowY = 322;
+
 void place_options(World& w) {
   w.spawn(oOptions, 400, 225, 50);
   for (auto [x, y] :
        {std::pair{320.0, 208.0}, {320.0, 288.0}, {592.0, 208.0}, {592.0, 288.0}, {704.0, 384.0}})
     w.spawn(o128x64, x, y, 0);
-  w.spawn(oArrowDown, 672, 320, 0);
+  // Right of the lower setting button and above BACK, clear of both, so one tap never
+  // both turns the page and changes a setting.
+  w.spawn(oArrowDown, kPageArrowX, kPageArrowY, 0);
   w.spawn(oMenuFocus, 0, 0, -10);
 }
 

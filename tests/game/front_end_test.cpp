@@ -20,6 +20,25 @@ std::vector<std::string> all_settings(const World& w) {
   return out;
 }
 
+// A tap presses one thing: no two buttons of a screen overlap.
+TEST(Screens, NoTwoButtonsOfAScreenOverlap) {
+  Game g;
+  World& w = g.launch();
+  for (const char* room : {"rTitle", "rOptions", "rAbout", "rScenarios"}) {
+    w.go_to_room(room);
+    g.steps(1);
+    std::vector<Instance*> buttons;
+    for (KindRef k : {o128x64, oArrowDown, obj_QFN})
+      for (Instance* p : w.all_of(k)) buttons.push_back(p);
+    ASSERT_FALSE(buttons.empty()) << room;
+    for (size_t i = 0; i < buttons.size(); ++i)
+      for (size_t j = i + 1; j < buttons.size(); ++j)
+        EXPECT_FALSE(w.bbox(*buttons[i]).overlaps(w.bbox(*buttons[j])))
+            << room << ": " << buttons[i]->kind.name() << " at " << buttons[i]->x << "," << buttons[i]->y
+            << " and " << buttons[j]->kind.name() << " at " << buttons[j]->x << "," << buttons[j]->y;
+  }
+}
+
 TEST(Settings, NoFileGivesTheDefaultsAndTheFirstDifficultyPressGivesHard) {
   Game g;
   World& w = g.launch();
@@ -108,7 +127,7 @@ TEST(Settings, ChangesSurviveARestartAndRandomIsResolvedInMemoryOnly) {
   g.tap(592, 288);  // Islands: Some -> Lots
   g.tap(592, 288);  // -> Random
   EXPECT_EQ(g.text("islands"), "Random");
-  g.tap(672, 320);  // page 2
+  g.tap(679, 322);  // page 2
   g.tap(320, 208);  // Map Size: Medium -> Large
   g.tap(704, 384);  // BACK saves
   g.steps(1);
@@ -220,12 +239,12 @@ TEST(Screens, EveryScreenOpensAndReturnsAndThePageArrowWraps) {
   }
   auto page = [&] { return static_cast<int>(w.first(oOptions)->get(Field{"page"})); };
   EXPECT_EQ(page(), 1);
-  g.tap(672, 320);
+  g.tap(679, 322);
   EXPECT_EQ(page(), 2);
-  g.tap(672, 320);
-  g.tap(672, 320);
+  g.tap(679, 322);
+  g.tap(679, 322);
   EXPECT_EQ(page(), 1);
-  g.tap(672, 320);
+  g.tap(679, 322);
   g.tap(704, 384);
   g.steps(1);
   g.tap(640, 192);
