@@ -18,6 +18,14 @@ void place(Instance& self, double x, double y) {
   self.y = y;
 }
 
+// Under a banner that waits for the player, once it will take the press: a small line
+// saying how to go on.
+constexpr char kContinueHint[] = "Tap or press Space to continue";
+
+void draw_continue_hint(World& w, double y) {
+  w.gfx().text(Font::Font2, 400, y, kContinueHint, look::kLightGrey, 0.75, Align::Center);
+}
+
 // ---- the start banner ----
 
 void start_create(World& w, Instance& self) {
@@ -49,14 +57,24 @@ void start_draw(World& w, Instance& self) {
     w.gfx().text(Font::Font2, left, y, l.text, l.c, 1.0);
     y += w.gfx().text_height(Font::Font2, l.text) + 6;
   }
+  if (self.flag(close)) draw_continue_hint(w, top + height + 22);
 }
 
-void start_pressed(World& w, Instance& self, Point, Point) {
-  if (!self.flag(close)) return;
+void place_carrier(World& w, Instance& self) {
   const double x = w.random().pick({160.0, w.room_width() - 160});
   Instance* cv = w.spawn(oCarrier, x, w.room_height() / 2, 0);
   if (cv && x != 160.0) cv->angle = 180;
   w.remove(self);
+}
+
+void start_pressed(World& w, Instance& self, Point, Point) {
+  if (!self.flag(close)) return;
+  place_carrier(w, self);
+}
+
+// Space (the gamepad's A) goes on as a press does, for a player without a pointer.
+void start_key(World& w, Instance& self, Key k) {
+  if (k == Key::Space && self.flag(close)) place_carrier(w, self);
 }
 
 // ---- win and lose ----
@@ -98,6 +116,11 @@ constexpr Color kRed = look::kRed;
 constexpr Color kYellow = look::kYellow;
 constexpr Color kGreen = look::kGreen;
 constexpr Color kGrey = look::kLightGrey;
+
+void win_draw(World& w, Instance& self) {
+  alert_draw<kWin, &kGreen>(w, self);
+  if (self.flag(close)) draw_continue_hint(w, self.y + w.gfx().text_height(Font::Font1, kWin) / 2 + 24);
+}
 
 // ---- the outside-theatre notice ----
 
@@ -143,6 +166,7 @@ void register_banners(Registry& reg) {
       .on_create(start_create)
       .on_timer(0, [](World&, Instance& self) { self[close] = 1; })
       .on_screen_pressed(start_pressed)
+      .on_key_pressed(start_key)
       .on_gui_overlay(start_draw);
   reg.kind(oMissionWin)
       .on_create(win_create)
@@ -150,7 +174,10 @@ void register_banners(Registry& reg) {
       .on_screen_pressed([](World& w, Instance& self, Point, Point) {
         if (self.flag(close)) w.restart_game();
       })
-      .on_gui_overlay(alert_draw<kWin, &kGreen>);
+      .on_key_pressed([](World& w, Instance& self, Key k) {
+        if (k == Key::Space && self.flag(close)) w.restart_game();
+      })
+      .on_gui_overlay(win_draw);
   reg.kind(oMissionLose)
       .on_create(lose_create)
       .on_timer(0, [](World& w, Instance&) { w.restart_game(); })

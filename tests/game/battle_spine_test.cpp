@@ -42,6 +42,20 @@ TEST(Battle, StartBannerWaits60FramesThenPlacesTheCarrier) {
   EXPECT_EQ(w.view(0).follow, cv->id);  // the camera rule
 }
 
+// A player with only a keyboard or a gamepad goes on from the start banner with Space,
+// and not before the banner takes a press.
+TEST(Battle, SpaceGoesOnFromTheStartBannerAsATapDoes) {
+  Game g(4);
+  World& w = battle(g);
+  g.steps(30);
+  g.key(Key::Space);  // too early
+  EXPECT_EQ(w.count(oCarrier), 0);
+  g.steps(30);
+  g.key(Key::Space);
+  EXPECT_EQ(w.count(oCarrier), 1);
+  EXPECT_EQ(w.count(oMissionStart), 0);
+}
+
 // The sea cleared of every target and flag, as at the end of a battle.
 void clear_targets(World& w) {
   for (Instance* p : w.all_of(oPrimaryTargets)) w.remove(*p);
@@ -72,6 +86,17 @@ TEST(Battle, VictoryCheckEvery90FramesEvenUnderTheStartBanner) {
   h.tap(10, 10);
   h.steps(1);
   EXPECT_EQ(v.room().name, "rTitle");
+  // Space does as the press does, and not before.
+  Game k;
+  World& u = battle(k);
+  clear_targets(u);
+  k.steps(90 + 100);
+  k.key(Key::Space);
+  EXPECT_EQ(u.room().name, "rMapSmall");
+  k.steps(30);
+  k.key(Key::Space);
+  k.steps(1);
+  EXPECT_EQ(u.room().name, "rTitle");
 }
 
 TEST(Battle, TheLoseBannerRestartsByItself150FramesLater) {
