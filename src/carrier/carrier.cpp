@@ -41,8 +41,8 @@ constexpr double kThrottleStep = 0.01;  // speed a frame, gained or lost (W, S, 
 constexpr double kFullAhead = 1;
 constexpr double kFullAstern = -1;
 constexpr double kReverseCallBelow = 0.1;  // the reverse-throttle call, below this speed
-// The HUD's wheel turns a degree a frame of helm; its throttle handle rides from 50 to
-// 200 half a unit a frame, and all stop puts it at 128.
+// The HUD's wheel and throttle handle move with the helm; all stop sets the handle
+// back to its stop mark.
 constexpr double kWheelStep = 1;
 constexpr double kHandleTop = 200, kHandleBottom = 50, kHandleStep = 0.5, kHandleAllStop = 128;
 
