@@ -41,13 +41,13 @@ constexpr IslandShape kIslandShapes[] = {{IslandSize::Small, 10, 80},
                                          {IslandSize::Huge, 40, 320}};
 constexpr std::int64_t kMaxSurf = 3;  // surf pieces on a terrain piece
 
-// What grows on a piece of land: decorations (grass, rocks, sea oats) 8 to 72 from its
-// centre, palms 32 to 72, and sometimes a reef of rocks 80 to 192 out.
+// What grows on a piece of land, and how far from its centre: decorations (grass,
+// rocks, sea oats), palms, and now and then a reef of rocks further out.
 constexpr std::int64_t kMaxDecorations = 20, kMaxPalms = 8, kMaxReefRocks = 20;
 constexpr double kDecorationsFrom = 8, kPalmsFrom = 32, kGrowthTo = 72;
 constexpr double kReefFrom = 80, kReefTo = 192;
-constexpr std::int64_t kMaxSeaOats = 32;  // in a clump, within 32 of its place
-constexpr std::int64_t kSeaOatsSpread = 32;
+// A clump of sea oats: up to this many, this far about its place.
+constexpr std::int64_t kMaxSeaOats = 32, kSeaOatsSpread = 32;
 
 // Clouds drift west.
 constexpr double kCloudSpeed = 0.1, kCloudAlpha = 0.7;
