@@ -24,6 +24,13 @@ const SpriteRef sTorpedoExplosion{"sTorpedoExplosion"};
 
 enum class Wreck { TargetDest, ZeroDest, G4MDest, Infantry };
 
+// The one timer of each: the life of oPlaneBullet, oExplosion, oTorpedo's run and
+// oTorpedoExplosion.
+enum PlaneBulletTimer : int { kShotLifeTimer = 0 };
+enum ExplosionTimer : int { kBlastTimer = 0 };
+enum TorpedoTimer : int { kRunTimer = 0 };
+enum TorpedoExplosionTimer : int { kSplashTimer = 0 };
+
 // ---- the gun shot ----
 
 struct ShotRow {
@@ -97,7 +104,7 @@ void shot_contact(World& w, Instance& shot, Instance& target) {
 void shot_create(World& w, Instance& self) {
   if (sound_on(w) && !w.playing(sndPlaneMg) && within_earshot(w, self, 2000, {oCarrier, oPlane, oMarines}))
     w.play(sndPlaneMg);
-  w.set_timer(self, 0, 60);
+  w.set_timer(self, kShotLifeTimer, 60);
 }
 
 // ---- the blast ----
@@ -161,7 +168,7 @@ void blast_create(World& w, Instance& self) {
   w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
   if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oPlane, oMarines})) w.play(sndExplosion);
   if (chatter_on(w) && w.random().irandom(0, 6) == 0 && !w.playing(sndBamWoohoo)) w.play(sndBamWoohoo);
-  w.set_timer(self, 0, 20);
+  w.set_timer(self, kBlastTimer, 20);
 }
 
 // ---- the bomb and the torpedo ----
@@ -186,7 +193,7 @@ void torpedo_create(World& w, Instance& self) {
   self[scaling] = 0.8;
   self.xscale = self.yscale = 0.8;
   play_call(w, sndTorpedoAway);
-  w.set_timer(self, 0, 300);
+  w.set_timer(self, kRunTimer, 300);
 }
 
 void torpedo_frame(World&, Instance& self) {
@@ -254,10 +261,14 @@ void sink_ship(World& w, Instance& ship, KindRef wreck) {
 }
 
 void register_ordnance(Registry& reg) {
-  KindDef shot = reg.kind(oPlaneBullet).sprite(sPlaneBullet).on_create(shot_create).on_timer(0, remove_self);
+  KindDef shot = reg.kind(oPlaneBullet)
+                     .sprite(sPlaneBullet)
+                     .on_create(shot_create)
+                     .on_timer(kShotLifeTimer, remove_self);
   for (const ShotRow& r : kShotTable) shot.on_contact(r.target, shot_contact);
 
-  KindDef blast = reg.kind(oExplosion).sprite(sExplosion).on_create(blast_create).on_timer(0, remove_self);
+  KindDef blast =
+      reg.kind(oExplosion).sprite(sExplosion).on_create(blast_create).on_timer(kBlastTimer, remove_self);
   for (KindRef k : kBlastOutright) blast.on_contact(k, blast_outright);
   for (KindRef k : kBlastInfantry) blast.on_contact(k, blast_infantry);
   for (const OnceRow& r : kBlastOnce) blast.on_contact(r.target, blast_once);
@@ -267,7 +278,7 @@ void register_ordnance(Registry& reg) {
       .sprite(sTorpedo)
       .on_create(torpedo_create)
       .on_frame(torpedo_frame)
-      .on_timer(0, remove_self)
+      .on_timer(kRunTimer, remove_self)
       .on_contact(oIslandTerrain, [](World& w, Instance& self, Instance&) { w.remove(self); });
   reg.kind(oTorpedoExplosion)
       .sprite(sTorpedoExplosion)
@@ -277,9 +288,9 @@ void register_ordnance(Registry& reg) {
         w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
         if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oLCP, oPlane, oMarines}))
           w.play(sndExplosion);
-        w.set_timer(self, 0, 20);
+        w.set_timer(self, kSplashTimer, 20);
       })
-      .on_timer(0, remove_self);
+      .on_timer(kSplashTimer, remove_self);
   // The ships take torpedo hits in their own contact handlers.
   for (const TorpedoRow& r : kTorpedoTable) reg.kind(r.target).on_contact(oTorpedo, ship_torpedoed);
 }

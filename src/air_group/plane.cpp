@@ -4,6 +4,7 @@
 // wreck of every plane of the player's side.
 #include "air_group/air_group.h"
 #include "battle_control/battle_control.h"
+#include "carrier/carrier.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
@@ -22,6 +23,31 @@ const SpriteRef sPlaneDest{"sPlaneDest"};
 
 enum class TakeOff { Waiting = 0, Climb = 1, Flying = 2 };
 
+// oPlane's timers.
+enum PlaneTimer : int {
+  kGunTimer = 0,    // the gun repeats while Space is held
+  kFuelTimer = 1,   // a unit of fuel burnt
+  kClimbTimer = 7,  // the plane may start to climb
+};
+// oPlaneDest's timer.
+enum PlaneWreckTimer : int { kSmokeTimer = 0 };
+
+constexpr double kPlaneHp = 100;
+constexpr int kGunPeriod = 15;   // frames between shots while Space is held
+constexpr int kFuelPeriod = 60;  // frames a unit of fuel lasts
+constexpr int kClimbDelay = 60;  // frames from the elevator to the climb
+// A plane leaves the deck at half size and grows to full size as it climbs.
+constexpr double kDeckScale = 0.5, kClimbGrowth = 0.005;
+constexpr double kFlyingSpeed = 3;
+constexpr double kTurnRate = 2;  // degrees a frame
+constexpr double kShotSpeed = 10;
+constexpr double kGunAhead = 16, kTorpedoAstern = -16;
+
+// The wreck spirals down: it falls at a fixed speed, shrinks to a tenth and fades,
+// trailing smoke every 1 to 15 frames.
+constexpr double kWreckSpeed = 2, kWreckShrink = 0.01, kWreckSmallest = 0.1, kWreckFade = 0.001;
+constexpr std::int64_t kMaxSmokePeriod = 15;
+
 struct Loadout {
   int bombs, torpedos, mg, fuel;
 };
@@ -34,7 +60,7 @@ bool flying(const Instance& p) { return p.word<TakeOff>(takingoff) == TakeOff::F
 void plane_create(World& w, Instance& self) {
   w.follow_in_shown_views(self.id);
   self[landed] = 1;
-  self[hp] = 100;
+  self[hp] = kPlaneHp;
   const Instance* c = w.first(oController);
   const int k = c ? std::clamp(static_cast<int>(c->get(loadout)), 1, 9) : 1;
   const Loadout& l = kLoadouts[k - 1];
@@ -43,28 +69,28 @@ void plane_create(World& w, Instance& self) {
   self[torpedos] = l.torpedos;
   self[fuel] = l.fuel;
   self.set_word(takingoff, TakeOff::Waiting);
-  w.set_timer(self, 0, 15);
-  w.set_timer(self, 1, 60);
-  w.set_timer(self, 7, 60);
-  self.xscale = self.yscale = 0.5;
+  w.set_timer(self, kGunTimer, kGunPeriod);
+  w.set_timer(self, kFuelTimer, kFuelPeriod);
+  w.set_timer(self, kClimbTimer, kClimbDelay);
+  self.xscale = self.yscale = kDeckScale;
 }
 
 void plane_frame(World& w, Instance& self) {
   if (!self.flag(landed)) self.direction = self.angle;
   if (self.flag(landed)) {
     if (const Instance* cv = w.first(oCarrier)) {
-      self.xscale = self.yscale = 0.5;
+      self.xscale = self.yscale = kDeckScale;
       self.frame = 0;
       self.frame_speed = 0;
-      const Point at = offset(cv->x, cv->y, -64, cv->angle);
+      const Point at = offset(cv->x, cv->y, kElevatorAlong, cv->angle);
       self.x = at.x;
       self.y = at.y;
       self.angle = cv->angle;
     }
   }
   if (self.word<TakeOff>(takingoff) == TakeOff::Climb && self.xscale < 1 && self.yscale < 1) {
-    self.xscale = std::min(1.0, self.xscale + 0.005);
-    self.yscale = std::min(1.0, self.yscale + 0.005);
+    self.xscale = std::min(1.0, self.xscale + kClimbGrowth);
+    self.yscale = std::min(1.0, self.yscale + kClimbGrowth);
     // A hundred steps of 0.005 land a hair off 1: that is full size.
     if (self.xscale > 1 - 1e-9) self.xscale = self.yscale = 1;
   }
@@ -72,9 +98,9 @@ void plane_frame(World& w, Instance& self) {
 }
 
 void fire(World& w, Instance& self) {
-  const Point at = offset(self.x, self.y, 16, self.angle);
+  const Point at = offset(self.x, self.y, kGunAhead, self.angle);
   if (Instance* s = w.spawn(oPlaneBullet, at.x, at.y, self.depth)) {
-    s->speed = 10;
+    s->speed = kShotSpeed;
     s->direction = s->angle = self.angle;
   }
   self[mg] -= 1;
@@ -88,7 +114,7 @@ void plane_key_pressed(World& w, Instance& self, Key k) {
         self[landed] = 0;
         self.frame_speed = 0.5;
         self.direction = self.angle;
-        self.speed = 3;
+        self.speed = kFlyingSpeed;
       } else if (flying(self) && w.point_test(oCarrier, self.x, self.y)) {
         Instance* cv = w.first(oCarrier);
         (*cv)[planes] += 1;
@@ -109,7 +135,7 @@ void plane_key_pressed(World& w, Instance& self, Key k) {
       break;
     case Key::F1:
       if (flying(self) && self.get(torpedos) > 0) {
-        const Point at = offset(self.x, self.y, -16, self.angle);
+        const Point at = offset(self.x, self.y, kTorpedoAstern, self.angle);
         if (Instance* t = w.spawn(oTorpedo, at.x, at.y, self.depth)) t->angle = self.angle;
         self[torpedos] -= 1;
       }
@@ -123,10 +149,10 @@ void plane_key_held(World&, Instance& self, Key k) {
   if (!flying(self)) return;
   if (k == Key::A) {
     self.sprite = sPlaneLF;
-    self.angle += 2;
+    self.angle += kTurnRate;
   } else if (k == Key::D) {
     self.sprite = sPlaneRT;
-    self.angle -= 2;
+    self.angle -= kTurnRate;
   }
 }
 
@@ -135,12 +161,12 @@ void plane_key_released(World&, Instance& self, Key k) {
 }
 
 void held_fire(World& w, Instance& self) {
-  w.set_timer(self, 0, 15);
+  w.set_timer(self, kGunTimer, kGunPeriod);
   if (w.input().down(Key::Space) && flying(self) && self.get(mg) > 0) fire(w, self);
 }
 
 void burn_fuel(World& w, Instance& self) {
-  w.set_timer(self, 1, 60);
+  w.set_timer(self, kFuelTimer, kFuelPeriod);
   if (self.get(fuel) > 0) self[fuel] -= 1;
   if (self.get(fuel) > 0) return;
   self[fuel] = 0;
@@ -221,10 +247,10 @@ void wreck_create(World& w, Instance& self) {
   self[scaling] = 1;
   self.blend = look::kDarkSmoke;
   self.direction = w.random().real(0, 360);
-  self.speed = 2;
+  self.speed = kWreckSpeed;
   self.angle = self.direction;
   self.frame_speed = 0;
-  w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+  w.set_timer(self, kSmokeTimer, static_cast<int>(w.random().irandom(1, kMaxSmokePeriod)));
   if (chatter_on(w)) {
     const auto r = w.random().irandom(0, 11);
     const SoundRef calls[4] = {sndMayday, sndGoingDown, snd_imhit, sndAhhh};
@@ -236,16 +262,16 @@ void wreck_smoke(World& w, Instance& self) {
   const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
   const Color c = w.random().pick({look::kSmoke, look::kDarkSmoke, kBlack});
   w.effect(EffectType::Smoke, EffectSize::Small, x, y, c);
-  w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+  w.set_timer(self, kSmokeTimer, static_cast<int>(w.random().irandom(1, kMaxSmokePeriod)));
 }
 
 void wreck_frame(World& w, Instance& self) {
-  if (self.get(scaling) > 0.1 + 1e-9) {
-    self[scaling] -= 0.01;
+  if (self.get(scaling) > kWreckSmallest + 1e-9) {
+    self[scaling] -= kWreckShrink;
     self.xscale = self.yscale = self.get(scaling);
   }
-  self.alpha -= 0.001;
-  if (self.alpha <= 0 || self.get(scaling) <= 0.1 + 1e-9) {
+  self.alpha -= kWreckFade;
+  if (self.alpha <= 0 || self.get(scaling) <= kWreckSmallest + 1e-9) {
     if (w.random().irandom(0, 3) == 0) w.spawn(oLifeboat, self.x, self.y, 0);
     w.remove(self);
   }
@@ -262,9 +288,9 @@ void register_plane(Registry& reg) {
       .on_key_pressed(plane_key_pressed)
       .on_key_held(plane_key_held)
       .on_key_released(plane_key_released)
-      .on_timer(0, held_fire)
-      .on_timer(1, burn_fuel)
-      .on_timer(7, [](World&, Instance& self) { self.set_word(takingoff, TakeOff::Climb); })
+      .on_timer(kGunTimer, held_fire)
+      .on_timer(kFuelTimer, burn_fuel)
+      .on_timer(kClimbTimer, [](World&, Instance& self) { self.set_word(takingoff, TakeOff::Climb); })
       .on_left_room([](World& w, Instance&) {
         if (!w.exists(oOutsideTheater)) w.spawn(oOutsideTheater, 0, 0, 0);
       })
@@ -275,7 +301,7 @@ void register_plane(Registry& reg) {
   reg.kind(oPlaneDest)
       .sprite(sPlaneDest)
       .on_create(wreck_create)
-      .on_timer(0, wreck_smoke)
+      .on_timer(kSmokeTimer, wreck_smoke)
       .on_frame(wreck_frame);
 }
 

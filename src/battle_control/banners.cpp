@@ -13,6 +13,21 @@ namespace {
 
 const Field close{"close"};
 
+// Every banner and alert has one timer: when it may be closed, or when it goes.
+enum BannerTimer : int { kBannerTimer = 0 };
+
+// Frames before a press closes the start banner (and places the carrier) or the win
+// banner (and restarts), and before the lose banner restarts the game by itself.
+constexpr int kStartBannerDelay = 60;
+constexpr int kWinBannerDelay = 120;
+constexpr int kLoseBannerDelay = 150;
+// How long the alerts show.
+constexpr int kAlertFrames = 240;
+constexpr int kSortieReturnedFrames = 90;
+constexpr int kOutsideTheaterFrames = 210;  // then the unit outside is lost
+// The carrier comes into the battle this far in from the left or the right edge.
+constexpr double kCarrierStartIn = 160;
+
 void place(Instance& self, double x, double y) {
   self.x = x;
   self.y = y;
@@ -31,7 +46,7 @@ void draw_continue_hint(World& w, double y) {
 void start_create(World& w, Instance& self) {
   place(self, 400, 225);
   self[close] = 0;
-  w.set_timer(self, 0, 60);
+  w.set_timer(self, kBannerTimer, kStartBannerDelay);
 }
 
 void start_draw(World& w, Instance& self) {
@@ -61,9 +76,9 @@ void start_draw(World& w, Instance& self) {
 }
 
 void place_carrier(World& w, Instance& self) {
-  const double x = w.random().pick({160.0, w.room_width() - 160});
+  const double x = w.random().pick({kCarrierStartIn, w.room_width() - kCarrierStartIn});
   Instance* cv = w.spawn(oCarrier, x, w.room_height() / 2, 0);
-  if (cv && x != 160.0) cv->angle = 180;
+  if (cv && x != kCarrierStartIn) cv->angle = 180;
   w.remove(self);
 }
 
@@ -82,12 +97,12 @@ void start_key(World& w, Instance& self, Key k) {
 void win_create(World& w, Instance& self) {
   place(self, 400, 150);
   self[close] = 0;
-  w.set_timer(self, 0, 120);
+  w.set_timer(self, kBannerTimer, kWinBannerDelay);
 }
 
 void lose_create(World& w, Instance& self) {
   place(self, 400, 150);
-  w.set_timer(self, 0, 150);
+  w.set_timer(self, kBannerTimer, kLoseBannerDelay);
 }
 
 // ---- the timed alerts ----
@@ -95,7 +110,7 @@ void lose_create(World& w, Instance& self) {
 template <int Frames>
 void alert_create(World& w, Instance& self) {
   place(self, 400, 166);
-  w.set_timer(self, 0, Frames);
+  w.set_timer(self, kBannerTimer, Frames);
 }
 
 template <const char* Text, const Color* C>
@@ -164,13 +179,13 @@ void register_banners(Registry& reg) {
   reg.group(oMessageBoxes);
   reg.kind(oMissionStart)
       .on_create(start_create)
-      .on_timer(0, [](World&, Instance& self) { self[close] = 1; })
+      .on_timer(kBannerTimer, [](World&, Instance& self) { self[close] = 1; })
       .on_screen_pressed(start_pressed)
       .on_key_pressed(start_key)
       .on_gui_overlay(start_draw);
   reg.kind(oMissionWin)
       .on_create(win_create)
-      .on_timer(0, [](World&, Instance& self) { self[close] = 1; })
+      .on_timer(kBannerTimer, [](World&, Instance& self) { self[close] = 1; })
       .on_screen_pressed([](World& w, Instance& self, Point, Point) {
         if (self.flag(close)) w.restart_game();
       })
@@ -180,49 +195,49 @@ void register_banners(Registry& reg) {
       .on_gui_overlay(win_draw);
   reg.kind(oMissionLose)
       .on_create(lose_create)
-      .on_timer(0, [](World& w, Instance&) { w.restart_game(); })
+      .on_timer(kBannerTimer, [](World& w, Instance&) { w.restart_game(); })
       .on_gui_overlay(alert_draw<kLose, &kRed>);
 
   reg.kind(oCvl_sighted)
       .groups({oMessageBoxes})
-      .on_create(alert_create<240>)
-      .on_timer(0, remove_self)
+      .on_create(alert_create<kAlertFrames>)
+      .on_timer(kBannerTimer, remove_self)
       .on_gui_overlay(alert_draw<kCvlSighted, &kRed>);
   reg.kind(oAirstrikeIncoming)
       .groups({oMessageBoxes})
-      .on_create(alert_create<240>)
-      .on_timer(0, remove_self)
+      .on_create(alert_create<kAlertFrames>)
+      .on_timer(kBannerTimer, remove_self)
       .on_gui_overlay(alert_draw<kAirstrike, &kRed>);
   reg.kind(oG4M_airstrike)
       .groups({oMessageBoxes})
-      .on_create(alert_create<240>)
-      .on_timer(0, remove_self)
+      .on_create(alert_create<kAlertFrames>)
+      .on_timer(kBannerTimer, remove_self)
       .on_gui_overlay(alert_draw<kBombers, &kRed>);
   reg.kind(oUS_cvl_arrives)
       .groups({oMessageBoxes})
-      .on_create(alert_create<240>)
-      .on_timer(0, remove_self)
+      .on_create(alert_create<kAlertFrames>)
+      .on_timer(kBannerTimer, remove_self)
       .on_gui_overlay(alert_draw<kEscort, &kYellow>);
   reg.kind(oLST_enters)
       .groups({oMessageBoxes})
-      .on_create(alert_create<240>)
-      .on_timer(0, remove_self)
+      .on_create(alert_create<kAlertFrames>)
+      .on_timer(kBannerTimer, remove_self)
       .on_gui_overlay(alert_draw<kLst, &kRed>);
   reg.kind(oRecaptureFlag)
       .groups({oMessageBoxes})
-      .on_create(alert_create<240>)
-      .on_timer(0, remove_self)
+      .on_create(alert_create<kAlertFrames>)
+      .on_timer(kBannerTimer, remove_self)
       .on_gui_overlay(alert_draw<kRecapture, &kRed>);
   reg.kind(oSortieReturned)
-      .on_create(alert_create<90>)
-      .on_timer(0, remove_self)
+      .on_create(alert_create<kSortieReturnedFrames>)
+      .on_timer(kBannerTimer, remove_self)
       .on_gui_overlay(alert_draw<kSortie, &kGrey>);
   reg.kind(oOutsideTheater)
       .on_create([](World& w, Instance& self) {
         place(self, 400, 150);
-        w.set_timer(self, 0, 210);
+        w.set_timer(self, kBannerTimer, kOutsideTheaterFrames);
       })
-      .on_timer(0, outside_timeout)
+      .on_timer(kBannerTimer, outside_timeout)
       .on_gui_overlay(outside_draw);
 }
 

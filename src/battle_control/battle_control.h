@@ -15,6 +15,12 @@ void register_controller(Registry& reg);
 void register_banners(Registry& reg);
 void register_hud(Registry& reg);
 
+// The controller's timer that raises the lose banner, set by whatever sinks the
+// carrier: the carrier's wreck, or 30 frames after a sinking by shellfire.
+inline constexpr int kDefeatTimer = 3;
+inline constexpr int kDefeatDelay = 90;
+inline constexpr int kShellfireDefeatDelay = 30;
+
 // World extents of the four views, from the closest ("x4") to the widest ("x1").
 inline constexpr double kViewWidths[4] = {800, 1200, 1800, 2880};
 

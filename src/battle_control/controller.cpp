@@ -6,6 +6,7 @@
 #include <array>
 
 #include "battle_control/battle_control.h"
+#include "common/game_sound.h"
 #include "common/names.h"
 #include "front_end/settings.h"
 #include "runtime/world.h"
@@ -14,6 +15,18 @@ namespace mv {
 namespace {
 
 const SpriteRef sWave{"sWave"};
+
+// oController's timers; its defeat timer (kDefeatTimer) is set by others.
+enum ControllerTimer : int { kWaveTimer = 1, kVictoryTimer = 2 };
+static_assert(kDefeatTimer != kWaveTimer && kDefeatTimer != kVictoryTimer);
+// oCameraToCv's timer.
+enum CameraReturnTimer : int { kReturnTimer = 0 };
+
+constexpr int kVictoryCheckPeriod = 90;
+constexpr int kCameraReturnDelay = 90;  // frames before the views go back to the carrier
+// A wave mark on the sea in view every 1 to 30 frames, drifting up and fading.
+constexpr std::int64_t kWaveMaxPeriod = 30;
+constexpr double kWaveDrift = 0.05, kWaveFade = 0.01;
 
 bool in_tutorial(const World& w) { return w.room().name == "rTutorial"; }
 
@@ -60,9 +73,9 @@ void controller_create(World& w, Instance& self) {
   self[loadout_open] = 0;
   self[loadout] = 1;
   if (!in_tutorial(w)) w.spawn(oMissionStart, 400, 225, -100);
-  w.set_timer(self, 1, static_cast<int>(w.random().irandom(1, 30)));
+  w.set_timer(self, kWaveTimer, static_cast<int>(w.random().irandom(1, kWaveMaxPeriod)));
   add_touch_regions(w);
-  if (!in_tutorial(w)) w.set_timer(self, 2, 90);
+  if (!in_tutorial(w)) w.set_timer(self, kVictoryTimer, kVictoryCheckPeriod);
   resolve_random_settings(w);
   self[ship_wheel] = 0;
   self[throttle_handle] = 128;
@@ -91,13 +104,13 @@ void ambient_waves(World& w, Instance& self) {
   const double x = w.random().real(v.x, v.x + v.w);
   const double y = w.random().real(v.y, v.y + v.h);
   if (!w.point_test(oIslandTerrain, x, y)) w.spawn(oWave, x, y, 1);
-  w.set_timer(self, 1, static_cast<int>(w.random().irandom(1, 30)));
+  w.set_timer(self, kWaveTimer, static_cast<int>(w.random().irandom(1, kWaveMaxPeriod)));
 }
 
 void victory_check(World& w, Instance& self) {
   if (!w.exists(oPrimaryTargets) && !w.exists(oCaptureFlag) && !w.exists(oMissionWin))
     w.spawn(oMissionWin, 400, 150, -100);
-  w.set_timer(self, 2, 90);
+  w.set_timer(self, kVictoryTimer, kVictoryCheckPeriod);
 }
 
 void controller_key(World& w, Instance& self, Key k) {
@@ -122,7 +135,7 @@ void controller_key(World& w, Instance& self, Key k) {
   }
   const int digit = static_cast<int>(k) - static_cast<int>(Key::Num0);
   if (digit >= 1 && digit <= 9) {
-    if (w.global_text("sound") == "ON" && !w.playing(sndArmingAircraft)) w.play(sndArmingAircraft);
+    if (sound_on(w) && !w.playing(sndArmingAircraft)) w.play(sndArmingAircraft);
     if (self.flag(loadout_open)) self[loadout] = digit;
   }
 }
@@ -149,24 +162,24 @@ void register_controller(Registry& reg) {
   reg.kind(oController)
       .on_create(controller_create)
       .on_frame(controller_frame)
-      .on_timer(1, ambient_waves)
-      .on_timer(2, victory_check)
-      .on_timer(3, [](World& w, Instance&) { w.spawn(oMissionLose, 400, 150, -100); })
+      .on_timer(kWaveTimer, ambient_waves)
+      .on_timer(kVictoryTimer, victory_check)
+      .on_timer(kDefeatTimer, [](World& w, Instance&) { w.spawn(oMissionLose, 400, 150, -100); })
       .on_key_pressed(controller_key);
   reg.kind(oCameraToCv)
-      .on_create([](World& w, Instance& self) { w.set_timer(self, 0, 90); })
-      .on_timer(0, [](World& w, Instance& self) {
+      .on_create([](World& w, Instance& self) { w.set_timer(self, kReturnTimer, kCameraReturnDelay); })
+      .on_timer(kReturnTimer, [](World& w, Instance& self) {
         if (Instance* cv = w.first(oCarrier)) w.follow_in_shown_views(cv->id);
         w.remove(self);
       });
   reg.kind(oWave)
       .sprite(sWave)
       .on_create([](World&, Instance& self) {
-        self.speed = 0.05;
+        self.speed = kWaveDrift;
         self.direction = 270;
       })
       .on_frame([](World& w, Instance& self) {
-        self.alpha -= 0.01;
+        self.alpha -= kWaveFade;
         if (self.alpha <= 0.01) w.remove(self);
       });
 }

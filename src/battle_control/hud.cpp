@@ -27,6 +27,10 @@ const SpriteRef sShipWheel{"sShipWheel"};
 const SpriteRef sShipThrottle{"sShipThrottle"};
 const SpriteRef sShipThrottleHandle{"sShipThrottleHandle"};
 
+// While the plane flies, the carrier's readout turns red when zeros or a destroyer
+// come this close to the carrier.
+constexpr double kEnemyNearRange = 256;
+
 std::string whole(double v) {
   if (!std::isfinite(v)) return "0";
   return std::to_string(static_cast<long long>(std::floor(v + 1e-9)));
@@ -120,7 +124,8 @@ void hud_draw(World& w, Instance& self) {
   }
   if (cv && !plane && w.exists(oCaptureFlag)) radar(w, *cv, oCaptureFlag);
   if (cv && plane) {
-    const bool danger = w.edge_distance(*cv, oZero) < 256 || w.edge_distance(*cv, oDD) < 256;
+    const bool danger =
+        w.edge_distance(*cv, oZero) < kEnemyNearRange || w.edge_distance(*cv, oDD) < kEnemyNearRange;
     g.sprite(sGuiElements, 0, 704, 118, 1, 1, 0, danger ? Color{255, 48, 48} : kWhite, 1);
     g.sprite(sArrow, 0, 762, 118, 1, 1, point_direction(plane->x, plane->y, cv->x, cv->y), kWhite, 1);
     g.text(Font::Font1, 682, 114 - 8, whole(cv->get(hp)), kWhite, 1, Align::Right);

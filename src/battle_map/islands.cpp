@@ -5,6 +5,7 @@
 #include "battle_map/battle_map.h"
 #include "common/fields.h"
 #include "common/names.h"
+#include "front_end/settings.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -22,23 +23,52 @@ const SpriteRef sSurf[3] = {SpriteRef{"sShoreWaves1"}, SpriteRef{"sShoreWaves2"}
 const Field waves{"waves"};
 const KindRef oIslandGreen{"oIslandGreen"};
 
+// oShoreWaves' timer: the surf turns between swelling and ebbing.
+enum ShoreWavesTimer : int { kSurfTimer = 0 };
+constexpr int kSurfFirstTurn = 150, kSurfTurn = 120;
+constexpr double kSurfSwell = 0.001, kSurfFade = 0.002;  // scale and opacity a frame
+
+// An island: this many terrain pieces within this radius of its centre, by island size
+// (a size not yet resolved from "Random" builds a medium island).
+struct IslandShape {
+  IslandSize size;
+  int pieces;
+  double radius;
+};
+constexpr IslandShape kIslandShapes[] = {{IslandSize::Small, 10, 80},
+                                         {IslandSize::Medium, 20, 160},
+                                         {IslandSize::Large, 30, 240},
+                                         {IslandSize::Huge, 40, 320}};
+constexpr std::int64_t kMaxSurf = 3;  // surf pieces on a terrain piece
+
+// What grows on a piece of land, and how far from its centre: decorations (grass,
+// rocks, sea oats), palms, and now and then a reef of rocks further out.
+constexpr std::int64_t kMaxDecorations = 20, kMaxPalms = 8, kMaxReefRocks = 20;
+constexpr double kDecorationsFrom = 8, kPalmsFrom = 32, kGrowthTo = 72;
+constexpr double kReefFrom = 80, kReefTo = 192;
+// A clump of sea oats: up to this many, this far about its place.
+constexpr std::int64_t kMaxSeaOats = 32, kSeaOatsSpread = 32;
+
+// Clouds drift west.
+constexpr double kCloudSpeed = 0.1, kCloudAlpha = 0.7;
+
 // The twelve-entry pick of land targets; the single AA gun is listed twice.
 const KindRef kLandTargets[12] = {oAA_gun, oAA_gun,   oAA_dualgun, oAA_triplegun, oArmyCamp, oBunker,
                                   oTower,  oHedgehog, oBarbedWire, oCoastGun,     oFuelTank, oArmor};
 
 void island_create(World& w, Instance& self) {
-  const std::string size = w.global_text("islandsize");
-  int n = 20;
-  double r = 160;
-  if (size == "Small") n = 10, r = 80;
-  if (size == "Large") n = 30, r = 240;
-  if (size == "Huge") n = 40, r = 320;
+  const IslandSize size = islandsize(w);
+  IslandShape shape = kIslandShapes[1];  // medium, for a size still "Random"
+  for (const IslandShape& s : kIslandShapes)
+    if (s.size == size) shape = s;
+  const int n = shape.pieces;
+  const double r = shape.radius;
   for (int i = 0; i < n; ++i) {
     const double d = w.random().real(0, r), a = w.random().real(0, 360);
     const Point at = offset(self.x, self.y, d, a);
     Instance* piece = w.spawn(oIslandTerrain, at.x, at.y, 1);
     if (!piece || piece->removed()) continue;
-    const auto surf = w.random().irandom(0, 3);
+    const auto surf = w.random().irandom(0, kMaxSurf);
     for (std::int64_t k = 0; k < surf; ++k) {
       if (Instance* s = w.spawn(oShoreWaves, piece->x, piece->y, 2)) {
         s->xscale = piece->xscale;
@@ -67,29 +97,31 @@ void terrain_create(World& w, Instance& self) {
   if (w.global_number("mission") != 1) return;
   const auto r = w.random().irandom(0, 2);
   if (r != 0) {
-    const auto decorations = w.random().irandom(0, 20);
+    const auto decorations = w.random().irandom(0, kMaxDecorations);
     for (std::int64_t i = 0; i < decorations; ++i) {
-      const Point at = offset(self.x, self.y, w.random().real(8, 72), w.random().real(0, 360));
+      const Point at =
+          offset(self.x, self.y, w.random().real(kDecorationsFrom, kGrowthTo), w.random().real(0, 360));
       const KindRef kind = w.random().pick({oGrass, oGrass, oRocks, oSeaoats_place});
       w.spawn(kind, at.x, at.y, -1);
     }
-    const auto palms = w.random().irandom(0, 8);
+    const auto palms = w.random().irandom(0, kMaxPalms);
     for (std::int64_t i = 0; i < palms; ++i) {
-      const Point at = offset(self.x, self.y, w.random().real(32, 72), w.random().real(0, 360));
+      const Point at =
+          offset(self.x, self.y, w.random().real(kPalmsFrom, kGrowthTo), w.random().real(0, 360));
       w.spawn(oPalm, at.x, at.y, -3);
     }
   } else {
-    const std::string amount = w.global_text("amount_primary");
-    const int m = amount == "Few" ? 6 : amount == "Lots" ? 2 : 4;
+    const Amount amount = amount_primary(w);
+    const int m = amount == Amount::Few ? 6 : amount == Amount::Lots ? 2 : 4;
     if (w.random().irandom(0, m) == 0) {
       const KindRef target = kLandTargets[w.random().irandom(0, 11)];
       w.spawn(target, self.x, self.y, -2);
     }
   }
   if (w.random().irandom(0, 29) == 0) {
-    const auto rocks = w.random().irandom(0, 20);
+    const auto rocks = w.random().irandom(0, kMaxReefRocks);
     for (std::int64_t i = 0; i < rocks; ++i) {
-      const Point at = offset(self.x, self.y, w.random().real(80, 192), w.random().real(0, 360));
+      const Point at = offset(self.x, self.y, w.random().real(kReefFrom, kReefTo), w.random().real(0, 360));
       w.spawn(oRocks, at.x, at.y, 1);
     }
   }
@@ -107,14 +139,14 @@ void shore_waves_create(World& w, Instance& self) {
   self.angle = w.random().real(0, 360);
   self.sprite = w.random().pick({sSurf[0], sSurf[1], sSurf[2]});
   self[waves] = 0;
-  w.set_timer(self, 0, 150);
+  w.set_timer(self, kSurfTimer, kSurfFirstTurn);
 }
 
 void shore_waves_frame(World&, Instance& self) {
   const double k = self.flag(waves) ? -1 : 1;
-  self.xscale += 0.001 * k;
-  self.yscale += 0.001 * k;
-  self.alpha -= 0.002 * k;
+  self.xscale += kSurfSwell * k;
+  self.yscale += kSurfSwell * k;
+  self.alpha -= kSurfFade * k;
 }
 
 void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }
@@ -129,10 +161,10 @@ void register_islands(Registry& reg) {
   reg.kind(oShoreWaves)
       .stationary()
       .on_create(shore_waves_create)
-      .on_timer(0,
+      .on_timer(kSurfTimer,
                 [](World& w, Instance& self) {
                   self[waves] = self.flag(waves) ? 0 : 1;
-                  w.set_timer(self, 0, 120);
+                  w.set_timer(self, kSurfTimer, kSurfTurn);
                 })
       .on_frame(shore_waves_frame);
   reg.kind(oPalm)
@@ -150,19 +182,19 @@ void register_islands(Registry& reg) {
   reg.kind(oSeaoats).sprite(sSeaoats).still().on_create(
       [](World& w, Instance& self) { self.frame = static_cast<double>(w.random().irandom(0, 5)); });
   reg.kind(oSeaoats_place).sprite(sSeaoats).still().on_create([](World& w, Instance& self) {
-    const auto n = w.random().irandom(0, 32);
+    const auto n = w.random().irandom(0, kMaxSeaOats);
     for (std::int64_t i = 0; i < n; ++i) {
-      const Point at =
-          offset(self.x, self.y, static_cast<double>(w.random().irandom(0, 32)), w.random().real(0, 360));
+      const Point at = offset(self.x, self.y, static_cast<double>(w.random().irandom(0, kSeaOatsSpread)),
+                              w.random().real(0, 360));
       w.spawn(oSeaoats, at.x, at.y, 0);
     }
   });
   reg.kind(oCloud).sprite(sCloud).on_create([](World& w, Instance& self) {
     self.xscale = 2 * w.random().real(0.5, 2);
     self.yscale = 2 * w.random().real(0.5, 1);
-    self.speed = 0.1;
+    self.speed = kCloudSpeed;
     self.direction = 180;
-    self.alpha = 0.7;
+    self.alpha = kCloudAlpha;
   });
   reg.kind(oCoastGunMount)
       .sprite(sCoastGunMount)

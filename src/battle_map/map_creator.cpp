@@ -4,6 +4,7 @@
 // creator.
 #include "battle_map/battle_map.h"
 #include "common/names.h"
+#include "front_end/settings.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -11,30 +12,48 @@ namespace {
 
 const SpriteRef kSeaTile{"sSea"};
 
+// oMapCreator's reinforcement timers.
+enum MapCreatorTimer : int { kWarshipsTimer = 0, kUsShipsTimer = 1, kRaidTimer = 2 };
+
+// Frames between reinforcements of warships or of allied ships, by their setting.
+constexpr int kFewShipsPeriod = 900, kSomeShipsPeriod = 600, kLotsShipsPeriod = 300;
+// Frames between air raids: a random span, by the airstrikes setting.
+struct RaidSpan {
+  std::int64_t from, to;
+};
+constexpr RaidSpan kFewRaids{1800, 8500}, kSomeRaids{900, 4500}, kLotsRaids{450, 2700};
+
+// Islands by map size (rows) and the islands setting (columns Few, Some, Lots).
+constexpr int kIslandCounts[3][3] = {{10, 15, 20}, {15, 20, 25}, {20, 25, 30}};
+// Flag points by the flagpoints setting.
+constexpr int kFewFlags = 10, kSomeFlags = 20, kLotsFlags = 40;
+constexpr int kCargoShips = 2;
+constexpr int kClouds = 500;
+// Islands are centred at least this far in from the room's edges, cargo ships this far.
+constexpr double kIslandMargin = 400, kCargoShipMargin = 288;
+
 bool battle_room(const World& w) {
   for (const RoomSize& r : kBattleRooms)
     if (w.room().name == r.room) return true;
   return false;
 }
 
-int period(const World& w, const char* setting) {
-  const std::string v = w.global_text(setting);
-  return v == "Few" ? 900 : v == "Lots" ? 300 : 600;
+int period(Amount ships) {
+  return ships == Amount::Few ? kFewShipsPeriod : ships == Amount::Lots ? kLotsShipsPeriod : kSomeShipsPeriod;
 }
 
 int raid_period(World& w) {
-  const std::string v = w.global_text("airstrikes");
-  if (v == "Few") return static_cast<int>(w.random().irandom(1800, 8500));
-  if (v == "Lots") return static_cast<int>(w.random().irandom(450, 2700));
-  return static_cast<int>(w.random().irandom(900, 4500));
+  const Amount raids = airstrikes(w);
+  const RaidSpan& s = raids == Amount::Few ? kFewRaids : raids == Amount::Lots ? kLotsRaids : kSomeRaids;
+  return static_cast<int>(w.random().irandom(s.from, s.to));
 }
 
 int island_count(const World& w) {
-  static const int table[3][3] = {{10, 15, 20}, {15, 20, 25}, {20, 25, 30}};
-  const std::string size = w.global_text("mapsize"), amount = w.global_text("islands");
-  const int row = size == "Small" ? 0 : size == "Large" ? 2 : 1;
-  const int col = amount == "Few" ? 0 : amount == "Lots" ? 2 : 1;
-  return table[row][col];
+  const MapSize size = mapsize(w);
+  const Amount amount = islands(w);
+  const int row = size == MapSize::Small ? 0 : size == MapSize::Large ? 2 : 1;
+  const int col = amount == Amount::Few ? 0 : amount == Amount::Lots ? 2 : 1;
+  return kIslandCounts[row][col];
 }
 
 void map_create(World& w, Instance& self) {
@@ -42,10 +61,11 @@ void map_create(World& w, Instance& self) {
   if (battle_room(w)) {
     const int n = island_count(w);
     for (int i = 0; i < n; ++i)
-      w.spawn(oIsland, w.random().real(400, rw - 400), w.random().real(400, rh - 400), 0);
+      w.spawn(oIsland, w.random().real(kIslandMargin, rw - kIslandMargin),
+              w.random().real(kIslandMargin, rh - kIslandMargin), 0);
   }
-  const std::string fp = w.global_text("flagpoints");
-  const int flags = fp == "Few" ? 10 : fp == "Lots" ? 40 : 20;
+  const Amount fp = flagpoints(w);
+  const int flags = fp == Amount::Few ? kFewFlags : fp == Amount::Lots ? kLotsFlags : kSomeFlags;
   const std::vector<Instance*> pieces = w.all_of(oIslandTerrain);
   if (!pieces.empty()) {
     for (int i = 0; i < flags; ++i) {
@@ -53,12 +73,13 @@ void map_create(World& w, Instance& self) {
       w.spawn(oAiMarineSpawn, p->x, p->y, 0);
     }
   }
-  for (int i = 0; i < 2; ++i)
-    w.spawn(oCargoShip, w.random().real(288, rw - 288), w.random().real(288, rh - 288), 0);
-  for (int i = 0; i < 500; ++i) w.spawn(oCloud, w.random().real(0, rw), w.random().real(0, rh), -6);
-  w.set_timer(self, 0, period(w, "warships"));
-  w.set_timer(self, 1, period(w, "usships"));
-  w.set_timer(self, 2, raid_period(w));
+  for (int i = 0; i < kCargoShips; ++i)
+    w.spawn(oCargoShip, w.random().real(kCargoShipMargin, rw - kCargoShipMargin),
+            w.random().real(kCargoShipMargin, rh - kCargoShipMargin), 0);
+  for (int i = 0; i < kClouds; ++i) w.spawn(oCloud, w.random().real(0, rw), w.random().real(0, rh), -6);
+  w.set_timer(self, kWarshipsTimer, period(warships(w)));
+  w.set_timer(self, kUsShipsTimer, period(usships(w)));
+  w.set_timer(self, kRaidTimer, raid_period(w));
 }
 
 }  // namespace
@@ -95,9 +116,11 @@ void register_battle_map(Registry& reg) {
   // keeps its pace.
   reg.kind(oMapCreator)
       .on_create(map_create)
-      .on_timer(0, [](World& w, Instance& self) { w.set_timer(self, 0, period(w, "warships")); })
-      .on_timer(1, [](World& w, Instance& self) { w.set_timer(self, 1, period(w, "usships")); })
-      .on_timer(2, [](World& w, Instance& self) { w.set_timer(self, 2, raid_period(w)); });
+      .on_timer(kWarshipsTimer,
+                [](World& w, Instance& self) { w.set_timer(self, kWarshipsTimer, period(warships(w))); })
+      .on_timer(kUsShipsTimer,
+                [](World& w, Instance& self) { w.set_timer(self, kUsShipsTimer, period(usships(w))); })
+      .on_timer(kRaidTimer, [](World& w, Instance& self) { w.set_timer(self, kRaidTimer, raid_period(w)); });
   register_islands(reg);
 }
 

@@ -5,10 +5,12 @@
 
 #include <cmath>
 
+#include "battle_control/battle_control.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "front_end/settings.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -23,14 +25,64 @@ const Field battlestations{"battlestations"};
 const Field turn_voice{"turn_voice"};
 const Field ahead_voice{"ahead_voice"};
 
+// oCarrier's timers.
+enum CarrierTimer : int {
+  kAaTimer = 0,              // the deck's anti-aircraft guns
+  kWakeTimer = 1,            // a wake mark
+  kLaunchTimer = 2,          // the deck is clear for the next sortie
+  kBattleStationsTimer = 3,  // the bridge's lookout for zeros
+};
+// oCarrierDest's timer.
+enum CarrierWreckTimer : int { kLifeboatsTimer = 0 };
+
+// The helm and the throttle.
+constexpr double kTurnRate = 0.2;       // degrees a frame, and only while under way
+constexpr double kThrottleStep = 0.01;  // speed a frame, gained or lost (W, S, and all stop)
+constexpr double kFullAhead = 1;
+constexpr double kFullAstern = -1;
+constexpr double kReverseCallBelow = 0.1;  // the reverse-throttle call, below this speed
+// The HUD's wheel and throttle handle move with the helm; all stop sets the handle
+// back to its stop mark.
+constexpr double kWheelStep = 1;
+constexpr double kHandleTop = 200, kHandleBottom = 50, kHandleStep = 0.5, kHandleAllStop = 128;
+
+// Where things stand on the deck, along the keel from the centre (ahead positive).
+constexpr double kDeckGunAstern = -100, kDeckGunToPort = -24;
+constexpr double kLcpLaunchAhead = 212;
+constexpr double kSortieLaunchAhead = 16;
+constexpr int kSortieInterval = 60;  // frames between two sortie launches
+
+// The deck's anti-aircraft guns: one of the four fires at the nearest enemy aircraft
+// while any is within range.
+constexpr int kAaPeriod = 10;
+constexpr double kAaRange = 256;
+constexpr double kAaGunsAlong[4] = {64, 48, -48, -64};
+constexpr double kAaShellSpeed = 4;
+
+// The wake: a mark astern (ahead, going astern) while the ship makes way; each mark
+// spreads and fades.
+constexpr int kWakePeriod = 3;
+constexpr double kWakeSpeed = 0.3;
+constexpr double kWakeAlong = 110;
+constexpr double kWakeSpread = 0.0025, kWakeFade = 0.002;
+
+// The bridge calls battle stations once when zeros come within range.
+constexpr int kBattleStationsPeriod = 300;
+constexpr double kBattleStationsRange = 320;
+
+// The wreck puts out its lifeboats a while after the sinking, about the hull.
+constexpr int kLifeboatsDelay = 60;
+constexpr std::int64_t kMaxLifeboats = 20;
+constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
+
+// What the carrier starts with, by difficulty.
 struct Start {
-  const char* difficulty;
+  Difficulty difficulty;
   double hp, planes, lcp;
 };
-constexpr Start kStarts[] = {{"Very Easy", 1000, 120, 12}, {"Easy", 800, 100, 10},
-                             {"Medium", 600, 80, 8},       {"Hard", 400, 60, 6},
-                             {"Very Hard", 200, 40, 4},    {"EXTREME!", 100, 20, 2}};
-constexpr Start kOtherStart{"", 300, 40, 4};
+constexpr Start kStarts[] = {{Difficulty::VeryEasy, 1000, 120, 12}, {Difficulty::Easy, 800, 100, 10},
+                             {Difficulty::Medium, 600, 80, 8},      {Difficulty::Hard, 400, 60, 6},
+                             {Difficulty::VeryHard, 200, 40, 4},    {Difficulty::Extreme, 100, 20, 2}};
 
 // The sortie menu's five touch regions: key, top-left corner, button frame.
 struct SortieButton {
@@ -56,8 +108,8 @@ bool helm_free(World& w, const Instance& cv) { return !unit_in_play(w) && !gun_m
 
 void carrier_create(World& w, Instance& self) {
   w.follow_in_shown_views(self.id);
-  const std::string diff = w.global_text("difficulty");
-  Start s = kOtherStart;
+  const Difficulty diff = difficulty(w);
+  Start s = kStarts[0];  // every difficulty has its row
   for (const Start& st : kStarts)
     if (diff == st.difficulty) s = st;
   self[hp] = s.hp;
@@ -69,9 +121,9 @@ void carrier_create(World& w, Instance& self) {
   self[battlestations] = 0;
   self[turn_voice] = 0;
   self[ahead_voice] = 0;
-  w.set_timer(self, 0, 10);
-  w.set_timer(self, 1, 3);
-  w.set_timer(self, 3, 300);
+  w.set_timer(self, kAaTimer, kAaPeriod);
+  w.set_timer(self, kWakeTimer, kWakePeriod);
+  w.set_timer(self, kBattleStationsTimer, kBattleStationsPeriod);
   Instance* gun = w.spawn(oDeckGun, self.x, self.y, self.depth - 1);
   self.set_ref(deckgun, gun ? gun->id : kNoInstance);
 }
@@ -79,17 +131,17 @@ void carrier_create(World& w, Instance& self) {
 void carrier_frame(World& w, Instance& self) {
   self.direction = self.angle;
   if (Instance* gun = deck_gun(w, self)) {
-    const Point astern = offset(self.x, self.y, -100, self.angle);
-    const Point port = offset(astern.x, astern.y, -24, self.angle - 90);
+    const Point astern = offset(self.x, self.y, kDeckGunAstern, self.angle);
+    const Point port = offset(astern.x, astern.y, kDeckGunToPort, self.angle - 90);
     gun->x = port.x;
     gun->y = port.y;
     if (!gun->flag(active)) gun->angle = self.angle;
   }
   if (self.flag(stopping)) {
     if (self.speed > 0) {
-      self.speed = std::max(0.0, self.speed - 0.01);
+      self.speed = std::max(0.0, self.speed - kThrottleStep);
     } else if (self.speed < 0) {
-      self.speed = std::min(0.0, self.speed + 0.01);
+      self.speed = std::min(0.0, self.speed + kThrottleStep);
     }
     // Hundredths added and taken away leave rounding dust: a speed this small is stopped.
     if (std::fabs(self.speed) < 1e-9) self.speed = 0;
@@ -114,25 +166,26 @@ void carrier_key_held(World& w, Instance& self, Key k) {
   Instance* c = controller(w);
   switch (k) {
     case Key::A:
-      helm_turn(w, self, 0.2, sndTurnPort, 1, 1);
+      helm_turn(w, self, kTurnRate, sndTurnPort, 1, kWheelStep);
       break;
     case Key::D:
-      helm_turn(w, self, -0.2, sndTurnStarboard, 2, -1);
+      helm_turn(w, self, -kTurnRate, sndTurnStarboard, 2, -kWheelStep);
       break;
     case Key::W:
       if (!helm_free(w, self)) break;
-      if (self.speed < 1) self.speed = std::min(1.0, self.speed + 0.01);
-      if (c && c->get(throttle_handle) < 200) (*c)[throttle_handle] += 0.5;
-      if (self.speed >= 1 && chatter_on(w) && !self.flag(ahead_voice)) {
+      if (self.speed < kFullAhead) self.speed = std::min(kFullAhead, self.speed + kThrottleStep);
+      if (c && c->get(throttle_handle) < kHandleTop) (*c)[throttle_handle] += kHandleStep;
+      if (self.speed >= kFullAhead && chatter_on(w) && !self.flag(ahead_voice)) {
         if (!w.playing(sndAheadFull)) w.play(sndAheadFull);
         self[ahead_voice] = 1;
       }
       break;
     case Key::S:
       if (!helm_free(w, self)) break;
-      if (self.speed > -1) self.speed = std::max(-1.0, self.speed - 0.01);
-      if (c && c->get(throttle_handle) > 50) (*c)[throttle_handle] -= 0.5;
-      if (chatter_on(w) && self.speed < 0.1 && !w.playing(sndReverseThrottle)) w.play(sndReverseThrottle);
+      if (self.speed > kFullAstern) self.speed = std::max(kFullAstern, self.speed - kThrottleStep);
+      if (c && c->get(throttle_handle) > kHandleBottom) (*c)[throttle_handle] -= kHandleStep;
+      if (chatter_on(w) && self.speed < kReverseCallBelow && !w.playing(sndReverseThrottle))
+        w.play(sndReverseThrottle);
       break;
     default:
       break;
@@ -166,30 +219,30 @@ void open_or_close_sortie_menu(World& w, Instance& self) {
 void launch_sortie(World& w, Instance& self, int mission) {
   if (self.flag(launchf4f) || self.get(planes) <= 0) return;
   self[launchf4f] = 1;
-  const Point at = offset(self.x, self.y, 16, self.angle);
+  const Point at = offset(self.x, self.y, kSortieLaunchAhead, self.angle);
   if (Instance* f = w.spawn(oF4F, at.x, at.y, -5)) (*f)[sortie] = mission;
-  w.set_timer(self, 2, 60);
+  w.set_timer(self, kLaunchTimer, kSortieInterval);
 }
 
 void carrier_key_pressed(World& w, Instance& self, Key k) {
   switch (k) {
     case Key::Q:
       play_call(w, sndAllStop);
-      if (Instance* c = controller(w)) (*c)[throttle_handle] = 128;
+      if (Instance* c = controller(w)) (*c)[throttle_handle] = kHandleAllStop;
       self[stopping] = 1;
       break;
     case Key::Z:
       if (!unit_in_play(w) && self.get(planes) > 0) {
         self[planes] -= 1;
         self.frame = 1;
-        const Point at = offset(self.x, self.y, -64, self.angle);
+        const Point at = offset(self.x, self.y, kElevatorAlong, self.angle);
         w.spawn(oPlane, at.x, at.y, -5);
       }
       break;
     case Key::L:
       if (!unit_in_play(w) && self.get(lcp) > 0) {
         self[lcp] -= 1;
-        const Point at = offset(self.x, self.y, 212, self.angle);
+        const Point at = offset(self.x, self.y, kLcpLaunchAhead, self.angle);
         if (Instance* craft = w.spawn(oLCP, at.x, at.y, self.depth)) craft->angle = self.angle;
       }
       if (w.exists(oMarines)) {
@@ -220,42 +273,40 @@ void carrier_key_pressed(World& w, Instance& self, Key k) {
   }
 }
 
-// Anti-aircraft fire: four guns along the deck at enemy aircraft within 256.
 void carrier_aa(World& w, Instance& self) {
-  w.set_timer(self, 0, 10);
-  if (!w.exists(oAiPlanes) || w.edge_distance(self, oAiPlanes) >= 256) return;
-  if (sound_on(w) && within_earshot(w, self, 2000, {oPlane, oMarines, oLCP})) w.play(sndFlak);
-  static constexpr double kGuns[4] = {64, 48, -48, -64};
-  const double along = kGuns[w.random().irandom(0, 3)];
+  w.set_timer(self, kAaTimer, kAaPeriod);
+  if (!w.exists(oAiPlanes) || w.edge_distance(self, oAiPlanes) >= kAaRange) return;
+  if (sound_on(w) && within_earshot(w, self, kEarshot, {oPlane, oMarines, oLCP})) w.play(sndFlak);
+  const double along = kAaGunsAlong[w.random().irandom(0, 3)];
   const Point gun = offset(self.x, self.y, along, self.angle);
   const Instance* target = w.nearest(oAiPlanes, gun.x, gun.y);
   if (!target) return;
   if (Instance* shell = w.spawn(oCarrierAA_bullet, gun.x, gun.y, self.depth)) {
-    shell->speed = 4;
+    shell->speed = kAaShellSpeed;
     shell->direction = point_direction(gun.x, gun.y, target->x, target->y);
     shell->angle = shell->direction;
   }
 }
 
 void carrier_wake(World& w, Instance& self) {
-  w.set_timer(self, 1, 3);
+  w.set_timer(self, kWakeTimer, kWakePeriod);
   double along = 0;
-  if (self.speed >= 0.3) along = 110;
-  if (self.speed <= -0.3) along = -110;
+  if (self.speed >= kWakeSpeed) along = kWakeAlong;
+  if (self.speed <= -kWakeSpeed) along = -kWakeAlong;
   if (along == 0) return;
   const Point at = offset(self.x, self.y, along, self.angle);
   if (Instance* wake = w.spawn(oWake, at.x, at.y, 0)) wake->angle = self.angle;
 }
 
 void battle_stations_call(World& w, Instance& self) {
-  w.set_timer(self, 3, 300);
+  w.set_timer(self, kBattleStationsTimer, kBattleStationsPeriod);
   if (!chatter_on(w) || !w.exists(oZero)) return;
   const double d = w.edge_distance(self, oZero);
-  if (!self.flag(battlestations) && d < 320) {
+  if (!self.flag(battlestations) && d < kBattleStationsRange) {
     self[battlestations] = 1;
     if (!w.playing(sndBattlestations)) w.play(sndBattlestations);
   }
-  if (d >= 320) self[battlestations] = 0;
+  if (d >= kBattleStationsRange) self[battlestations] = 0;
 }
 
 void sink(World& w, Instance& self) {
@@ -291,15 +342,15 @@ void wreck_create(World& w, Instance& self) {
   self.blend = Color{64, 64, 64};
   self.frame = 1;
   w.spawn(oLargeSmokeUp, self.x, self.y, self.depth);
-  if (Instance* c = controller(w)) w.set_timer(*c, 3, 90);
-  w.set_timer(self, 0, 60);
+  if (Instance* c = controller(w)) w.set_timer(*c, kDefeatTimer, kDefeatDelay);
+  w.set_timer(self, kLifeboatsTimer, kLifeboatsDelay);
 }
 
 void wreck_lifeboats(World& w, Instance& self) {
-  const auto n = w.random().irandom(0, 20);
+  const auto n = w.random().irandom(0, kMaxLifeboats);
   for (std::int64_t i = 0; i < n; ++i) {
-    const double x = w.random().real(self.x - 96, self.x + 96);
-    const double y = w.random().real(self.y - 24, self.y + 24);
+    const double x = w.random().real(self.x - kLifeboatSpreadX, self.x + kLifeboatSpreadX);
+    const double y = w.random().real(self.y - kLifeboatSpreadY, self.y + kLifeboatSpreadY);
     w.spawn(oLifeboatShip, x, y, self.depth);
   }
 }
@@ -312,8 +363,8 @@ void wake_create(World&, Instance& self) {
 }
 
 void wake_frame(World& w, Instance& self) {
-  self.yscale += 0.0025;
-  if (self.alpha > 0) self.alpha -= 0.002;
+  self.yscale += kWakeSpread;
+  if (self.alpha > 0) self.alpha -= kWakeFade;
   if (self.alpha <= 1e-9) w.remove(self);
 }
 
@@ -330,16 +381,16 @@ void register_carrier(Registry& reg) {
       .on_key_held(carrier_key_held)
       .on_key_pressed(carrier_key_pressed)
       .on_key_released(carrier_key_released)
-      .on_timer(0, carrier_aa)
-      .on_timer(1, carrier_wake)
-      .on_timer(2, [](World&, Instance& self) { self[launchf4f] = 0; })
-      .on_timer(3, battle_stations_call)
+      .on_timer(kAaTimer, carrier_aa)
+      .on_timer(kWakeTimer, carrier_wake)
+      .on_timer(kLaunchTimer, [](World&, Instance& self) { self[launchf4f] = 0; })
+      .on_timer(kBattleStationsTimer, battle_stations_call)
       .on_room_edge([](World&, Instance& self) { self.speed = 0; })
       .on_contact(oAiTorpedo, hit_by_torpedo<25>)
       .on_contact(oG4M_Torpedoes, hit_by_torpedo<100>)
       .on_draw(draw_with_shadow<2, -2>)
       .on_gui_draw(carrier_gui);
-  reg.kind(oCarrierDest).on_create(wreck_create).on_timer(0, wreck_lifeboats);
+  reg.kind(oCarrierDest).on_create(wreck_create).on_timer(kLifeboatsTimer, wreck_lifeboats);
   reg.kind(oWake).sprite(sWake).on_create(wake_create).on_frame(wake_frame);
   register_carrier_guns(reg);
 }

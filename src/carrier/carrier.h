@@ -11,6 +11,10 @@ struct Instance;
 void register_carrier(Registry& reg);
 void register_carrier_guns(Registry& reg);
 
+// The elevator lies 64 astern of the carrier's centre: the player's plane is raised
+// and stands there until it takes off.
+inline constexpr double kElevatorAlong = -64;
+
 // A sortie plane's missions, held in its `sortie` field.
 enum SortieMission : int {
   kSortieAntiShip = 2,  // "dd"

@@ -19,6 +19,20 @@ const SpriteRef sDeckGunFlash{"sDeckGunFlash"};
 const SpriteRef sCarrierAA_bullet{"sCarrierAA_bullet"};
 const SpriteRef sCarrierFlak{"sCarrierFlak"};
 
+// The one timer of each: oDeckGunBullet's life, oDeckGunFlash's, and the fuse of
+// oCarrierAA_bullet.
+enum DeckGunBulletTimer : int { kShellLifeTimer = 0 };
+enum DeckGunFlashTimer : int { kFlashTimer = 0 };
+enum CarrierAaBulletTimer : int { kFuseTimer = 0 };
+
+constexpr int kDeckGunAmmo = 20, kDeckAaGunAmmo = 100;
+constexpr double kGunTurnRate = 2;  // degrees a frame
+constexpr double kMuzzleAhead = 28;
+constexpr double kShellSpeed = 4;
+constexpr int kShellLife = 60, kFlashFrames = 10;
+// An anti-aircraft shell bursts 15 to 90 frames after it is fired.
+constexpr std::int64_t kFuseFrom = 15, kFuseTo = 90;
+
 template <int Ammo>
 void gun_create(World&, Instance& self) {
   self[active] = 0;
@@ -27,8 +41,8 @@ void gun_create(World&, Instance& self) {
 
 void gun_key_held(World& w, Instance& self, Key k) {
   if (w.exists(oPlane) || !self.flag(active)) return;
-  if (k == Key::A) self.angle += 2;
-  if (k == Key::D) self.angle -= 2;
+  if (k == Key::A) self.angle += kGunTurnRate;
+  if (k == Key::D) self.angle -= kGunTurnRate;
 }
 
 template <bool AntiAircraft>
@@ -41,11 +55,11 @@ void gun_key_pressed(World& w, Instance& self, Key k) {
   if (k != Key::Space || !self.flag(active) || self.get(ammo) <= 0) return;
   self[ammo] -= 1;
   play_effect(w, sndCannon);
-  const Point muzzle = offset(self.x, self.y, 28, self.angle);
+  const Point muzzle = offset(self.x, self.y, kMuzzleAhead, self.angle);
   Instance* shell =
       w.spawn(AntiAircraft ? oCarrierAA_bullet : oDeckGunBullet, muzzle.x, muzzle.y, self.depth);
   if (!shell) return;
-  shell->speed = 4;
+  shell->speed = kShellSpeed;
   shell->direction = self.angle;
   if (!AntiAircraft) shell->angle = self.angle;
 }
@@ -53,11 +67,11 @@ void gun_key_pressed(World& w, Instance& self, Key k) {
 void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
-  w.set_timer(self, 0, 60);
+  w.set_timer(self, kShellLifeTimer, kShellLife);
 }
 
 void aa_shell_create(World& w, Instance& self) {
-  w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90)));
+  w.set_timer(self, kFuseTimer, static_cast<int>(w.random().irandom(kFuseFrom, kFuseTo)));
 }
 
 void aa_shell_fuse(World& w, Instance& self) {
@@ -136,22 +150,28 @@ void register_carrier_guns(Registry& reg) {
   for (const ShellRow& r : kShellTable) reg.kind(r.target).on_contact(oDeckGunBullet, shell_hit);
   reg.kind(oDeckGun)
       .sprite(sDeckGun)
-      .on_create(gun_create<20>)
+      .on_create(gun_create<kDeckGunAmmo>)
       .on_key_held(gun_key_held)
       .on_key_pressed(gun_key_pressed<false>)
       .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oDeckAAGun)
       .sprite(sDeckGun)
-      .on_create(gun_create<100>)
+      .on_create(gun_create<kDeckAaGunAmmo>)
       .on_key_held(gun_key_held)
       .on_key_pressed(gun_key_pressed<true>)
       .on_draw(draw_with_shadow<1, -1>);
-  reg.kind(oDeckGunBullet).sprite(sDeckGunBullet).on_create(shell_create).on_timer(0, remove_self);
+  reg.kind(oDeckGunBullet)
+      .sprite(sDeckGunBullet)
+      .on_create(shell_create)
+      .on_timer(kShellLifeTimer, remove_self);
   reg.kind(oDeckGunFlash)
       .sprite(sDeckGunFlash)
-      .on_create([](World& w, Instance& self) { w.set_timer(self, 0, 10); })
-      .on_timer(0, remove_self);
-  reg.kind(oCarrierAA_bullet).sprite(sCarrierAA_bullet).on_create(aa_shell_create).on_timer(0, aa_shell_fuse);
+      .on_create([](World& w, Instance& self) { w.set_timer(self, kFlashTimer, kFlashFrames); })
+      .on_timer(kFlashTimer, remove_self);
+  reg.kind(oCarrierAA_bullet)
+      .sprite(sCarrierAA_bullet)
+      .on_create(aa_shell_create)
+      .on_timer(kFuseTimer, aa_shell_fuse);
   reg.kind(oCarrierFlak)
       .sprite(sCarrierFlak)
       .stationary()

@@ -6,12 +6,13 @@
 #include <initializer_list>
 
 #include "common/names.h"
+#include "front_end/settings.h"
 #include "runtime/world.h"
 
 namespace mv {
 
-inline bool sound_on(const World& w) { return w.global_text("sound") == "ON"; }
-inline bool chatter_on(const World& w) { return sound_on(w) && w.global_text("planechatter") == "ON"; }
+inline bool sound_on(const World& w) { return sound_setting(w) == OnOff::On; }
+inline bool chatter_on(const World& w) { return sound_on(w) && planechatter(w) == OnOff::On; }
 
 // An effect: plays while sound is on.
 inline void play_effect(World& w, SoundRef s) {
@@ -30,10 +31,13 @@ inline bool within_earshot(World& w, const Instance& from, double range,
     if (w.edge_distance(from, k) < range) return true;
   return false;
 }
-// The usual earshot of guns, flak, blasts and shots: 2000 from the carrier, the
-// player's plane, the marines or a landing craft.
+// How far the player's units hear guns, flak, blasts and shots, and the enemy's
+// machine guns and rifles.
+inline constexpr double kEarshot = 2000;
+inline constexpr double kSmallArmsEarshot = 1000;
+// The usual earshot: from the carrier, the player's plane, the marines or a landing craft.
 inline bool heard_by_player(World& w, const Instance& from) {
-  return within_earshot(w, from, 2000, {oCarrier, oPlane, oMarines, oLCP});
+  return within_earshot(w, from, kEarshot, {oCarrier, oPlane, oMarines, oLCP});
 }
 
 }  // namespace mv

@@ -11,10 +11,21 @@ namespace {
 
 constexpr Color kDarkRed{120, 24, 16};
 
+// oCargoShipDest's timer.
+enum CargoShipWreckTimer : int { kLifeboatsTimer = 0 };
+
+constexpr double kCargoShipHp = 100;
+constexpr double kGunAhead = 80;  // its AA gun stands ahead of the bow
+// The wreck puts out up to 5 lifeboats a while after the sinking, and fades.
+constexpr int kLifeboatsDelay = 90;
+constexpr std::int64_t kMaxLifeboats = 5;
+constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
+constexpr double kWreckFade = 0.0025;
+
 void cargo_create(World& w, Instance& self) {
-  self[hp] = 100;
+  self[hp] = kCargoShipHp;
   self.angle = w.random().real(0, 360);
-  const Point at = offset(self.x, self.y, 80, self.angle);
+  const Point at = offset(self.x, self.y, kGunAhead, self.angle);
   Instance* gun = w.spawn(oDD_aa, at.x, at.y, -1);
   self.set_ref(gun1, gun ? gun->id : kNoInstance);
   if (!w.point_free(self.x, self.y)) {
@@ -26,17 +37,18 @@ void cargo_create(World& w, Instance& self) {
 void wreck_create(World& w, Instance& self) {
   self.blend = look::kDarkSmoke;
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, kDarkRed);
-  w.set_timer(self, 0, 90);
+  w.set_timer(self, kLifeboatsTimer, kLifeboatsDelay);
 }
 
 void wreck_lifeboats(World& w, Instance& self) {
-  const auto n = w.random().irandom(0, 5);
+  const auto n = w.random().irandom(0, kMaxLifeboats);
   for (std::int64_t i = 0; i < n; ++i)
-    w.spawn(oLifeboatShip, self.x + w.random().real(-96, 96), self.y + w.random().real(-24, 24), self.depth);
+    w.spawn(oLifeboatShip, self.x + w.random().real(-kLifeboatSpreadX, kLifeboatSpreadX),
+            self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY), self.depth);
 }
 
 void wreck_frame(World& w, Instance& self) {
-  self.alpha -= 0.0025;
+  self.alpha -= kWreckFade;
   if (self.alpha <= 1e-9) w.remove(self);
 }
 
@@ -48,7 +60,10 @@ void register_cargo_ship(Registry& reg) {
       .groups({oPrimaryTargets})
       .on_create(cargo_create)
       .on_draw(draw_with_shadow<2, -2>);
-  reg.kind(oCargoShipDest).on_create(wreck_create).on_timer(0, wreck_lifeboats).on_frame(wreck_frame);
+  reg.kind(oCargoShipDest)
+      .on_create(wreck_create)
+      .on_timer(kLifeboatsTimer, wreck_lifeboats)
+      .on_frame(wreck_frame);
 }
 
 void register_enemy_fleet(Registry& reg) {

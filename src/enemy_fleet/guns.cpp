@@ -15,6 +15,20 @@
 namespace mv {
 namespace {
 
+// The one timer of each: a gun's next shot, a shell's life, an AA shell's fuse.
+enum GunTimer : int { kFireTimer = 0 };
+enum ShellTimer : int { kShellLifeTimer = 0 };
+enum AaBulletTimer : int { kFuseTimer = 0 };
+
+constexpr int kMainGunPeriod = 60;  // frames between a main gun's chances to fire
+constexpr double kAaRange = 256;    // the AA guns fire at aircraft of the player's side within it
+constexpr double kShellSpeed = 4;
+constexpr double kMainGunMuzzle = 28, kAaGunMuzzle = 24;
+// An AA shell bursts 15 to 90 frames after it is fired.
+constexpr std::int64_t kFuseFrom = 15, kFuseTo = 90;
+// A burst is heard this close to the carrier or the player's plane.
+constexpr double kBurstHeardByCarrier = 600, kBurstHeardByPlane = 400;
+
 struct MainGun {
   KindRef gun;
   const char* sprite;
@@ -55,7 +69,7 @@ int aa_period(KindRef k) {
 
 void main_gun_create(World& w, Instance& self) {
   self[hp] = 100;
-  w.set_timer(self, 0, 60);
+  w.set_timer(self, kFireTimer, kMainGunPeriod);
 }
 
 void main_gun_frame(World& w, Instance& self) {
@@ -67,21 +81,21 @@ void main_gun_frame(World& w, Instance& self) {
 }
 
 void main_gun_fire(World& w, Instance& self) {
-  w.set_timer(self, 0, 60);
+  w.set_timer(self, kFireTimer, kMainGunPeriod);
   const MainGun* g = main_gun(self.kind);
   if (!g || !w.exists(oUS_ships) || w.edge_distance(self, oUS_ships) >= g->range) return;
   if (w.random().irandom(0, 5) != 0) return;
   if (sound_on(w) && heard_by_player(w, self)) w.play(sndCannon);
-  const Point at = offset(self.x, self.y, 28, self.angle);
+  const Point at = offset(self.x, self.y, kMainGunMuzzle, self.angle);
   if (Instance* s = w.spawn(g->shell, at.x, at.y, self.depth)) {
-    s->speed = 4;
+    s->speed = kShellSpeed;
     s->direction = s->angle = self.angle;
   }
 }
 
 void aa_gun_create(World& w, Instance& self) {
   self[hp] = 100;
-  w.set_timer(self, 0, aa_period(self.kind));
+  w.set_timer(self, kFireTimer, aa_period(self.kind));
 }
 
 void aa_gun_frame(World& w, Instance& self) {
@@ -90,8 +104,8 @@ void aa_gun_frame(World& w, Instance& self) {
 }
 
 void aa_gun_fire(World& w, Instance& self) {
-  w.set_timer(self, 0, aa_period(self.kind));
-  if (!w.exists(oAllied_planes) || w.edge_distance(self, oAllied_planes) >= 256) return;
+  w.set_timer(self, kFireTimer, aa_period(self.kind));
+  if (!w.exists(oAllied_planes) || w.edge_distance(self, oAllied_planes) >= kAaRange) return;
   fire_aa_shell(w, self);
 }
 
@@ -99,7 +113,7 @@ void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
   const MainGun* g = shell_row(self.kind);
-  w.set_timer(self, 0, g ? g->life : 90);
+  w.set_timer(self, kShellLifeTimer, g ? g->life : 90);
 }
 
 void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
@@ -109,7 +123,7 @@ void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
   if (cv.get(hp) <= 0) {
     w.effect(EffectType::Explosion, EffectSize::Large, shell.x, shell.y, look::kFire);
     sink_carrier(w, cv);
-    if (Instance* c = w.first(oController)) w.set_timer(*c, 3, 30);
+    if (Instance* c = w.first(oController)) w.set_timer(*c, kDefeatTimer, kShellfireDefeatDelay);
   }
   w.remove(shell);
 }
@@ -131,7 +145,8 @@ void shell_hits_landing_craft(World& w, Instance& shell, Instance& craft) {
 void flak_create(World& w, Instance& self) {
   self.sprite = SpriteRef{"sFlak"};
   self.angle = w.random().real(0, 360);
-  if (sound_on(w) && (w.edge_distance(self, oCarrier) < 600 || w.edge_distance(self, oPlane) < 400))
+  if (sound_on(w) && (w.edge_distance(self, oCarrier) < kBurstHeardByCarrier ||
+                      w.edge_distance(self, oPlane) < kBurstHeardByPlane))
     w.play(sndFlakHit);
   if (chatter_on(w) && w.random().irandom(0, 54) == 0 && !w.playing(sndWatchFlak)) w.play(sndWatchFlak);
   w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
@@ -141,9 +156,9 @@ void flak_create(World& w, Instance& self) {
 
 void fire_aa_shell(World& w, Instance& gun) {
   if (sound_on(w) && heard_by_player(w, gun)) w.play(sndFlak);
-  const Point at = offset(gun.x, gun.y, 24, gun.angle);
+  const Point at = offset(gun.x, gun.y, kAaGunMuzzle, gun.angle);
   if (Instance* s = w.spawn(oAA_bullet, at.x, at.y, gun.depth)) {
-    s->speed = 4;
+    s->speed = kShellSpeed;
     s->direction = gun.angle;
   }
 }
@@ -154,12 +169,12 @@ void register_enemy_guns(Registry& reg) {
         .sprite(SpriteRef(g.sprite))
         .on_create(main_gun_create)
         .on_frame(main_gun_frame)
-        .on_timer(0, main_gun_fire)
+        .on_timer(kFireTimer, main_gun_fire)
         .on_draw(draw_with_shadow<2, -2>);
     reg.kind(g.shell)
         .sprite(SpriteRef(g.shell_sprite))
         .on_create(shell_create)
-        .on_timer(0, remove_self)
+        .on_timer(kShellLifeTimer, remove_self)
         .on_contact(oCarrier, shell_hits_carrier)
         .on_contact(oLCP, shell_hits_landing_craft);
   }
@@ -168,14 +183,14 @@ void register_enemy_guns(Registry& reg) {
         .sprite(SpriteRef(g.sprite))
         .on_create(aa_gun_create)
         .on_frame(aa_gun_frame)
-        .on_timer(0, aa_gun_fire)
+        .on_timer(kFireTimer, aa_gun_fire)
         .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oAA_bullet)
       .sprite(SpriteRef{"sAA_bullet"})
       .on_create([](World& w, Instance& self) {
-        w.set_timer(self, 0, static_cast<int>(w.random().irandom(15, 90)));
+        w.set_timer(self, kFuseTimer, static_cast<int>(w.random().irandom(kFuseFrom, kFuseTo)));
       })
-      .on_timer(0, [](World& w, Instance& self) {
+      .on_timer(kFuseTimer, [](World& w, Instance& self) {
         self.speed = 0;
         w.convert(self, oFlak);
       });

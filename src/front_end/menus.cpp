@@ -25,6 +25,13 @@ const KindRef oMenuFocus{"oMenuFocus"};
 
 constexpr const char* kMakerPage = "https://marovant.game/";
 
+// A menu button's timer: NEW GAME shows the loading overlay this long before the battle.
+enum MenuButtonTimer : int { kLoadingTimer = 0 };
+constexpr int kLoadingFrames = 90;
+// The highlight a pressed button shows, and for how long.
+enum HighlightTimer : int { kHighlightTimer = 0 };
+constexpr int kHighlightFrames = 30;
+
 // The options screen's press slots live with its panel for as long as the screen shows.
 std::array<int, 12>& press_slots() {
   static std::array<int, 12> slots{};
@@ -83,13 +90,16 @@ std::string button_label(World& w, const Instance& b) {
 }
 
 void go_battle(World& w, Instance&) {
-  const std::string size = w.global_text("mapsize", "Medium");
-  if (size == "Small") {
-    w.go_to_room("rMapSmall");
-  } else if (size == "Large") {
-    w.go_to_room("rMapLarge");
-  } else {
-    w.go_to_room("rMapMedium");
+  switch (mapsize(w)) {
+    case MapSize::Small:
+      w.go_to_room("rMapSmall");
+      break;
+    case MapSize::Large:
+      w.go_to_room("rMapLarge");
+      break;
+    case MapSize::Medium:
+      w.go_to_room("rMapMedium");
+      break;
   }
 }
 
@@ -103,7 +113,7 @@ void press_menu_button(World& w, Instance& b) {
     if (at(b, 160, 192)) {
       if (!w.exists(oLoading)) w.spawn(oLoading, 400, 225, -5);
       w.stop(sndMusic);
-      w.set_timer(b, 0, 90);
+      w.set_timer(b, kLoadingTimer, kLoadingFrames);
     } else if (at(b, 320, 192)) {
       w.stop(sndMusic);
       w.go_to_room("rTutorial");
@@ -306,7 +316,7 @@ void register_front_end(Registry& reg) {
       .sprite(sButton128x64)
       .on_draw(draw_button)
       .on_clicked([](World& w, Instance& self, Point, Point) { press_menu_button(w, self); })
-      .on_timer(0, go_battle);
+      .on_timer(kLoadingTimer, go_battle);
   reg.kind(obj_QFN).sprite(sLogo).on_clicked([](World& w, Instance&, Point, Point) {
     if (w.host().open_url) w.host().open_url(kMakerPage);
   });
@@ -340,9 +350,9 @@ void register_front_end(Registry& reg) {
       .on_create([](World& w, Instance& self) {
         self.xscale = self.yscale = 1.5;
         self.alpha = 0.8;
-        w.set_timer(self, 0, 30);
+        w.set_timer(self, kHighlightTimer, kHighlightFrames);
       })
-      .on_timer(0, [](World& w, Instance& self) { w.remove(self); });
+      .on_timer(kHighlightTimer, [](World& w, Instance& self) { w.remove(self); });
   reg.kind(oMenuFocus).on_key_pressed(focus_key).on_draw(draw_focus);
 }
 

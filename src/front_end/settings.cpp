@@ -8,26 +8,51 @@
 #include "runtime/world.h"
 
 namespace mv {
+namespace {
+
+// The words of each enum, in the enum's order (which is also the options screen's).
+constexpr std::array<std::string_view, 6> kDifficultyWords{"Very Easy", "Easy",      "Medium",
+                                                           "Hard",      "Very Hard", "EXTREME!"};
+constexpr std::array<std::string_view, 3> kMapSizeWords{"Small", "Medium", "Large"};
+constexpr std::array<std::string_view, 5> kIslandSizeWords{"Small", "Medium", "Large", "Huge", "Random"};
+constexpr std::array<std::string_view, 4> kAmountWords{"Few", "Some", "Lots", "Random"};
+constexpr std::array<std::string_view, 2> kOnOffWords{"ON", "OFF"};
+
+// The first `n` words of a list, as a setting's cycle.
+template <size_t N>
+std::vector<std::string> cycle_of(const std::array<std::string_view, N>& words, size_t n = N) {
+  return std::vector<std::string>(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The enum of a word, or `fallback` for a word not in the list.
+template <class E, size_t N>
+E enum_of(const std::array<std::string_view, N>& words, std::string_view word, E fallback) {
+  for (size_t i = 0; i < N; ++i)
+    if (words[i] == word) return static_cast<E>(i);
+  return fallback;
+}
+
+template <class E, size_t N>
+std::string_view word_of(const std::array<std::string_view, N>& words, E e) {
+  const auto i = static_cast<size_t>(e);
+  return i < N ? words[i] : std::string_view();
+}
+
+}  // namespace
 
 const std::array<SettingDef, 12>& settings_table() {
-  static const std::vector<std::string> few_some_lots{"Few", "Some", "Lots"};
-  static const std::vector<std::string> few_some_lots_random{"Few", "Some", "Lots", "Random"};
+  static const std::vector<std::string> few_some_lots = cycle_of(kAmountWords, 3);
+  static const std::vector<std::string> few_some_lots_random = cycle_of(kAmountWords);
   static const std::array<SettingDef, 12> table{{
-      {"difficulty",
-       "difficulty",
-       {"Very Easy", "Easy", "Medium", "Hard", "Very Hard", "EXTREME!"},
-       3,
-       0,
-       false,
-       false},
-      {"sound", "sound", {"ON", "OFF"}, 1, 1, false, false},
+      {"difficulty", "difficulty", cycle_of(kDifficultyWords), 3, 0, false, false},
+      {"sound", "sound", cycle_of(kOnOffWords), 1, 1, false, false},
       {"warships", "warships", few_some_lots_random, 2, 3, false, true},
       {"islands", "islands", few_some_lots_random, 2, 2, false, true},
-      {"mapsize", "mapsize", {"Small", "Medium", "Large"}, 2, 4, false, false},
-      {"islandsize", "islandsize", {"Small", "Medium", "Large", "Huge", "Random"}, 2, 5, false, true},
+      {"mapsize", "mapsize", cycle_of(kMapSizeWords), 2, 4, false, false},
+      {"islandsize", "islandsize", cycle_of(kIslandSizeWords), 2, 5, false, true},
       {"flagpoints", "flagpoints", few_some_lots, 2, 6, false, false},
       {"amount_primary", "amount_primary", few_some_lots, 2, 7, false, false},
-      {"planechatter", "planechatter", {"ON", "OFF"}, 1, 8, false, false},
+      {"planechatter", "planechatter", cycle_of(kOnOffWords), 1, 8, false, false},
       {"guiAlpha", "guialpha", {"0.3", "0.4", "0.5", "0.6", "0.7"}, 3, 9, true, false},
       {"airstrikes", "airstrikes", few_some_lots_random, 2, 10, false, true},
       {"usships", "usships", few_some_lots_random, 2, 11, false, true},
@@ -159,10 +184,11 @@ void cycle_setting(World& w, std::array<int, 12>& slots, const SettingDef& s) {
 
 void resolve_random_settings(World& w) {
   for (const char* name : {"warships", "usships", "airstrikes", "islands"})
-    if (w.global_text(name) == "Random")
-      w.set_global(name, std::string(w.random().pick({"Few", "Some", "Lots"})));
-  if (w.global_text("islandsize") == "Random")
-    w.set_global("islandsize", std::string(w.random().pick({"Small", "Medium", "Large", "Huge"})));
+    if (amount_of(w.global_text(name)) == Amount::Random)
+      w.set_global(name, std::string(word(w.random().pick({Amount::Few, Amount::Some, Amount::Lots}))));
+  if (islandsize(w) == IslandSize::Random)
+    w.set_global("islandsize", std::string(word(w.random().pick({IslandSize::Small, IslandSize::Medium,
+                                                                 IslandSize::Large, IslandSize::Huge}))));
 }
 
 void title_start_up(World& w) {
@@ -178,5 +204,30 @@ std::string setting_text(const World& w, const SettingDef& s) {
   if (s.real) return format_real(w.global_number(s.name));
   return w.global_text(s.name);
 }
+
+Difficulty difficulty_of(std::string_view w) { return enum_of(kDifficultyWords, w, Difficulty::Medium); }
+MapSize map_size_of(std::string_view w) { return enum_of(kMapSizeWords, w, MapSize::Medium); }
+IslandSize island_size_of(std::string_view w) { return enum_of(kIslandSizeWords, w, IslandSize::Medium); }
+Amount amount_of(std::string_view w) { return enum_of(kAmountWords, w, Amount::Some); }
+// Only the exact word "ON" has ever switched sound or chatter on.
+OnOff on_off_of(std::string_view w) { return enum_of(kOnOffWords, w, OnOff::Off); }
+
+std::string_view word(Difficulty d) { return word_of(kDifficultyWords, d); }
+std::string_view word(MapSize m) { return word_of(kMapSizeWords, m); }
+std::string_view word(IslandSize s) { return word_of(kIslandSizeWords, s); }
+std::string_view word(Amount a) { return word_of(kAmountWords, a); }
+std::string_view word(OnOff o) { return word_of(kOnOffWords, o); }
+
+Difficulty difficulty(const World& w) { return difficulty_of(w.global_text("difficulty")); }
+MapSize mapsize(const World& w) { return map_size_of(w.global_text("mapsize")); }
+IslandSize islandsize(const World& w) { return island_size_of(w.global_text("islandsize")); }
+Amount islands(const World& w) { return amount_of(w.global_text("islands")); }
+Amount flagpoints(const World& w) { return amount_of(w.global_text("flagpoints")); }
+Amount amount_primary(const World& w) { return amount_of(w.global_text("amount_primary")); }
+Amount warships(const World& w) { return amount_of(w.global_text("warships")); }
+Amount usships(const World& w) { return amount_of(w.global_text("usships")); }
+Amount airstrikes(const World& w) { return amount_of(w.global_text("airstrikes")); }
+OnOff sound_setting(const World& w) { return on_off_of(w.global_text("sound")); }
+OnOff planechatter(const World& w) { return on_off_of(w.global_text("planechatter")); }
 
 }  // namespace mv

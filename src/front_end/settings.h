@@ -1,5 +1,7 @@
 // The twelve player settings, their cycles and press slots, the settings file
-// savedata.ini, and the three battle globals the title resets.
+// savedata.ini, and the three battle globals the title resets. This is the one place
+// that knows the settings' words ("Very Easy", "Few", "ON"): the rest of the game asks
+// for a setting by its function (difficulty(w)) and gets an enum.
 #pragma once
 
 #include <array>
@@ -51,5 +53,43 @@ void title_start_up(World& w);
 
 // A setting's current value as shown ("Medium", "0.5").
 std::string setting_text(const World& w, const SettingDef& s);
+
+// ---- the settings' words as the game reads them ----
+// The settings stay words in memory, in the file and in the report; these turn a word
+// into its enum and back. A word the game doesn't know reads as the game has always
+// taken it: the middle value ("Medium", "Some"), and sound or voice chatter off.
+
+enum class Difficulty { VeryEasy, Easy, Medium, Hard, VeryHard, Extreme };
+enum class MapSize { Small, Medium, Large };
+enum class IslandSize { Small, Medium, Large, Huge, Random };
+// islands, flagpoints, amount_primary, warships, usships, airstrikes; flagpoints and
+// amount_primary are never "Random". A "Random" not yet resolved plays as "Some".
+enum class Amount { Few, Some, Lots, Random };
+enum class OnOff { On, Off };
+
+Difficulty difficulty_of(std::string_view word);
+MapSize map_size_of(std::string_view word);
+IslandSize island_size_of(std::string_view word);
+Amount amount_of(std::string_view word);
+OnOff on_off_of(std::string_view word);
+
+std::string_view word(Difficulty d);
+std::string_view word(MapSize m);
+std::string_view word(IslandSize s);
+std::string_view word(Amount a);
+std::string_view word(OnOff o);
+
+// The settings of the battle, by the names the game gives them.
+Difficulty difficulty(const World& w);
+MapSize mapsize(const World& w);
+IslandSize islandsize(const World& w);
+Amount islands(const World& w);
+Amount flagpoints(const World& w);
+Amount amount_primary(const World& w);
+Amount warships(const World& w);
+Amount usships(const World& w);
+Amount airstrikes(const World& w);
+OnOff sound_setting(const World& w);  // not sound(): that is the name of the sound library
+OnOff planechatter(const World& w);
 
 }  // namespace mv

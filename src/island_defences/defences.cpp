@@ -15,6 +15,22 @@
 namespace mv {
 namespace {
 
+// The one timer of each gun: its next shot; and the life of a machine-gun shot.
+enum GunTimer : int { kFireTimer = 0 };
+enum LandMgTimer : int { kShotLifeTimer = 0 };
+
+constexpr double kAaRange = 256;  // at aircraft of the player's side
+// The coast gun: every 30 frames a chance at each of the player's ships and a landing
+// craft within range.
+constexpr int kCoastGunPeriod = 30;
+constexpr double kCoastGunRange = 192;
+constexpr double kCoastGunMuzzle = 28;
+// Bunkers and towers fire at marines within their range, armour straight ahead.
+constexpr int kMachineGunPeriod = 30;
+constexpr double kNestRange = 160, kArmorRange = 128;
+constexpr double kShellSpeed = 4, kShotSpeed = 4;
+constexpr int kShotLife = 30;
+
 struct AaGun {
   KindRef kind;
   const char* sprite;
@@ -38,7 +54,7 @@ void aa_create(World& w, Instance& self) {
     return;
   }
   w.spawn(oSandbags, self.x, self.y, self.depth + 0.1);
-  w.set_timer(self, 0, period_of(self.kind));
+  w.set_timer(self, kFireTimer, period_of(self.kind));
 }
 
 void aa_frame(World& w, Instance& self) {
@@ -47,8 +63,8 @@ void aa_frame(World& w, Instance& self) {
 }
 
 void aa_fire(World& w, Instance& self) {
-  if (w.exists(oAllied_planes) && w.edge_distance(self, oAllied_planes) < 256) fire_aa_shell(w, self);
-  w.set_timer(self, 0, period_of(self.kind));
+  if (w.exists(oAllied_planes) && w.edge_distance(self, oAllied_planes) < kAaRange) fire_aa_shell(w, self);
+  w.set_timer(self, kFireTimer, period_of(self.kind));
 }
 
 // ---- the coast gun ----
@@ -57,29 +73,30 @@ const KindRef kCoastTargets[4] = {oCarrier, oUS_cvl, oUS_CL, oLCP};
 
 void coast_create(World& w, Instance& self) {
   self[hp] = 100;
-  w.set_timer(self, 0, 30);
+  w.set_timer(self, kFireTimer, kCoastGunPeriod);
 }
 
 void coast_frame(World& w, Instance& self) {
   for (KindRef k : kCoastTargets) {
     const Instance* t = w.nearest(k, self.x, self.y);
-    if (t && w.edge_distance(self, k) < 192) self.angle = point_direction(self.x, self.y, t->x, t->y);
+    if (t && w.edge_distance(self, k) < kCoastGunRange)
+      self.angle = point_direction(self.x, self.y, t->x, t->y);
   }
 }
 
 void coast_fire(World& w, Instance& self) {
   for (KindRef k : kCoastTargets) {
-    if (!w.exists(k) || w.edge_distance(self, k) >= 192) continue;
+    if (!w.exists(k) || w.edge_distance(self, k) >= kCoastGunRange) continue;
     if (w.random().irandom(0, 5) != 0) continue;
     play_effect(w, sndCannon);
-    const Point at = offset(self.x, self.y, 28, self.angle);
+    const Point at = offset(self.x, self.y, kCoastGunMuzzle, self.angle);
     if (Instance* s = w.spawn(oBigGunBullet, at.x, at.y, self.depth)) {
-      s->speed = 4;
+      s->speed = kShellSpeed;
       s->direction = self.angle;
       s->angle = s->direction;
     }
   }
-  w.set_timer(self, 0, 30);
+  w.set_timer(self, kFireTimer, kCoastGunPeriod);
 }
 
 void coast_draw(World& w, Instance& self) {
@@ -95,37 +112,37 @@ void coast_draw(World& w, Instance& self) {
 
 void mg_create(World& w, Instance& self) {
   self[hp] = 100;
-  w.set_timer(self, 0, 30);
+  w.set_timer(self, kFireTimer, kMachineGunPeriod);
 }
 
 void mg_nest_fire(World& w, Instance& self) {
   const Instance* m = w.first(oMarines);
-  if (m && w.edge_distance(self, oMarines) < 160) {
+  if (m && w.edge_distance(self, oMarines) < kNestRange) {
     if (Instance* s = w.spawn(oLandMg, self.x, self.y, self.depth)) {
       s->angle = point_direction(self.x, self.y, m->x, m->y);
-      s->speed = 4;
+      s->speed = kShotSpeed;
       s->direction = s->angle;
     }
   }
-  w.set_timer(self, 0, 30);
+  w.set_timer(self, kFireTimer, kMachineGunPeriod);
 }
 
 void armor_fire(World& w, Instance& self) {
-  if (w.exists(oMarines) && w.edge_distance(self, oMarines) < 128) {
+  if (w.exists(oMarines) && w.edge_distance(self, oMarines) < kArmorRange) {
     if (Instance* s = w.spawn(oLandMg, self.x, self.y, self.depth)) {
-      s->speed = 4;
+      s->speed = kShotSpeed;
       s->direction = self.angle;
       s->angle = s->direction;
     }
   }
-  w.set_timer(self, 0, 30);
+  w.set_timer(self, kFireTimer, kMachineGunPeriod);
 }
 
 void land_mg_create(World& w, Instance& self) {
-  if (sound_on(w) && within_earshot(w, self, 1000, {oCarrier, oPlane, oMarines, oLCP}) &&
+  if (sound_on(w) && within_earshot(w, self, kSmallArmsEarshot, {oCarrier, oPlane, oMarines, oLCP}) &&
       !w.playing(sndLandMg))
     w.play(sndLandMg);
-  w.set_timer(self, 0, 30);
+  w.set_timer(self, kShotLifeTimer, kShotLife);
 }
 
 void land_mg_hits_marines(World& w, Instance& shot, Instance& marines) {
@@ -168,7 +185,7 @@ void register_island_defences(Registry& reg) {
         .stationary()
         .on_create(aa_create)
         .on_frame(aa_frame)
-        .on_timer(0, aa_fire)
+        .on_timer(kFireTimer, aa_fire)
         .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oSandbags).sprite(SpriteRef{"sSandbags"}).stationary().on_draw(draw_with_shadow<1, -1>);
   reg.kind(oCoastGun)
@@ -177,7 +194,7 @@ void register_island_defences(Registry& reg) {
       .stationary()
       .on_create(coast_create)
       .on_frame(coast_frame)
-      .on_timer(0, coast_fire)
+      .on_timer(kFireTimer, coast_fire)
       .on_draw(coast_draw);
   for (KindRef k : {oBunker, oTower})
     reg.kind(k)
@@ -185,7 +202,7 @@ void register_island_defences(Registry& reg) {
         .groups({oPrimaryTargets})
         .stationary()
         .on_create(mg_create)
-        .on_timer(0, mg_nest_fire)
+        .on_timer(kFireTimer, mg_nest_fire)
         .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oArmor)
       .sprite(SpriteRef{"sArmor"})
@@ -194,7 +211,7 @@ void register_island_defences(Registry& reg) {
         self.angle = w.random().real(0, 360);
         mg_create(w, self);
       })
-      .on_timer(0, armor_fire)
+      .on_timer(kFireTimer, armor_fire)
       .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oArmyCamp)
       .sprite(SpriteRef{"sArmyCamp"})
@@ -215,7 +232,7 @@ void register_island_defences(Registry& reg) {
   reg.kind(oLandMg)
       .sprite(SpriteRef{"sAA_bullet"})
       .on_create(land_mg_create)
-      .on_timer(0, remove_self)
+      .on_timer(kShotLifeTimer, remove_self)
       .on_contact(oMarines, land_mg_hits_marines)
       .on_contact(oLCP, land_mg_hits_landing_craft);
 }

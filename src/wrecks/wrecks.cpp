@@ -16,6 +16,12 @@ const SpriteRef sLifeboats[3] = {SpriteRef{"sLifeboat1"}, SpriteRef{"sLifeboat2"
 const SpriteRef sRaft{"sRaft"};
 const SpriteRef sCrate{"sFloatingCrate"};
 
+// oTargetDest's and oLargeSmokeUp's timers: the next puff of smoke, and the end.
+enum SmokingTimer : int { kPuffTimer = 0, kEndTimer = 1 };
+// oLifeboat's: the raft starts to sink. oLifeboatShip's: the boat is gone.
+enum LifeboatTimer : int { kSinkTimer = 0 };
+enum LifeboatShipTimer : int { kGoneTimer = 0 };
+
 void spawn_plume(World& w, const Instance& at) {
   w.spawn(oLargeSmokeUp, at.x + w.random().real(-4, 4), at.y, at.depth);
 }
@@ -44,38 +50,38 @@ void register_wrecks(Registry& reg) {
         self.blend = look::kDarkSmoke;
         self.angle = 0;
         spawn_plume(w, self);
-        w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
-        w.set_timer(self, 1, 300);
+        w.set_timer(self, kPuffTimer, static_cast<int>(w.random().irandom(5, 15)));
+        w.set_timer(self, kEndTimer, 300);
       })
-      .on_timer(0,
+      .on_timer(kPuffTimer,
                 [](World& w, Instance& self) {
                   spawn_plume(w, self);
-                  w.set_timer(self, 0, static_cast<int>(w.random().irandom(5, 15)));
+                  w.set_timer(self, kPuffTimer, static_cast<int>(w.random().irandom(5, 15)));
                 })
-      .on_timer(1, remove_self);
+      .on_timer(kEndTimer, remove_self);
   reg.kind(oLargeSmokeUp)
       .on_create([](World& w, Instance& self) {
-        w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
-        w.set_timer(self, 1, 300);
+        w.set_timer(self, kPuffTimer, static_cast<int>(w.random().irandom(1, 15)));
+        w.set_timer(self, kEndTimer, 300);
       })
-      .on_timer(0,
+      .on_timer(kPuffTimer,
                 [](World& w, Instance& self) {
                   // Where the puff rises and how it looks are the battle's own draws.
                   const double x = self.x + w.random().real(-6, 6), y = self.y + w.random().real(-6, 6);
                   const EffectSize size = w.random().pick({EffectSize::Small, EffectSize::Medium});
                   const Color c = w.random().pick({look::kSmoke, look::kDarkSmoke, kBlack});
                   w.effect(EffectType::RisingSmoke, size, x, y, c);
-                  w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 15)));
+                  w.set_timer(self, kPuffTimer, static_cast<int>(w.random().irandom(1, 15)));
                 })
-      .on_timer(1, remove_self);
+      .on_timer(kEndTimer, remove_self);
   picked_up(reg.kind(oLifeboat)
                 .sprite(sRaft)
                 .stationary()
                 .on_create([](World& w, Instance& self) {
                   self[sink] = 0;
-                  w.set_timer(self, 0, 240);
+                  w.set_timer(self, kSinkTimer, 240);
                 })
-                .on_timer(0, [](World&, Instance& self) { self[sink] = 1; })
+                .on_timer(kSinkTimer, [](World&, Instance& self) { self[sink] = 1; })
                 .on_frame([](World& w, Instance& self) {
                   if (!self.flag(sink)) return;
                   self.alpha -= 0.005;
@@ -85,9 +91,9 @@ void register_wrecks(Registry& reg) {
                 .stationary()
                 .on_create([](World& w, Instance& self) {
                   self.sprite = w.random().pick({sLifeboats[0], sLifeboats[1], sLifeboats[2]});
-                  w.set_timer(self, 0, 300);
+                  w.set_timer(self, kGoneTimer, 300);
                 })
-                .on_timer(0, remove_self));
+                .on_timer(kGoneTimer, remove_self));
   reg.kind(oFloatingCrate).sprite(sCrate).stationary().on_create([](World& w, Instance& self) {
     self.angle = w.random().real(0, 360);
   });

@@ -103,7 +103,7 @@ TEST(Battle, TheLoseBannerRestartsByItself150FramesLater) {
   Game g;
   World& w = battle(g);
   Instance* c = w.first(oController);
-  w.set_timer(*c, 3, 30);  // a sinking by shellfire
+  w.set_timer(*c, kDefeatTimer, 30);  // a sinking by shellfire
   g.steps(30);
   EXPECT_EQ(w.count(oMissionLose), 1);
   for (int i = 0; i < 149; ++i) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "battle_control/battle_control.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "game_fixture.h"
@@ -200,7 +201,7 @@ TEST(Carrier, TheWreckSmokesLowersLifeboatsAndTheLoseBannerFollows) {
   EXPECT_EQ(cv.frame, 1);
   EXPECT_EQ(cv.blend, (Color{64, 64, 64}));
   EXPECT_EQ(b.w->count(oLargeSmokeUp), 1);
-  EXPECT_EQ(b.controller().timers[3], 90);
+  EXPECT_EQ(b.controller().timers[kDefeatTimer], 90);
   b.steps(60);
   const int boats = b.w->count(oLifeboatShip);
   EXPECT_LE(boats, 21);

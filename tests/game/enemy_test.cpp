@@ -1,6 +1,7 @@
 // The enemy's guns and shells, the island defences, and the cargo ship.
 #include <cmath>
 
+#include "battle_control/battle_control.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "game_fixture.h"
@@ -70,7 +71,7 @@ TEST(EnemyGuns, ABattleshipShellSinksTheCarrierAndTheLoseBannerComes30FramesLate
   shell->speed = 0;
   s.steps(1);
   EXPECT_EQ(cv.kind, oCarrierDest);
-  EXPECT_EQ(s.controller().timers[3], 30 - 1 + 1);  // set after the wreck's 90
+  EXPECT_EQ(s.controller().timers[kDefeatTimer], 30 - 1 + 1);  // set after the wreck's 90
   s.steps(29);
   EXPECT_EQ(s.w->count(oMissionLose), 0);
   s.steps(1);

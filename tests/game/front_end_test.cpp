@@ -201,6 +201,111 @@ TEST(Settings, BadFilesTakeDefaultsAndSayWhichKey) {
   EXPECT_EQ(slots[3], 4);
 }
 
+// What the game reads from a setting: its enum, as a number, and the enum's word.
+struct Reading {
+  int value;
+  std::string word;
+};
+Reading read_setting(const World& w, std::string_view name) {
+  auto r = [](auto e) { return Reading{static_cast<int>(e), std::string(word(e))}; };
+  if (name == "difficulty") return r(difficulty(w));
+  if (name == "sound") return r(sound_setting(w));
+  if (name == "planechatter") return r(planechatter(w));
+  if (name == "mapsize") return r(mapsize(w));
+  if (name == "islandsize") return r(islandsize(w));
+  if (name == "islands") return r(islands(w));
+  if (name == "flagpoints") return r(flagpoints(w));
+  if (name == "amount_primary") return r(amount_primary(w));
+  if (name == "warships") return r(warships(w));
+  if (name == "usships") return r(usships(w));
+  if (name == "airstrikes") return r(airstrikes(w));
+  ADD_FAILURE() << "no reader for " << name;
+  return {-1, ""};
+}
+template <class E>
+int n(E e) {
+  return static_cast<int>(e);
+}
+
+TEST(Settings, EveryWordReadsAsItsEnumAndBackAndAnUnknownWordAsTheGameAlwaysTookIt) {
+  struct Row {
+    const char* setting;
+    const char* word;
+    int value;
+  };
+  const Row rows[] = {
+      {"difficulty", "Very Easy", n(Difficulty::VeryEasy)},
+      {"difficulty", "Easy", n(Difficulty::Easy)},
+      {"difficulty", "Medium", n(Difficulty::Medium)},
+      {"difficulty", "Hard", n(Difficulty::Hard)},
+      {"difficulty", "Very Hard", n(Difficulty::VeryHard)},
+      {"difficulty", "EXTREME!", n(Difficulty::Extreme)},
+      {"sound", "ON", n(OnOff::On)},
+      {"sound", "OFF", n(OnOff::Off)},
+      {"planechatter", "ON", n(OnOff::On)},
+      {"planechatter", "OFF", n(OnOff::Off)},
+      {"mapsize", "Small", n(MapSize::Small)},
+      {"mapsize", "Medium", n(MapSize::Medium)},
+      {"mapsize", "Large", n(MapSize::Large)},
+      {"islandsize", "Small", n(IslandSize::Small)},
+      {"islandsize", "Medium", n(IslandSize::Medium)},
+      {"islandsize", "Large", n(IslandSize::Large)},
+      {"islandsize", "Huge", n(IslandSize::Huge)},
+      {"islandsize", "Random", n(IslandSize::Random)},
+      {"flagpoints", "Few", n(Amount::Few)},
+      {"flagpoints", "Some", n(Amount::Some)},
+      {"flagpoints", "Lots", n(Amount::Lots)},
+      {"amount_primary", "Few", n(Amount::Few)},
+      {"amount_primary", "Some", n(Amount::Some)},
+      {"amount_primary", "Lots", n(Amount::Lots)},
+  };
+  std::vector<Row> all(std::begin(rows), std::end(rows));
+  for (const char* s : {"islands", "warships", "usships", "airstrikes"}) {
+    all.push_back({s, "Few", n(Amount::Few)});
+    all.push_back({s, "Some", n(Amount::Some)});
+    all.push_back({s, "Lots", n(Amount::Lots)});
+    all.push_back({s, "Random", n(Amount::Random)});
+  }
+  Game g;
+  World& w = g.launch();
+  for (const Row& r : all) {
+    w.set_global(r.setting, std::string(r.word));
+    const Reading got = read_setting(w, r.setting);
+    EXPECT_EQ(got.value, r.value) << r.setting << " " << r.word;
+    EXPECT_EQ(got.word, r.word) << r.setting;
+  }
+  // Every word the options screen can show has its row.
+  for (const SettingDef& s : settings_table()) {
+    if (s.real) continue;
+    for (const std::string& word : s.cycle) {
+      const bool listed = std::any_of(all.begin(), all.end(), [&](const Row& r) {
+        return r.setting == std::string_view(s.name) && r.word == word;
+      });
+      EXPECT_TRUE(listed) << s.name << " " << word;
+    }
+  }
+  // A word the game doesn't know (only a test or a hand-set global can hold one) reads
+  // as the middle value, and sound and chatter as off.
+  const Row unknown[] = {
+      {"difficulty", "hard", n(Difficulty::Medium)},
+      {"difficulty", "", n(Difficulty::Medium)},
+      {"sound", "On", n(OnOff::Off)},
+      {"planechatter", "", n(OnOff::Off)},
+      {"mapsize", "Random", n(MapSize::Medium)},
+      {"islandsize", "Giant", n(IslandSize::Medium)},
+      {"islands", "Many", n(Amount::Some)},
+      {"flagpoints", "", n(Amount::Some)},
+      {"amount_primary", "Plenty", n(Amount::Some)},
+      {"warships", "few", n(Amount::Some)},
+      {"usships", "", n(Amount::Some)},
+      {"airstrikes", "Lots!", n(Amount::Some)},
+  };
+  for (const Row& r : unknown) {
+    w.set_global(r.setting, std::string(r.word));
+    EXPECT_EQ(read_setting(w, r.setting).value, r.value) << r.setting << " '" << r.word << "'";
+  }
+}
+
 TEST(Settings, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
   Game g;
   const std::string old = "[save1]\ndifficulty=\"Hard\"\npress0=\"4\"\n";
