@@ -81,6 +81,7 @@ void aa_shell_fuse(World& w, Instance& self) {
 
 void flak_create(World& w, Instance& self) {
   self.sprite = sCarrierFlak;
+  self[look::flak_born] = static_cast<double>(w.frame());
   self.angle = w.random().real(0, 360);
   if (sound_on(w) && heard_by_player(w, self)) w.play(sndFlakHit);
   w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
@@ -176,6 +177,7 @@ void register_carrier_guns(Registry& reg) {
       .sprite(sCarrierFlak)
       .stationary()
       .on_create(flak_create)
+      .on_draw(look::draw_flak_burst)
       .on_contact(oZero, flak_hit<32>)
       .on_contact(oG4M, flak_hit<36>);
 }

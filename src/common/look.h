@@ -1,6 +1,8 @@
 // The game's screen colours and its panel look, shared by the menus, banners and HUD.
 #pragma once
 
+#include <algorithm>
+
 #include "runtime/world.h"
 
 namespace mv::look {
@@ -17,6 +19,35 @@ inline constexpr Color kPanel{8, 14, 20};
 inline constexpr Color kSmoke{128, 128, 128};
 inline constexpr Color kDarkSmoke{64, 64, 64};
 inline constexpr Color kFire{255, 140, 32};
+
+// A flak burst: for its first moments a sharp, dense puff (frame 0 of its sprite) that
+// swells as it spreads, then it settles into the faint smudge of frame 1, which stands
+// until an aircraft flies into it. Only the look changes with age: the burst's box, and
+// so what it hits, stays as it was.
+inline const Field flak_born{"born"};             // the frame it burst
+inline constexpr double kFlakPuffFrames = 24;     // the sharp puff
+inline constexpr double kFlakSettleFrames = 150;  // then its smoke thins out to the smudge
+inline constexpr double kFlakSmudgeAlpha = 0.85;   // the smudge at its thinnest
+
+inline void draw_flak_burst(World& w, Instance& self) {
+  const double age = static_cast<double>(w.frame()) - self.get(flak_born);
+  Renderer& g = w.gfx();
+  if (age < kFlakPuffFrames) {
+    const double t = std::max(0.0, age) / kFlakPuffFrames;
+    const double s = (0.75 + 0.35 * t) * self.xscale;
+    g.sprite(self.sprite, 0, self.x, self.y, s, s, self.angle, self.blend, self.alpha);
+    g.sprite(self.sprite, 1, self.x, self.y, s, s, self.angle, self.blend, self.alpha * t);
+    return;
+  }
+  const double u = std::min(1.0, (age - kFlakPuffFrames) / kFlakSettleFrames);
+  const double s = (1.1 + 0.2 * u) * self.xscale;
+  // The puff fades out over the first part of the settling, leaving the smudge.
+  const double puff = std::max(0.0, 1.0 - 3.0 * u);
+  if (puff > 0)
+    g.sprite(self.sprite, 0, self.x, self.y, s, s, self.angle, self.blend, self.alpha * puff * 0.8);
+  g.sprite(self.sprite, 1, self.x, self.y, s, s, self.angle, self.blend,
+           self.alpha * (1.0 - (1.0 - kFlakSmudgeAlpha) * u));
+}
 
 // A dark rounded panel at the given opacity.
 inline void panel(World& w, const Rect& r, double alpha) {

@@ -144,6 +144,7 @@ void shell_hits_landing_craft(World& w, Instance& shell, Instance& craft) {
 
 void flak_create(World& w, Instance& self) {
   self.sprite = SpriteRef{"sFlak"};
+  self[look::flak_born] = static_cast<double>(w.frame());
   self.angle = w.random().real(0, 360);
   if (sound_on(w) && (w.edge_distance(self, oCarrier) < kBurstHeardByCarrier ||
                       w.edge_distance(self, oPlane) < kBurstHeardByPlane))
@@ -194,7 +195,11 @@ void register_enemy_guns(Registry& reg) {
         self.speed = 0;
         w.convert(self, oFlak);
       });
-  reg.kind(oFlak).sprite(SpriteRef{"sFlak"}).stationary().on_create(flak_create);
+  reg.kind(oFlak)
+      .sprite(SpriteRef{"sFlak"})
+      .stationary()
+      .on_create(flak_create)
+      .on_draw(look::draw_flak_burst);
 }
 
 }  // namespace mv
