@@ -34,8 +34,8 @@ TEST(Random, DrawsStayInTheirBoundsAndReachBothEnds) {
     lo = std::min(lo, d);
     hi = std::max(hi, d);
     saw_low |= r.real(0, 1) < 0.01;
-    chances += r.chance(4);
-    EXPECT_TRUE(r.chance(1));
+    chances += r.one_in(4);
+    EXPECT_TRUE(r.one_in(1));
     picks[r.pick({1, 2, 2})]++;
   }
   EXPECT_EQ(ints.size(), 30u);
