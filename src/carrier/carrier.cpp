@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
@@ -22,6 +23,10 @@ const Field stopping{"stopping"};
 const Field battlestations{"battlestations"};
 const Field turn_voice{"turn_voice"};
 const Field ahead_voice{"ahead_voice"};
+
+// The hp a running torpedo takes from the carrier: a fighter's, a bomber's.
+constexpr int kFighterTorpedoDamage = 25;
+constexpr int kBomberTorpedoDamage = 100;
 
 struct Start {
   const char* difficulty;
@@ -258,11 +263,8 @@ void battle_stations_call(World& w, Instance& self) {
   if (d >= 320) self[battlestations] = 0;
 }
 
-void sink(World& w, Instance& self) {
-  self[hp] = 0;
-  w.convert(self, oCarrierDest);
-}
-
+// A running torpedo takes `Damage` hp; the carrier it sinks leaves its deck gun
+// standing, darkened.
 template <int Damage>
 void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
   if (torpedo.speed != 2) {
@@ -271,11 +273,15 @@ void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
   }
   w.spawn(oTorpedoExplosion, torpedo.x, torpedo.y, self.depth);
   w.remove(torpedo);
-  self[hp] -= Damage;
-  if (self.get(hp) <= 0) {
-    if (Instance* gun = deck_gun(w, self)) gun->blend = kBlack;
-    sink(w, self);
-  }
+  apply_hit(w, self,
+            {.damage = Damage,
+             .smoke = std::nullopt,
+             .explosion = std::nullopt,
+             .on_kill =
+                 [](World& world, Instance& cv) {
+                   if (Instance* gun = deck_gun(world, cv)) gun->blend = kBlack;
+                 },
+             .wreck = Wreck::ship(oCarrierDest)});
 }
 
 void carrier_gui(World& w, Instance& self) {
@@ -319,8 +325,6 @@ void wake_frame(World& w, Instance& self) {
 
 }  // namespace
 
-void sink_carrier(World& w, Instance& carrier) { sink(w, carrier); }
-
 void register_carrier(Registry& reg) {
   reg.kind(oCarrier)
       .sprite(sCarrier)
@@ -335,8 +339,8 @@ void register_carrier(Registry& reg) {
       .on_timer(2, [](World&, Instance& self) { self[launchf4f] = 0; })
       .on_timer(3, battle_stations_call)
       .on_room_edge([](World&, Instance& self) { self.speed = 0; })
-      .on_contact(oAiTorpedo, hit_by_torpedo<25>)
-      .on_contact(oG4M_Torpedoes, hit_by_torpedo<100>)
+      .on_contact(oAiTorpedo, hit_by_torpedo<kFighterTorpedoDamage>)
+      .on_contact(oG4M_Torpedoes, hit_by_torpedo<kBomberTorpedoDamage>)
       .on_draw(draw_with_shadow<2, -2>)
       .on_gui_draw(carrier_gui);
   reg.kind(oCarrierDest).on_create(wreck_create).on_timer(0, wreck_lifeboats);
