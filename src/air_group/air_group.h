@@ -13,8 +13,4 @@ void register_air_group(Registry& reg);
 void register_plane(Registry& reg);
 void register_ordnance(Registry& reg);
 
-// A ship sunk by the player's side: its guns removed, a wreck of the given kind in
-// its place with its sprite and heading, the hull removed.
-void sink_ship(World& w, Instance& ship, KindRef wreck);
-
 }  // namespace mv

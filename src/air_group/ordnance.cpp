@@ -1,15 +1,14 @@
 // The ordnance of the player's side's aircraft: the gun shot oPlaneBullet, the bomb
 // oBomb, the torpedo oTorpedo, the blast oExplosion and the water column
 // oTorpedoExplosion, with the damage each does to the enemy, held as tables.
-#include <span>
-
 #include "air_group/air_group.h"
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "common/rows.h"
 #include "runtime/world.h"
-#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -22,7 +21,14 @@ const SpriteRef sTorpedo{"sTorpedo"};
 const SpriteRef sExplosion{"sExplosion"};
 const SpriteRef sTorpedoExplosion{"sTorpedoExplosion"};
 
-enum class Wreck { TargetDest, ZeroDest, G4MDest, Infantry };
+// A shot at infantry wounds them 1 time in 4 (every shot still smokes).
+constexpr int kInfantryShotOdds = 4;
+// A blast takes this much from infantry on every frame it overlaps them.
+constexpr double kBlastInfantryDamage = 50;
+// How far about them fallen enemy infantry lie.
+constexpr double kFallenInfantrySpread = 24;
+
+enum class Leaves { TargetDest, ZeroDest, G4MDest, Infantry };
 
 // The one timer of each: the life of oPlaneBullet, oExplosion, oTorpedo's run and
 // oTorpedoExplosion.
@@ -36,68 +42,54 @@ enum TorpedoExplosionTimer : int { kSplashTimer = 0 };
 struct ShotRow {
   KindRef target;
   int damage;
-  Wreck wreck;
+  Leaves wreck;
 };
 const ShotRow kShotTable[] = {
-    {oAA_gun, 20, Wreck::TargetDest},
-    {oAA_dualgun, 20, Wreck::TargetDest},
-    {oAA_triplegun, 20, Wreck::TargetDest},
-    {oCoastGun, 10, Wreck::TargetDest},
-    {oBunker, 10, Wreck::TargetDest},
-    {oArmyCamp, 25, Wreck::TargetDest},
-    {oFuelTank, 25, Wreck::TargetDest},
-    {oTower, 20, Wreck::TargetDest},
-    {oArmor, 10, Wreck::TargetDest},
-    {oAiMarines, 25, Wreck::Infantry},
-    {oAiLcpMarines, 25, Wreck::Infantry},
-    {oDD_gun, 10, Wreck::TargetDest},
-    {oDD_aa, 20, Wreck::TargetDest},
-    {oCL_gun, 10, Wreck::TargetDest},
-    {oBB_gun, 10, Wreck::TargetDest},
-    {oDual_aa, 20, Wreck::TargetDest},
-    {oTriple_aa, 20, Wreck::TargetDest},
-    {oZero, 10, Wreck::ZeroDest},
-    {oG4M, 10, Wreck::G4MDest},
+    {oAA_gun, 20, Leaves::TargetDest},
+    {oAA_dualgun, 20, Leaves::TargetDest},
+    {oAA_triplegun, 20, Leaves::TargetDest},
+    {oCoastGun, 10, Leaves::TargetDest},
+    {oBunker, 10, Leaves::TargetDest},
+    {oArmyCamp, 25, Leaves::TargetDest},
+    {oFuelTank, 25, Leaves::TargetDest},
+    {oTower, 20, Leaves::TargetDest},
+    {oArmor, 10, Leaves::TargetDest},
+    {oAiMarines, 25, Leaves::Infantry},
+    {oAiLcpMarines, 25, Leaves::Infantry},
+    {oDD_gun, 10, Leaves::TargetDest},
+    {oDD_aa, 20, Leaves::TargetDest},
+    {oCL_gun, 10, Leaves::TargetDest},
+    {oBB_gun, 10, Leaves::TargetDest},
+    {oDual_aa, 20, Leaves::TargetDest},
+    {oTriple_aa, 20, Leaves::TargetDest},
+    {oZero, 10, Leaves::ZeroDest},
+    {oG4M, 10, Leaves::G4MDest},
 };
 
-template <class Row>
-const Row* row_for(std::span<const Row> table, KindRef k) {
-  for (const Row& r : table)
-    if (r.target == k) return &r;
-  return nullptr;
-}
-
-void infantry_dies(World& w, Instance& target) {
-  target[hp] = 0;
-  for (int i = 0; i < 3; ++i)
-    w.spawn(oAiMarinesDest, target.x + w.random().real(-24, 24), target.y + w.random().real(-24, 24),
-            target.depth);
-  w.remove(target);
+Wreck shot_wreck(Leaves leaves, const Instance& shot, const Instance& target) {
+  switch (leaves) {
+    case Leaves::TargetDest:
+      break;
+    case Leaves::ZeroDest:
+      return Wreck::aircraft(oZeroDest, {target.x, target.y}, shot.depth - 1);
+    case Leaves::G4MDest:
+      return Wreck::aircraft(oG4M_dest, {target.x, target.y}, shot.depth - 1);
+    case Leaves::Infantry:
+      return Wreck::bodies(oAiMarinesDest, kFallenInfantrySpread);
+  }
+  return Wreck::target_dest(shot.depth);
 }
 
 void shot_contact(World& w, Instance& shot, Instance& target) {
-  const ShotRow* row = row_for<ShotRow>(kShotTable, target.kind);
+  const ShotRow* row = row_for(kShotTable, &ShotRow::target, target.kind);
   if (!row) return;
-  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, look::kSmoke);
-  if (row->wreck == Wreck::Infantry) {
-    if (w.random().irandom(0, 3) == 0) {
-      target[hp] -= row->damage;
-      if (target.get(hp) <= 0) infantry_dies(w, target);
-    }
-    w.remove(shot);
-    return;
-  }
-  target[hp] -= row->damage;
-  if (target.get(hp) <= 0) {
-    target[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, shot.x, shot.y, look::kFire);
-    if (row->wreck == Wreck::TargetDest) {
-      leave_wreck(w, target, shot.depth);
-    } else {
-      w.spawn(row->wreck == Wreck::ZeroDest ? oZeroDest : oG4M_dest, target.x, target.y, shot.depth - 1);
-      w.remove(target);
-    }
-  }
+  const bool infantry = row->wreck == Leaves::Infantry;
+  apply_hit(w, target,
+            {.damage = static_cast<double>(row->damage),
+             .lands_one_in = infantry ? kInfantryShotOdds : 1,
+             .at = {shot.x, shot.y},
+             .explosion = infantry ? std::nullopt : std::optional(EffectSize::Small),
+             .wreck = shot_wreck(row->wreck, shot, target)});
   w.remove(shot);
 }
 
@@ -129,34 +121,30 @@ const OnceRow kBlastOnce[] = {
 };
 
 void blast_outright(World& w, Instance& blast, Instance& target) {
-  target[hp] = 0;
-  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
-  leave_wreck(w, target, blast.depth);
+  apply_hit(w, target,
+            {.outright = true,
+             .at = {target.x, target.y},
+             .smoke = std::nullopt,
+             .wreck = Wreck::target_dest(blast.depth)});
 }
 
 void blast_infantry(World& w, Instance&, Instance& target) {
-  target[hp] -= 50;
-  if (target.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
-    infantry_dies(w, target);
-  }
+  apply_hit(w, target,
+            {.damage = kBlastInfantryDamage,
+             .at = {target.x, target.y},
+             .smoke = std::nullopt,
+             .wreck = Wreck::bodies(oAiMarinesDest, kFallenInfantrySpread)});
 }
 
 void blast_once(World& w, Instance& blast, Instance& target) {
   if (blast.flag(hit)) return;
-  const OnceRow* row = row_for<OnceRow>(kBlastOnce, target.kind);
+  const OnceRow* row = row_for(kBlastOnce, &OnceRow::target, target.kind);
   if (!row) return;
   blast[hit] = 1;
-  target[hp] -= row->damage;
-  w.effect(EffectType::Smoke, EffectSize::Small, target.x, target.y, look::kSmoke);
-  if (target.get(hp) > 0) return;
-  target[hp] = 0;
-  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
-  if (row->wreck == oTargetDest) {
-    leave_wreck(w, target, blast.depth);
-    return;
-  }
-  sink_ship(w, target, row->wreck);
+  apply_hit(w, target,
+            {.damage = static_cast<double>(row->damage),
+             .at = {target.x, target.y},
+             .wreck = Wreck::from_table(row->wreck, blast.depth)});
 }
 
 void blast_create(World& w, Instance& self) {
@@ -167,7 +155,7 @@ void blast_create(World& w, Instance& self) {
   self.xscale = self.yscale = 1;
   w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
   if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oPlane, oMarines})) w.play(sndExplosion);
-  if (chatter_on(w) && w.random().irandom(0, 6) == 0 && !w.playing(sndBamWoohoo)) w.play(sndBamWoohoo);
+  if (chatter_on(w) && w.random().one_in(7) && !w.playing(sndBamWoohoo)) w.play(sndBamWoohoo);
   w.set_timer(self, kBlastTimer, 20);
 }
 
@@ -176,7 +164,7 @@ void blast_create(World& w, Instance& self) {
 void bomb_create(World& w, Instance& self) {
   self[scaling] = 0.7;
   self.xscale = self.yscale = 0.7;
-  if (chatter_on(w) && w.random().irandom(0, 3) == 0 && !w.playing(sndBombsAway)) w.play(sndBombsAway);
+  if (chatter_on(w) && w.random().one_in(4) && !w.playing(sndBombsAway)) w.play(sndBombsAway);
 }
 
 void bomb_frame(World& w, Instance& self) {
@@ -222,7 +210,7 @@ const TorpedoRow kTorpedoTable[] = {
 };
 
 void ship_torpedoed(World& w, Instance& ship, Instance& torpedo) {
-  const TorpedoRow* row = row_for<TorpedoRow>(kTorpedoTable, ship.kind);
+  const TorpedoRow* row = row_for(kTorpedoTable, &TorpedoRow::target, ship.kind);
   if (!row) return;
   if (torpedo.speed != 2) {
     w.remove(torpedo);
@@ -230,35 +218,14 @@ void ship_torpedoed(World& w, Instance& ship, Instance& torpedo) {
   }
   w.spawn(row->splash, torpedo.x, torpedo.y, ship.depth);
   w.remove(torpedo);
-  ship[hp] -= row->damage;
-  if (ship.get(hp) <= 0 && !ship.removed()) {
-    ship[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, ship.x, ship.y, look::kFire);
-    if (row->wreck == oTargetDest) {
-      leave_wreck(w, ship, ship.depth);
-    } else {
-      sink_ship(w, ship, row->wreck);
-    }
-  }
+  apply_hit(w, ship,
+            {.damage = static_cast<double>(row->damage),
+             .at = {ship.x, ship.y},
+             .smoke = std::nullopt,
+             .wreck = Wreck::from_table(row->wreck, ship.depth)});
 }
 
 }  // namespace
-
-void sink_ship(World& w, Instance& ship, KindRef wreck) {
-  ship[hp] = 0;
-  for (const Field* g : {&gun1, &gun2, &gun3, &gun4})
-    if (Instance* gun = w.find(ship.ref(*g))) w.remove(*gun);
-  // A cargo ship goes down where it lies, as its own wreck.
-  if (ship.kind == oCargoShip) {
-    w.convert(ship, wreck);
-    return;
-  }
-  if (Instance* d = w.spawn(wreck, ship.x, ship.y, ship.depth)) {
-    d->sprite = ship.sprite;
-    d->angle = ship.angle;
-  }
-  w.remove(ship);
-}
 
 void register_ordnance(Registry& reg) {
   KindDef shot = reg.kind(oPlaneBullet)

@@ -5,6 +5,7 @@
 #include "air_group/air_group.h"
 #include "battle_control/battle_control.h"
 #include "carrier/carrier.h"
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
@@ -54,6 +55,19 @@ struct Loadout {
 constexpr Loadout kLoadouts[9] = {{4, 2, 40, 100}, {0, 4, 40, 100}, {8, 0, 30, 100},
                                   {0, 0, 80, 100}, {2, 1, 20, 150}, {4, 2, 60, 75},
                                   {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
+
+// What the enemy's fire does to the plane. A flak burst's hit lands 1 in N by
+// difficulty and takes a uniform integer of hp in [kFlakDamageMin, kFlakDamageMax];
+// a fighter's shot always lands; a machine-gun bullet lands 1 in 3. A cloud under the
+// plane gives cover from all three.
+constexpr int kFlakOddsVeryEasy = 42, kFlakOddsEasy = 37, kFlakOddsMedium = 32, kFlakOddsHard = 27,
+              kFlakOddsVeryHard = 22, kFlakOddsExtreme = 17;
+constexpr double kFlakDamageMin = 10, kFlakDamageMax = 100;
+constexpr double kFighterShotDamage = 10;
+constexpr double kMachineGunDamage = 5;
+constexpr int kMachineGunOdds = 3;
+// The wreck of a plane shot down falls at this depth.
+constexpr double kWreckDepth = -5;
 
 bool flying(const Instance& p) { return p.word<TakeOff>(takingoff) == TakeOff::Flying; }
 
@@ -177,34 +191,35 @@ void burn_fuel(World& w, Instance& self) {
   w.convert(self, oPlaneDest);
 }
 
-bool under_cloud(World& w, const Instance& self) {
-  return w.point_test(oCloud, self.x, self.y) && w.random().irandom(0, 2) == 0;
-}
-
-void shot_down(World& w, Instance& self, double wx, double wy) {
-  self[hp] = 0;
-  w.spawn(oPlaneDest, wx, wy, -5);
-  return_camera_to_carrier(w);
-  w.stop(sndPlane);
-  w.remove(self);
-}
-
-int flak_odds(const World& w) {
+// A flak burst's hit lands 1 in N, N by difficulty.
+int flak_odds_one_in(const World& w) {
   const std::string d = w.global_text("difficulty");
-  if (d == "Very Easy") return 41;
-  if (d == "Easy") return 36;
-  if (d == "Hard") return 26;
-  if (d == "Very Hard") return 21;
-  if (d == "EXTREME!") return 16;
-  return 31;
+  if (d == "Very Easy") return kFlakOddsVeryEasy;
+  if (d == "Easy") return kFlakOddsEasy;
+  if (d == "Hard") return kFlakOddsHard;
+  if (d == "Very Hard") return kFlakOddsVeryHard;
+  if (d == "EXTREME!") return kFlakOddsExtreme;
+  return kFlakOddsMedium;
+}
+
+// Shot down: the wreck falls from `from`, and the view goes back to the carrier.
+Hit shot_down_by(Hit h, Point from) {
+  h.cloud_cover = true;
+  h.smoke = std::nullopt;
+  h.wreck = Wreck::aircraft(oPlaneDest, from, kWreckDepth);
+  h.players_unit = true;
+  h.engine = sndPlane;
+  return h;
 }
 
 void hit_by_flak(World& w, Instance& self, Instance& burst) {
   w.remove(burst);
-  if (under_cloud(w, self)) return;
-  if (w.random().irandom(0, flak_odds(w)) != 0) return;
-  self[hp] -= static_cast<double>(w.random().irandom(10, 100));
-  if (self.get(hp) <= 0) shot_down(w, self, self.x, self.y);
+  apply_hit(w, self,
+            shot_down_by({.damage = kFlakDamageMin,
+                          .damage_to = kFlakDamageMax,
+                          .lands_one_in = flak_odds_one_in(w),
+                          .explosion = std::nullopt},
+                         {self.x, self.y}));
 }
 
 void hit_by_fighter(World& w, Instance& self, Instance& shot) {
@@ -215,24 +230,16 @@ void hit_by_fighter(World& w, Instance& self, Instance& shot) {
     const SoundRef calls[3] = {sndTakingDamage, sndOnMy6, sndShakeHim};
     if (r <= 2 && !w.playing(calls[r])) w.play(calls[r]);
   }
-  if (under_cloud(w, self)) return;
-  self[hp] -= 10;
-  if (self.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
-    shot_down(w, self, sx, sy);
-  }
+  apply_hit(w, self, shot_down_by({.damage = kFighterShotDamage, .at = {self.x, self.y}}, {sx, sy}));
 }
 
 void hit_by_machine_gun(World& w, Instance& self, Instance& shot) {
   const double sx = shot.x, sy = shot.y;
   w.remove(shot);
-  if (under_cloud(w, self)) return;
-  if (w.random().irandom(0, 2) != 0) return;
-  self[hp] -= 5;
-  if (self.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
-    shot_down(w, self, sx, sy);
-  }
+  apply_hit(
+      w, self,
+      shot_down_by({.damage = kMachineGunDamage, .lands_one_in = kMachineGunOdds, .at = {self.x, self.y}},
+                   {sx, sy}));
 }
 
 void plane_draw(World& w, Instance& self) {
@@ -272,7 +279,7 @@ void wreck_frame(World& w, Instance& self) {
   }
   self.alpha -= kWreckFade;
   if (self.alpha <= 0 || self.get(scaling) <= kWreckSmallest + 1e-9) {
-    if (w.random().irandom(0, 3) == 0) w.spawn(oLifeboat, self.x, self.y, 0);
+    if (w.random().one_in(4)) w.spawn(oLifeboat, self.x, self.y, 0);
     w.remove(self);
   }
 }

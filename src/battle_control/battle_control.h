@@ -29,6 +29,8 @@ inline constexpr double kViewWidths[4] = {800, 1200, 1800, 2880};
 Instance* raise_alert(World& w, KindRef alert);
 // The camera rule: a camera return unless one exists.
 void return_camera_to_carrier(World& w);
+// The lose banner comes `frames` from now (the controller's defeat timer).
+void set_defeat_timer(World& w, int frames);
 // The controller's zoom key.
 void next_zoom(World& w, Instance& controller);
 

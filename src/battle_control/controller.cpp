@@ -158,6 +158,10 @@ void return_camera_to_carrier(World& w) {
   if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, 0, 0, 0);
 }
 
+void set_defeat_timer(World& w, int frames) {
+  if (Instance* c = w.first(oController)) w.set_timer(*c, kDefeatTimer, frames);
+}
+
 void register_controller(Registry& reg) {
   reg.kind(oController)
       .on_create(controller_create)

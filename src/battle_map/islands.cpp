@@ -95,8 +95,7 @@ void terrain_create(World& w, Instance& self) {
     g->xscale = g->yscale = s;
   }
   if (w.global_number("mission") != 1) return;
-  const auto r = w.random().irandom(0, 2);
-  if (r != 0) {
+  if (!w.random().one_in(3)) {
     const auto decorations = w.random().irandom(0, kMaxDecorations);
     for (std::int64_t i = 0; i < decorations; ++i) {
       const Point at =
@@ -113,12 +112,12 @@ void terrain_create(World& w, Instance& self) {
   } else {
     const Amount amount = amount_primary(w);
     const int m = amount == Amount::Few ? 6 : amount == Amount::Lots ? 2 : 4;
-    if (w.random().irandom(0, m) == 0) {
+    if (w.random().one_in(m + 1)) {
       const KindRef target = kLandTargets[w.random().irandom(0, 11)];
       w.spawn(target, self.x, self.y, -2);
     }
   }
-  if (w.random().irandom(0, 29) == 0) {
+  if (w.random().one_in(30)) {
     const auto rocks = w.random().irandom(0, kMaxReefRocks);
     for (std::int64_t i = 0; i < rocks; ++i) {
       const Point at = offset(self.x, self.y, w.random().real(kReefFrom, kReefTo), w.random().real(0, 360));

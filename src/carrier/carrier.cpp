@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle_control/battle_control.h"
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
@@ -74,6 +75,10 @@ constexpr double kBattleStationsRange = 320;
 constexpr int kLifeboatsDelay = 60;
 constexpr std::int64_t kMaxLifeboats = 20;
 constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
+
+// The hp a running torpedo takes from the carrier: a fighter's, a bomber's.
+constexpr int kFighterTorpedoDamage = 25;
+constexpr int kBomberTorpedoDamage = 100;
 
 // What the carrier starts with, by difficulty.
 struct Start {
@@ -309,11 +314,8 @@ void battle_stations_call(World& w, Instance& self) {
   if (d >= kBattleStationsRange) self[battlestations] = 0;
 }
 
-void sink(World& w, Instance& self) {
-  self[hp] = 0;
-  w.convert(self, oCarrierDest);
-}
-
+// A running torpedo takes `Damage` hp; the carrier it sinks leaves its deck gun
+// standing, darkened.
 template <int Damage>
 void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
   if (torpedo.speed != 2) {
@@ -322,11 +324,15 @@ void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
   }
   w.spawn(oTorpedoExplosion, torpedo.x, torpedo.y, self.depth);
   w.remove(torpedo);
-  self[hp] -= Damage;
-  if (self.get(hp) <= 0) {
-    if (Instance* gun = deck_gun(w, self)) gun->blend = kBlack;
-    sink(w, self);
-  }
+  apply_hit(w, self,
+            {.damage = Damage,
+             .smoke = std::nullopt,
+             .explosion = std::nullopt,
+             .on_kill =
+                 [](World& world, Instance& cv) {
+                   if (Instance* gun = deck_gun(world, cv)) gun->blend = kBlack;
+                 },
+             .wreck = Wreck::ship(oCarrierDest)});
 }
 
 void carrier_gui(World& w, Instance& self) {
@@ -370,8 +376,6 @@ void wake_frame(World& w, Instance& self) {
 
 }  // namespace
 
-void sink_carrier(World& w, Instance& carrier) { sink(w, carrier); }
-
 void register_carrier(Registry& reg) {
   reg.kind(oCarrier)
       .sprite(sCarrier)
@@ -386,8 +390,8 @@ void register_carrier(Registry& reg) {
       .on_timer(kLaunchTimer, [](World&, Instance& self) { self[launchf4f] = 0; })
       .on_timer(kBattleStationsTimer, battle_stations_call)
       .on_room_edge([](World&, Instance& self) { self.speed = 0; })
-      .on_contact(oAiTorpedo, hit_by_torpedo<25>)
-      .on_contact(oG4M_Torpedoes, hit_by_torpedo<100>)
+      .on_contact(oAiTorpedo, hit_by_torpedo<kFighterTorpedoDamage>)
+      .on_contact(oG4M_Torpedoes, hit_by_torpedo<kBomberTorpedoDamage>)
       .on_draw(draw_with_shadow<2, -2>)
       .on_gui_draw(carrier_gui);
   reg.kind(oCarrierDest).on_create(wreck_create).on_timer(kLifeboatsTimer, wreck_lifeboats);

@@ -24,7 +24,4 @@ enum SortieMission : int {
   kSortieReturn,        // "return"
 };
 
-// Sinks the carrier: hp 0 and the wreck.
-void sink_carrier(World& w, Instance& carrier);
-
 }  // namespace mv

@@ -1,14 +1,14 @@
 // The carrier's deck gun oDeckGun and its shell oDeckGunBullet with the muzzle flash
 // oDeckGunFlash; the anti-aircraft shell of the player's side oCarrierAA_bullet and
 // its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.
-#include "air_group/air_group.h"
 #include "carrier/carrier.h"
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "common/rows.h"
 #include "runtime/world.h"
-#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -32,6 +32,20 @@ constexpr double kShellSpeed = 4;
 constexpr int kShellLife = 60, kFlashFrames = 10;
 // An anti-aircraft shell bursts 15 to 90 frames after it is fired.
 constexpr std::int64_t kFuseFrom = 15, kFuseTo = 90;
+
+// The carrier's flak against each enemy aircraft: the odds of a kill when it flies
+// into a burst, and the wreck that falls.
+struct FlakKill {
+  KindRef aircraft;
+  int odds;
+  KindRef wreck;
+};
+const FlakKill kFlakKills[] = {
+    {oZero, 32, oZeroDest},
+    {oG4M, 36, oG4M_dest},
+};
+// The wreck of an aircraft downed by flak falls at this depth.
+constexpr double kFallingWreckDepth = -5;
 
 template <int Ammo>
 void gun_create(World&, Instance& self) {
@@ -87,15 +101,16 @@ void flak_create(World& w, Instance& self) {
   w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
 }
 
-// A burst is spent by the first enemy aircraft that flies into it; it brings the
-// aircraft down with 1 chance in `Odds`.
-template <int Odds>
+// A burst is spent by the first enemy aircraft that flies into it, and brings it
+// down 1 time in `odds`.
 void flak_hit(World& w, Instance& self, Instance& aircraft) {
-  if (w.random().irandom(0, Odds - 1) == 0) {
-    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
-    w.spawn(Odds == 32 ? oZeroDest : oG4M_dest, aircraft.x, aircraft.y, -5);
-    w.remove(aircraft);
-  }
+  if (const FlakKill* row = row_for(kFlakKills, &FlakKill::aircraft, aircraft.kind))
+    apply_hit(w, aircraft,
+              {.outright = true,
+               .lands_one_in = row->odds,
+               .at = {self.x, self.y},
+               .smoke = std::nullopt,
+               .wreck = Wreck::aircraft(row->wreck, {aircraft.x, aircraft.y}, kFallingWreckDepth)});
   w.remove(self);
 }
 
@@ -126,23 +141,14 @@ const ShellRow kShellTable[] = {
 };
 
 void shell_hit(World& w, Instance& target, Instance& shell) {
-  const ShellRow* row = nullptr;
-  for (const ShellRow& r : kShellTable)
-    if (r.target == target.kind) row = &r;
+  const ShellRow* row = row_for(kShellTable, &ShellRow::target, target.kind);
   if (!row) return;
-  const bool ship = static_cast<bool>(row->wreck);
-  if (ship) w.spawn(oExplosion, shell.x, shell.y, target.depth);
+  if (row->wreck) w.spawn(oExplosion, shell.x, shell.y, target.depth);
   w.remove(shell);
-  target[hp] -= row->damage;
-  w.effect(EffectType::Smoke, EffectSize::Small, target.x, target.y, look::kSmoke);
-  if (target.get(hp) > 0 || target.removed()) return;
-  target[hp] = 0;
-  w.effect(EffectType::Explosion, EffectSize::Small, target.x, target.y, look::kFire);
-  if (ship && row->wreck != oTargetDest) {
-    sink_ship(w, target, row->wreck);
-  } else {
-    leave_wreck(w, target, target.depth);
-  }
+  apply_hit(w, target,
+            {.damage = static_cast<double>(row->damage),
+             .at = {target.x, target.y},
+             .wreck = Wreck::from_table(row->wreck, target.depth)});
 }
 
 }  // namespace
@@ -173,13 +179,12 @@ void register_carrier_guns(Registry& reg) {
       .sprite(sCarrierAA_bullet)
       .on_create(aa_shell_create)
       .on_timer(kFuseTimer, aa_shell_fuse);
-  reg.kind(oCarrierFlak)
-      .sprite(sCarrierFlak)
-      .stationary()
-      .on_create(flak_create)
-      .on_draw(look::draw_flak_burst)
-      .on_contact(oZero, flak_hit<32>)
-      .on_contact(oG4M, flak_hit<36>);
+  KindDef flak = reg.kind(oCarrierFlak)
+                     .sprite(sCarrierFlak)
+                     .stationary()
+                     .on_create(flak_create)
+                     .on_draw(look::draw_flak_burst);
+  for (const FlakKill& r : kFlakKills) flak.on_contact(r.aircraft, flak_hit);
 }
 
 }  // namespace mv

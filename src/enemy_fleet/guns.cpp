@@ -3,14 +3,14 @@
 // anti-aircraft guns oDD_aa, oDual_aa and oTriple_aa; and the anti-aircraft shell
 // oAA_bullet with its standing burst oFlak.
 #include "battle_control/battle_control.h"
-#include "carrier/carrier.h"
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "common/rows.h"
 #include "enemy_fleet/enemy_fleet.h"
 #include "runtime/world.h"
-#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -51,20 +51,11 @@ struct AaGun {
 };
 const AaGun kAaGuns[] = {{oDD_aa, "sDD_aa", 30}, {oDual_aa, "sDual_aa", 20}, {oTriple_aa, "sTriple_aa", 10}};
 
-const MainGun* main_gun(KindRef k) {
-  for (const MainGun& g : kMainGuns)
-    if (g.gun == k) return &g;
-  return nullptr;
-}
-const MainGun* shell_row(KindRef k) {
-  for (const MainGun& g : kMainGuns)
-    if (g.shell == k) return &g;
-  return nullptr;
-}
+const MainGun* main_gun(KindRef k) { return row_for(kMainGuns, &MainGun::gun, k); }
+const MainGun* shell_row(KindRef k) { return row_for(kMainGuns, &MainGun::shell, k); }
 int aa_period(KindRef k) {
-  for (const AaGun& g : kAaGuns)
-    if (g.gun == k) return g.period;
-  return 30;
+  const AaGun* g = row_for(kAaGuns, &AaGun::gun, k);
+  return g ? g->period : 30;
 }
 
 void main_gun_create(World& w, Instance& self) {
@@ -84,7 +75,7 @@ void main_gun_fire(World& w, Instance& self) {
   w.set_timer(self, kFireTimer, kMainGunPeriod);
   const MainGun* g = main_gun(self.kind);
   if (!g || !w.exists(oUS_ships) || w.edge_distance(self, oUS_ships) >= g->range) return;
-  if (w.random().irandom(0, 5) != 0) return;
+  if (!w.random().one_in(6)) return;
   if (sound_on(w) && heard_by_player(w, self)) w.play(sndCannon);
   const Point at = offset(self.x, self.y, kMainGunMuzzle, self.angle);
   if (Instance* s = w.spawn(g->shell, at.x, at.y, self.depth)) {
@@ -118,27 +109,24 @@ void shell_create(World& w, Instance& self) {
 
 void shell_hits_carrier(World& w, Instance& shell, Instance& cv) {
   const MainGun* g = shell_row(shell.kind);
-  cv[hp] -= g ? g->carrier_damage : 5;
-  w.effect(EffectType::Smoke, EffectSize::Large, shell.x, shell.y, look::kSmoke);
-  if (cv.get(hp) <= 0) {
-    w.effect(EffectType::Explosion, EffectSize::Large, shell.x, shell.y, look::kFire);
-    sink_carrier(w, cv);
-    if (Instance* c = w.first(oController)) w.set_timer(*c, kDefeatTimer, kShellfireDefeatDelay);
-  }
+  apply_hit(w, cv,
+            {.damage = static_cast<double>(g ? g->carrier_damage : 5),
+             .at = {shell.x, shell.y},
+             .smoke = EffectSize::Large,
+             .explosion = EffectSize::Large,
+             .wreck = Wreck::ship(oCarrierDest),
+             .defeat_in = kShellfireDefeatDelay});
   w.remove(shell);
 }
 
 void shell_hits_landing_craft(World& w, Instance& shell, Instance& craft) {
   const MainGun* g = shell_row(shell.kind);
-  craft[hp] -= g ? g->lcp_damage : 25;
-  w.effect(EffectType::Smoke, EffectSize::Small, shell.x, shell.y, look::kSmoke);
-  if (craft.get(hp) <= 0) {
-    craft[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, shell.x, shell.y, look::kFire);
-    leave_wreck(w, craft, shell.depth);
-    w.stop(sndLCP);
-    return_camera_to_carrier(w);
-  }
+  apply_hit(w, craft,
+            {.damage = static_cast<double>(g ? g->lcp_damage : 25),
+             .at = {shell.x, shell.y},
+             .wreck = Wreck::target_dest(shell.depth),
+             .players_unit = true,
+             .engine = sndLCP});
   w.remove(shell);
 }
 
@@ -149,7 +137,7 @@ void flak_create(World& w, Instance& self) {
   if (sound_on(w) && (w.edge_distance(self, oCarrier) < kBurstHeardByCarrier ||
                       w.edge_distance(self, oPlane) < kBurstHeardByPlane))
     w.play(sndFlakHit);
-  if (chatter_on(w) && w.random().irandom(0, 54) == 0 && !w.playing(sndWatchFlak)) w.play(sndWatchFlak);
+  if (chatter_on(w) && w.random().one_in(55) && !w.playing(sndWatchFlak)) w.play(sndWatchFlak);
   w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
 }
 

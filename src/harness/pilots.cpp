@@ -214,20 +214,20 @@ void Monkey::drive(World& w, std::uint64_t) {
   // Quitting would end the run: everything else is fair game, restarts included.
   const int k = static_cast<int>(rng_.irandom(1, kKeyCount - 1));
   const Key key = static_cast<Key>(k);
-  if (key != Key::Backspace && key != Key::Escape && rng_.chance(3)) {
-    if (key == Key::R && !rng_.chance(40)) return;
+  if (key != Key::Backspace && key != Key::Escape && rng_.one_in(3)) {
+    if (key == Key::R && !rng_.one_in(40)) return;
     w.input().set_key(key, !w.input().keyboard()[static_cast<size_t>(k)]);
   }
-  if (rng_.chance(12)) {
+  if (rng_.one_in(12)) {
     const std::int64_t id = next_finger_++;
     const double x = rng_.real(-40, 840), y = rng_.real(-40, 490);
     // The title's EXIT would end the run, like the quit key.
     if (w.room().name == "rTitle" && std::fabs(x - 704) < 70 && std::fabs(y - 384) < 38) return;
     press_pointer(w, id, x, y);
-    if (rng_.chance(2)) w.input().pointer_up(id);
+    if (rng_.one_in(2)) w.input().pointer_up(id);
   }
   // Lift old fingers now and then.
-  if (rng_.chance(6)) {
+  if (rng_.one_in(6)) {
     const auto& ps = w.input().pointers();
     if (!ps.empty())
       w.input().pointer_up(

@@ -2,15 +2,15 @@
 // their sandbags oSandbags, the coast gun oCoastGun, bunkers oBunker, towers oTower
 // and armour oArmor with their machine-gun shot oLandMg, army camps oArmyCamp, fuel
 // tanks oFuelTank, and the obstacles oHedgehog and oBarbedWire.
-#include "battle_control/battle_control.h"
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "common/rows.h"
 #include "enemy_fleet/enemy_fleet.h"
 #include "island_defences/island_defences.h"
 #include "runtime/world.h"
-#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -31,6 +31,12 @@ constexpr double kNestRange = 160, kArmorRange = 128;
 constexpr double kShellSpeed = 4, kShotSpeed = 4;
 constexpr int kShotLife = 30;
 
+// What a machine-gun bullet takes from marines and from a landing craft, and how far
+// about them fallen marines lie.
+constexpr double kLandMgMarinesDamage = 25;
+constexpr double kLandMgLandingCraftDamage = 10;
+constexpr double kFallenMarinesSpread = 12;
+
 struct AaGun {
   KindRef kind;
   const char* sprite;
@@ -40,9 +46,8 @@ const AaGun kAaGuns[] = {
     {oAA_gun, "sAA_gun", 30}, {oAA_dualgun, "sAA_dualgun", 20}, {oAA_triplegun, "sAA_triplegun", 10}};
 
 int period_of(KindRef k) {
-  for (const AaGun& g : kAaGuns)
-    if (g.kind == k) return g.period;
-  return 30;
+  const AaGun* g = row_for(kAaGuns, &AaGun::kind, k);
+  return g ? g->period : 30;
 }
 
 // ---- AA guns ----
@@ -87,7 +92,7 @@ void coast_frame(World& w, Instance& self) {
 void coast_fire(World& w, Instance& self) {
   for (KindRef k : kCoastTargets) {
     if (!w.exists(k) || w.edge_distance(self, k) >= kCoastGunRange) continue;
-    if (w.random().irandom(0, 5) != 0) continue;
+    if (!w.random().one_in(6)) continue;
     play_effect(w, sndCannon);
     const Point at = offset(self.x, self.y, kCoastGunMuzzle, self.angle);
     if (Instance* s = w.spawn(oBigGunBullet, at.x, at.y, self.depth)) {
@@ -146,29 +151,22 @@ void land_mg_create(World& w, Instance& self) {
 }
 
 void land_mg_hits_marines(World& w, Instance& shot, Instance& marines) {
-  marines[hp] -= 25;
-  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, look::kSmoke);
-  if (marines.get(hp) <= 0) {
-    marines[hp] = 0;
-    for (int i = 0; i < 3; ++i)
-      w.spawn(oMarinesDest, marines.x + w.random().real(-12, 12), marines.y + w.random().real(-12, 12),
-              marines.depth);
-    if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, shot.x, shot.y, 0);
-    w.remove(marines);
-  }
+  apply_hit(w, marines,
+            {.damage = kLandMgMarinesDamage,
+             .at = {shot.x, shot.y},
+             .explosion = std::nullopt,
+             .wreck = Wreck::bodies(oMarinesDest, kFallenMarinesSpread),
+             .players_unit = true});
   w.remove(shot);
 }
 
 void land_mg_hits_landing_craft(World& w, Instance& shot, Instance& craft) {
-  craft[hp] -= 10;
-  w.effect(EffectType::Smoke, EffectSize::Small, shot.x, shot.y, look::kSmoke);
-  if (craft.get(hp) <= 0) {
-    craft[hp] = 0;
-    w.effect(EffectType::Explosion, EffectSize::Small, shot.x, shot.y, look::kFire);
-    leave_wreck(w, craft, shot.depth);
-    w.stop(sndLCP);
-    if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, 0, 0, 0);
-  }
+  apply_hit(w, craft,
+            {.damage = kLandMgLandingCraftDamage,
+             .at = {shot.x, shot.y},
+             .wreck = Wreck::target_dest(shot.depth),
+             .players_unit = true,
+             .engine = sndLCP});
   w.remove(shot);
 }
 

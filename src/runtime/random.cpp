@@ -1,6 +1,7 @@
 // The seeded random generator and its four draws.
 #include "runtime/random.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -67,9 +68,6 @@ double Random::real(double a, double b) {
   return v;
 }
 
-bool Random::chance(std::int64_t n) {
-  if (n <= 1) return true;
-  return irandom(0, n - 1) == 0;
-}
+bool Random::one_in(std::int64_t n) { return irandom(0, std::max<std::int64_t>(n, 1) - 1) == 0; }
 
 }  // namespace mv

@@ -31,9 +31,10 @@ class Random {
   std::int64_t irandom(std::int64_t a, std::int64_t b);
   // Uniform real in [a, b), the upper end excluded.
   double real(double a, double b);
-  // True with a chance of 1 in n (a uniform integer in [0, n - 1] coming out 0).
-  // n <= 1 is always true.
-  bool chance(std::int64_t n);
+  // True with a chance of 1 in n: a uniform integer in [0, n - 1] coming out 0. Every
+  // call draws once, so the same odds always take the same place in the sequence; an n
+  // below 1 counts as 1 (always true).
+  bool one_in(std::int64_t n);
   // One listed value with equal chance; a value listed twice is twice as likely.
   template <class T>
   T pick(std::initializer_list<T> values) {

@@ -44,6 +44,22 @@ Instance* leave_wreck(World& w, Instance& destroyed, double spawner_depth) {
   return d;
 }
 
+void sink_ship(World& w, Instance& ship, KindRef wreck) {
+  for (const Field* g : {&gun1, &gun2, &gun3, &gun4})
+    if (Instance* gun = w.find(ship.ref(*g))) w.remove(*gun);
+  // The player's carrier and a cargo ship go down where they lie, as their own wrecks:
+  // the views that follow the carrier stay on its wreck.
+  if (ship.kind == oCarrier || ship.kind == oCargoShip) {
+    w.convert(ship, wreck);
+    return;
+  }
+  if (Instance* d = w.spawn(wreck, ship.x, ship.y, ship.depth)) {
+    d->sprite = ship.sprite;
+    d->angle = ship.angle;
+  }
+  w.remove(ship);
+}
+
 void register_wrecks(Registry& reg) {
   reg.kind(oTargetDest)
       .on_create([](World& w, Instance& self) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle_control/battle_control.h"
+#include "common/damage.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "game_fixture.h"
@@ -197,7 +198,11 @@ TEST(Carrier, TorpedoesSinkItOnlyWhenRunning) {
 TEST(Carrier, TheWreckSmokesLowersLifeboatsAndTheLoseBannerFollows) {
   Battle b;
   Instance& cv = b.carrier();
-  sink_carrier(*b.w, cv);
+  apply_hit(*b.w, cv,
+            {.outright = true,
+             .smoke = std::nullopt,
+             .explosion = std::nullopt,
+             .wreck = Wreck::ship(oCarrierDest)});
   EXPECT_EQ(cv.frame, 1);
   EXPECT_EQ(cv.blend, (Color{64, 64, 64}));
   EXPECT_EQ(b.w->count(oLargeSmokeUp), 1);

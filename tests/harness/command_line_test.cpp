@@ -159,14 +159,14 @@ std::string chancy_report(std::uint64_t seed) {
       .on_timer(0,
                 [](World& w, Instance& self) {
                   self[fRolls] += 1;
-                  if (w.random().chance(3)) w.spawn(kDrifter, self.x, self.y);
+                  if (w.random().one_in(3)) w.spawn(kDrifter, self.x, self.y);
                   w.set_timer(self, 0, static_cast<int>(w.random().irandom(1, 30)));
                 })
       .on_key_pressed([](World&, Instance& self, Key k) {
         if (k == Key::Space) self.direction += 90;
       })
       .on_contact(kDrifter, [](World& w, Instance& self, Instance&) {
-        if (w.random().chance(50)) w.remove(self);
+        if (w.random().one_in(50)) w.remove(self);
       });
   World& w = t.start(seed);
   for (int i = 0; i < 20; ++i) w.spawn(kDrifter, 1000, 1000);

@@ -34,8 +34,8 @@ TEST(Random, DrawsStayInTheirBoundsAndReachBothEnds) {
     lo = std::min(lo, d);
     hi = std::max(hi, d);
     saw_low |= r.real(0, 1) < 0.01;
-    chances += r.chance(4);
-    EXPECT_TRUE(r.chance(1));
+    chances += r.one_in(4);
+    EXPECT_TRUE(r.one_in(1));
     picks[r.pick({1, 2, 2})]++;
   }
   EXPECT_EQ(ints.size(), 30u);
@@ -45,6 +45,25 @@ TEST(Random, DrawsStayInTheirBoundsAndReachBothEnds) {
   EXPECT_NEAR(chances / 20000.0, 0.25, 0.02);
   // A value listed twice is twice as likely.
   EXPECT_NEAR(static_cast<double>(picks[2]) / picks[1], 2.0, 0.15);
+}
+
+// The game's odds are "1 in N": exactly one uniform integer in [0, N - 1], so that the
+// same N always means the same chance and takes the same place in the sequence.
+TEST(Random, OneInNIsOneDrawBelowNComingOutZero) {
+  for (const std::int64_t n : {-5, 0, 1, 2, 4, 32, 37}) {
+    Random a(99), b(99);
+    const std::int64_t top = std::max<std::int64_t>(n, 1) - 1;
+    int trues = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const bool got = a.one_in(n);
+      ASSERT_EQ(got, b.irandom(0, top) == 0) << "n " << n << " draw " << i;
+      trues += got;
+    }
+    EXPECT_EQ(a.next(), b.next()) << "n " << n;
+    if (n <= 1) {
+      EXPECT_EQ(trues, 2000) << "n " << n;
+    }
+  }
 }
 
 TEST(Random, SameSeedSameDrawsAndAFixedSeedSurvivesRandomize) {
