@@ -56,10 +56,10 @@ struct Bed {
   std::unique_ptr<World> w;
   Bed() {
     reg.room({"rBench", 9600, 6400, {0, 0, 0}, nullptr, {}});
-    reg.kind(kSwitcher).on_frame([](World& w, Instance&) {
-      for (KindRef k : kDecos) w.switch_off(k);
-      const Rect view = w.view(0).world_rect();
-      for (KindRef k : kDecos) w.switch_on_region(k, view);
+    reg.kind(kSwitcher).on_frame([](World& world, Instance&) {
+      for (KindRef k : kDecos) world.switch_off(k);
+      const Rect view = world.view(0).world_rect();
+      for (KindRef k : kDecos) world.switch_on_region(k, view);
     });
     for (KindRef k : kDecos) reg.kind(k).sprite(sDeco).stationary();
     reg.kind(kTerrain).sprite(sTerrain).stationary();

@@ -1,5 +1,5 @@
 // How long the game's sounds take to make, and to read back from the cache.
-// Part of bench/ (./build/bench/marovant_bench --benchmark_filter=Sound).
+// Part of bench/ (./build/bench/marovant_bench --benchmark_filter='Synthesize|Launch').
 #include <benchmark/benchmark.h>
 
 #include <chrono>

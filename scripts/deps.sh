@@ -10,7 +10,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri sox
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

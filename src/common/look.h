@@ -27,7 +27,7 @@ inline constexpr Color kFire{255, 140, 32};
 inline const Field flak_born{"born"};             // the frame it burst
 inline constexpr double kFlakPuffFrames = 24;     // the sharp puff
 inline constexpr double kFlakSettleFrames = 150;  // then its smoke thins out to the smudge
-inline constexpr double kFlakSmudgeAlpha = 0.85;   // the smudge at its thinnest
+inline constexpr double kFlakSmudgeAlpha = 0.85;  // the smudge at its thinnest
 
 inline void draw_flak_burst(World& w, Instance& self) {
   const double age = static_cast<double>(w.frame()) - self.get(flak_born);

@@ -11,7 +11,7 @@
 #include "harness/pilots.h"
 #include "harness/report.h"
 #include "harness/script.h"
-#include "platform/platform.h"
+#include "runtime/platform.h"
 #include "runtime/world.h"
 
 namespace mv {

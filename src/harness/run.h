@@ -3,8 +3,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
-#include <vector>
 
 namespace mv {
 
@@ -14,8 +12,5 @@ class Platform;
 // Runs the game as the options ask; returns the process exit code. Errors go to
 // `err` as one line.
 int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err);
-
-// Parses the command line and runs; the whole of main().
-int game_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace mv

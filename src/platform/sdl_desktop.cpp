@@ -11,7 +11,6 @@
 #include <memory>
 #include <set>
 
-#include "harness/cli.h"
 #include "platform/platform.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_input.h"
@@ -37,8 +36,8 @@ class Desktop final : public Platform {
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  bool start(const Options& o, std::string& error) {
-    for (const auto& s : o.screenshots) shots_.insert(s.frame);
+  bool start(const PlatformOptions& o, std::string& error) {
+    shots_.insert(o.screenshot_frames.begin(), o.screenshot_frames.end());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a tap is one press, from the finger
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
@@ -58,7 +57,7 @@ class Desktop final : public Platform {
     pads_on_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     IMG_Init(IMG_INIT_PNG);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen && !o.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Marovant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, o.width), std::max(1, o.height), flags);
     if (!window_) {
@@ -208,7 +207,7 @@ class Desktop final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_desktop_platform(const Options& o, std::string& error) {
+std::unique_ptr<Platform> make_desktop_platform(const PlatformOptions& o, std::string& error) {
   auto d = std::make_unique<Desktop>();
   if (!d->start(o, error)) return nullptr;
   return d;

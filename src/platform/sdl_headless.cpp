@@ -8,7 +8,6 @@
 #include <memory>
 #include <set>
 
-#include "harness/cli.h"
 #include "platform/platform.h"
 #include "platform/sdl_renderer.h"
 #include "runtime/world.h"
@@ -24,10 +23,10 @@ class HeadlessShots final : public Platform {
     if (surface_) SDL_FreeSurface(surface_);
   }
 
-  bool start(const Options& o, std::string& error) {
+  bool start(const PlatformOptions& o, std::string& error) {
     w_ = std::max(1, o.width);
     h_ = std::max(1, o.height);
-    for (const auto& s : o.screenshots) shots_.insert(s.frame);
+    shots_.insert(o.screenshot_frames.begin(), o.screenshot_frames.end());
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) soft_ = SDL_CreateSoftwareRenderer(surface_);
     if (!soft_) {
@@ -63,8 +62,8 @@ class HeadlessShots final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_headless_platform(const Options& o) {
-  if (o.screenshots.empty()) return make_null_platform();
+std::unique_ptr<Platform> make_headless_platform(const PlatformOptions& o) {
+  if (o.screenshot_frames.empty()) return make_null_platform();
   auto p = std::make_unique<HeadlessShots>();
   std::string error;
   if (!p->start(o, error)) {

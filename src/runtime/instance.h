@@ -60,7 +60,7 @@ struct Instance {
   }
   // Instance references are held in fields as ids.
   InstanceId ref(const Field& f) const { return static_cast<InstanceId>(get(f)); }
-  void set_ref(const Field& f, InstanceId id) { (*this)[f] = static_cast<double>(id); }
+  void set_ref(const Field& f, InstanceId target) { (*this)[f] = static_cast<double>(target); }
   // Word-valued states are enums in code.
   template <class E>
   E word(const Field& f) const {

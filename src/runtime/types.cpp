@@ -16,8 +16,10 @@ const std::array<std::string, kKeyCount>& names() {
     for (int i = 0; i < 10; ++i)
       a[static_cast<size_t>(static_cast<int>(Key::Num0) + i)] = std::string(1, static_cast<char>('0' + i));
     a[static_cast<size_t>(Key::Space)] = "Space";
+    // Appended rather than "F" + to_string: GCC 12 at -O3 sees a false overlap in the
+    // latter (-Wrestrict).
     for (int i = 0; i < 12; ++i)
-      a[static_cast<size_t>(static_cast<int>(Key::F1) + i)] = "F" + std::to_string(i + 1);
+      a[static_cast<size_t>(static_cast<int>(Key::F1) + i)] = std::string("F").append(std::to_string(i + 1));
     a[static_cast<size_t>(Key::PageUp)] = "PageUp";
     a[static_cast<size_t>(Key::Backspace)] = "Backspace";
     a[static_cast<size_t>(Key::Escape)] = "Escape";

@@ -222,6 +222,7 @@ TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
 namespace {
 
 TEST(CommandLine, DrawingFramesChangesNothingInTheBattle) {
+  if (!MAROVANT_HAS_DESKTOP) GTEST_SKIP() << "a build without SDL draws no screenshots";
   const std::string settings =
       write_file("draw_settings.ini", "[save1]\nmapsize=\"Small\"\nislands=\"Few\"\n");
   const std::string shot = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_shot.png";

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Press{"square_top_margin", 1000, 1000, 1000, 1000, false, 20, 100, Key::None},
                       Press{"square_bottom_margin", 1000, 1000, 1000, 1000, true, 0.99, 0.9, Key::None},
                       Press{"hidpi_mouse", 640, 360, 1280, 720, false, 12, 64, Key::PageUp}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST(Touch, OneTapActsOnceThoughSdlAlsoSendsAMouseClick) {
   Touchpad t(1280, 720, 1280, 720);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "harness/cli.h"
 #include "platform/platform.h"
 #include "platform/sdl_renderer.h"
 #include "runtime/world.h"
@@ -103,11 +102,10 @@ void draw_scene(int w, int h, Shot& shot) {
       (std::filesystem::temp_directory_path() / ("marovant-shot-" + std::to_string(getpid()) + "-" +
                                                  std::to_string(w) + "x" + std::to_string(h) + ".png"))
           .string();
-  Options o;
-  o.headless = true;
+  PlatformOptions o;
   o.width = w;
   o.height = h;
-  o.screenshots = {{1, file}};
+  o.screenshot_frames = {1};
   auto platform = make_headless_platform(o);
   auto* r = dynamic_cast<platform::SdlRenderer*>(&platform->renderer());
   ASSERT_NE(r, nullptr) << "the headless platform draws screenshots with SDL";
@@ -187,8 +185,8 @@ TEST_P(SceneShot, SpriteTextAndStripWhereTheyBelong) {
 INSTANTIATE_TEST_SUITE_P(Windows, SceneShot,
                          ::testing::Values(WindowShape{1280, 720, 1.6, 0, 1.6},
                                            WindowShape{1000, 1000, 1.25, 218.75, 1.25}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         [](const auto& p) {
+                           return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
                          });
 
 TEST(SceneShot, SpriteWithoutPictureIsAMagentaBox) {

@@ -79,12 +79,12 @@ struct Ground : mvtest::TestWorld {
     reg.kind(oMover).sprite(sBox);
   }
   World& begin() {
-    World& w = start();
-    w.set_renderer(&gfx);
+    World& world = start();
+    world.set_renderer(&gfx);
     // 1000 x 1000 units on a 1000 x 1000 window: one unit a pixel, stretches of 256.
-    w.view(0) = View{true, 0, 0, 1000, 1000};
-    w.layout() = ScreenLayout{1000, 1000};
-    return w;
+    world.view(0) = View{true, 0, 0, 1000, 1000};
+    world.layout() = ScreenLayout{1000, 1000};
+    return world;
   }
 };
 

@@ -83,7 +83,7 @@ TEST_P(EverySound, IsExactlyItsLengthAudibleAndClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalog, EverySound, ::testing::ValuesIn(catalog().begin(), catalog().end()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 std::vector<SoundEntry> loops() {
   std::vector<SoundEntry> v;
@@ -114,7 +114,7 @@ TEST_P(EveryLoop, JoinsWithoutAJump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalog, EveryLoop, ::testing::ValuesIn(loops()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Effects and the theme come from seeded noise and written notes. (Speech is not
 // bit-for-bit repeatable: the speech library carries a little state from one call to

@@ -1,6 +1,6 @@
-// The headless platform: no window, no audio device, frames as fast as they go.
-#include "harness/cli.h"
-#include "platform/platform.h"
+// The null platform: no window, no audio device, no screenshots, frames as fast as
+// they go.
+#include "runtime/platform.h"
 
 namespace mv {
 namespace {
