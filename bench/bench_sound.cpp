@@ -1,14 +1,19 @@
-// How long the game's sounds take to make, and to read back from the cache.
-// Part of bench/ (./build/bench/marovant_bench --benchmark_filter='Synthesize|Launch').
+// How long the game's sounds take to make, to read back from the cache, and to mix
+// through the limiter on the way out.
+// Part of bench/ (./build/bench/marovant_bench --benchmark_filter='Synthesize|Launch|Limit').
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sound/cache.h"
 #include "sound/catalog.h"
+#include "sound/dsp.h"
+#include "sound/mixer.h"
 #include "sound/synth.h"
 
 namespace {
@@ -71,5 +76,23 @@ void BM_WarmLaunch(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_WarmLaunch)->Unit(benchmark::kMillisecond);
+
+// One second of the device's stereo output through the limiter, in its 1024-frame
+// blocks, loud enough that the limiter works all the time.
+void BM_LimitOneSecond(benchmark::State& state) {
+  dsp::Rng rng(1);
+  std::vector<float> loud(2 * 44100);
+  for (float& x : loud) x = 3.0f * rng.bipolar();
+  Limiter limiter;
+  std::vector<float> block;
+  for (auto _ : state)
+    for (size_t at = 0; at < loud.size(); at += 2048) {
+      block.assign(loud.begin() + static_cast<std::ptrdiff_t>(at),
+                   loud.begin() + static_cast<std::ptrdiff_t>(std::min(loud.size(), at + 2048)));
+      limiter.process(block);
+      benchmark::DoNotOptimize(block.data());
+    }
+}
+BENCHMARK(BM_LimitOneSecond)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "platform/sdl_audio.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 namespace mv::platform {
 namespace {
@@ -32,6 +34,9 @@ SdlAudio::SdlAudio(std::unique_ptr<SoundSource> source, std::string& error) : so
     return;
   }
   open_ = true;
+  output_gain_ = sound::output_gain();
+  output_.resize(4096);
+  Mix_SetPostMix(&SdlAudio::limit_output, this);
   channel_sound_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
   channel_loops_.assign(channel_sound_.size(), false);
   if (source_) source_->warm();
@@ -40,6 +45,7 @@ SdlAudio::SdlAudio(std::unique_ptr<SoundSource> source, std::string& error) : so
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (auto& s : sounds_)
     if (s && s->chunk) Mix_FreeChunk(s->chunk);  // the samples are ours, freed with `s`
   Mix_CloseAudio();
@@ -54,9 +60,12 @@ Mix_Chunk* SdlAudio::chunk(SoundRef s) {
   auto mono = source_->samples(s.name());
   auto loaded = std::make_unique<Loaded>();
   if (mono && !mono->empty()) {
-    // The device plays stereo: each sample goes to both sides.
+    // The device plays stereo: each sample goes to both sides, at the sound's level.
+    const float level = sound::channel_level(s.name());
     loaded->stereo.resize(mono->size() * 2);
-    for (size_t i = 0; i < mono->size(); ++i) loaded->stereo[2 * i] = loaded->stereo[2 * i + 1] = (*mono)[i];
+    for (size_t i = 0; i < mono->size(); ++i)
+      loaded->stereo[2 * i] = loaded->stereo[2 * i + 1] =
+          static_cast<std::int16_t>(std::lround(static_cast<float>((*mono)[i]) * level));
     loaded->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loaded->stereo.data()),
                                       static_cast<Uint32>(loaded->stereo.size() * sizeof(std::int16_t)));
   }
@@ -131,6 +140,17 @@ void SdlAudio::pause(bool paused) {
     Mix_Resume(-1);
     Mix_ResumeMusic();
   }
+}
+
+void SdlAudio::limit_output(void* self, Uint8* stream, int bytes) {
+  auto& a = *static_cast<SdlAudio*>(self);
+  auto* pcm = reinterpret_cast<std::int16_t*>(stream);
+  const auto n = static_cast<size_t>(bytes) / sizeof(std::int16_t);
+  if (a.output_.size() < n) a.output_.resize(n);  // only if SDL asks for more than it said
+  const float in = a.output_gain_ / 32768.0f;
+  for (size_t i = 0; i < n; ++i) a.output_[i] = static_cast<float>(pcm[i]) * in;
+  a.limiter_.process(std::span<float>(a.output_.data(), n));
+  for (size_t i = 0; i < n; ++i) pcm[i] = static_cast<std::int16_t>(std::lround(a.output_[i] * 32768.0f));
 }
 
 int SdlAudio::playing(SoundRef s) const {

@@ -1,6 +1,7 @@
 // The audio device through SDL_mixer: every sound plays on a free channel of 32 (more
 // when all are busy), one sound may play on several at once, and stopping a sound
-// stops all of its channels. Without a device nothing plays and the game goes on.
+// stops all of its channels. Each channel plays with headroom and the summed output
+// goes through a limiter. Without a device nothing plays and the game goes on.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 
 #include "platform/sdl_sound_source.h"
 #include "runtime/media.h"
+#include "sound/mixer.h"
 
 namespace mv::platform {
 
@@ -46,6 +48,8 @@ class SdlAudio final : public AudioOut {
   };
   Mix_Chunk* chunk(SoundRef s);
   void start(SoundRef s, Mix_Chunk* c, bool loop);
+  // On SDL's audio thread, after the channels are summed.
+  static void limit_output(void* self, Uint8* stream, int bytes);
 
   std::unique_ptr<SoundSource> source_;
   bool open_ = false;
@@ -54,6 +58,9 @@ class SdlAudio final : public AudioOut {
   std::vector<std::uint16_t> channel_sound_;     // by channel
   std::vector<bool> channel_loops_;
   std::vector<Pending> pending_;
+  sound::Limiter limiter_;  // the rest is the audio thread's alone
+  std::vector<float> output_;
+  float output_gain_ = 1.0f;
 };
 
 }  // namespace mv::platform

@@ -22,10 +22,8 @@ std::uint64_t seed_of(std::string_view name) {
 
 }  // namespace detail
 
-namespace {
-
 // How loud each sound peaks; the rest of the mix is balanced around the big guns.
-float level_of(const SoundEntry& s) {
+float peak_level(const SoundEntry& s) {
   if (s.type == SoundType::Radio) return 0.8f;
   if (s.type == SoundType::Music) return 0.7f;
   struct Level {
@@ -41,6 +39,8 @@ float level_of(const SoundEntry& s) {
     if (l.name == s.name) return l.peak;
   return 0.6f;
 }
+
+namespace {
 
 std::vector<std::int16_t> to_pcm(const dsp::Buffer& b) {
   std::vector<std::int16_t> out(b.size());
@@ -74,7 +74,7 @@ std::vector<std::int16_t> synthesize(const SoundEntry& entry, const SynthOptions
     b.resize(n, 0.0f);
     for (float& x : b)
       if (!std::isfinite(x)) x = 0.0f;
-    dsp::normalize(b, level_of(entry));
+    dsp::normalize(b, peak_level(entry));
     if (!entry.loops) {
       // One-shot sounds open and close on silence; loops are made seamless instead.
       dsp::fade_in(b, dsp::samples(0.002f));

@@ -22,6 +22,9 @@ struct SynthOptions {
 std::vector<std::int16_t> synthesize(const SoundEntry& entry);
 std::vector<std::int16_t> synthesize(const SoundEntry& entry, const SynthOptions& options);
 
+// How loud a sound peaks once made, as a share of full scale.
+float peak_level(const SoundEntry& entry);
+
 // Whether radio calls can be spoken (the speech library loads and starts).
 bool speech_available(const SynthOptions& options = {});
 
