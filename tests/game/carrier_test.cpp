@@ -291,32 +291,52 @@ TEST(DeckGun, ItStaysPutWhileThePlaneIsOut) {
   EXPECT_EQ(gun.get(ammo), 20);
 }
 
-TEST(Flak, ABurstIsSpentByTheFirstFighterAndKillsOneIn32) {
-  int kills = 0;
-  const int trials = 3200;
-  Battle b(77);
-  for (int i = 0; i < trials; ++i) {
-    Instance* burst = b.w->spawn(oCarrierFlak, 300, 300);
-    Instance* zero = b.w->spawn(oZero, 300, 300);
-    const InstanceId zid = zero->id;
-    b.w->step();
-    EXPECT_FALSE(b.w->active(*burst) && !burst->removed());
-    if (!b.w->find(zid)) ++kills;
-    if (Instance* z = b.w->find(zid)) b.w->remove(*z);
+TEST(Flak, ABurstIsSpentByTheFirstAircraftAndKillsZerosOneIn32AndBombersOneIn36) {
+  struct Case {
+    KindRef aircraft;
+    int odds;
+    KindRef wreck;
+  };
+  for (const Case& c : {Case{oZero, 32, oZeroDest}, Case{oG4M, 36, oG4M_dest}}) {
+    mvtest::Sky s;
+    int kills = 0;
+    for (int i = 0; i < 2000; ++i) {
+      s.w->spawn(oCarrierFlak, 300, 300);
+      // Two aircraft in one burst: it is spent on the first, with one roll.
+      const InstanceId first = s.w->spawn(c.aircraft, 300, 300)->id,
+                       second = s.w->spawn(c.aircraft, 301, 300)->id;
+      Random foretold = s.w->random();
+      const bool kill = foretold.chance(c.odds);
+      s.steps(1);
+      ASSERT_EQ(s.w->count(oCarrierFlak), 0) << c.aircraft.name();
+      ASSERT_EQ(s.w->find(first) == nullptr, kill) << c.aircraft.name() << ", trial " << i;
+      ASSERT_NE(s.w->find(second), nullptr) << c.aircraft.name();
+      ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random()))
+          << c.aircraft.name() << ": other draws than the kill's";
+      ASSERT_EQ(s.w->count(c.wreck), kill ? 1 : 0) << c.aircraft.name();
+      if (kill) {
+        ++kills;
+        const Instance& wreck = *s.w->first(c.wreck);
+        EXPECT_EQ(wreck.x, 300);
+        EXPECT_EQ(wreck.depth, -5);
+        s.w->remove(*s.w->first(c.wreck));
+      }
+      for (Instance* a : s.w->all_of(c.aircraft)) s.w->remove(*a);
+    }
+    EXPECT_GT(kills, 0) << c.aircraft.name();
   }
-  EXPECT_NEAR(kills, trials / 32, 40);
-  EXPECT_GT(b.w->count(oZeroDest), 0);
   // An AA shell bursts on its fuse where it is.
-  Instance* shell = b.w->spawn(oCarrierAA_bullet, 1000, 1000);
+  mvtest::Sky s;
+  Instance* shell = s.w->spawn(oCarrierAA_bullet, 1000, 1000);
   shell->speed = 4;
   const InstanceId id = shell->id;
-  b.steps(90);
-  Instance* burst = b.w->find(id);
+  s.steps(90);
+  Instance* burst = s.w->find(id);
   ASSERT_NE(burst, nullptr);
   EXPECT_EQ(burst->kind, oCarrierFlak);
   EXPECT_EQ(burst->speed, 0);
   const double x = burst->x;
-  b.steps(100);
+  s.steps(100);
   EXPECT_EQ(burst->x, x);  // it stays
 }
 

@@ -233,3 +233,97 @@ TEST(Ordnance, ABunkerTakesTwoBlastsAndInfantryFallsToOneWholeBlast) {
 }
 
 }  // namespace
+
+// ---- what brings the player's plane down ----
+
+namespace {
+
+using mvtest::Sky;
+
+// The player's plane in an empty sky, well fuelled, and a cloud over it when asked.
+Instance& plane_in(Sky& s, bool under_cloud) {
+  Instance* p = s.w->spawn(oPlane, 2000, 1000, -5);
+  (*p)[fuel] = 1e6;
+  if (under_cloud) s.w->spawn(oCloud, 2000, 1000, -10)->speed = 0;
+  return *p;
+}
+
+// What one shot or burst takes from the plane, drawn as the game draws it: the radio
+// call of a fighter's hit first, then the 1 in 3 escape under cloud, then the hit.
+double foretold_damage(Random& r, KindRef fire, bool under_cloud, int flak_odds) {
+  if (fire == oAiPlaneBullet) r.irandom(0, 19);
+  if (under_cloud && r.irandom(0, 2) == 0) return 0;
+  if (fire == oFlak) return r.chance(flak_odds) ? static_cast<double>(r.irandom(10, 100)) : 0;
+  if (fire == oAA_mg) return r.irandom(0, 2) == 0 ? 5 : 0;
+  return 10;
+}
+
+TEST(PlaneDamage, FlakHitsOneInNByDifficultyAndShotsHitAsTheirGunsDo) {
+  struct Case {
+    KindRef fire;
+    const char* difficulty;  // nullptr: none set
+    bool under_cloud;
+    int flak_odds;  // the flak's 1 in N on this difficulty
+  };
+  const Case cases[] = {
+      {oFlak, "Very Easy", false, 42},     {oFlak, "Easy", false, 37},
+      {oFlak, "Medium", false, 32},        {oFlak, "Hard", false, 27},
+      {oFlak, "Very Hard", false, 22},     {oFlak, "EXTREME!", false, 17},
+      {oFlak, nullptr, false, 32},         {oFlak, "Medium", true, 32},
+      {oFlak, "EXTREME!", true, 17},       {oAiPlaneBullet, "Medium", false, 0},
+      {oAiPlaneBullet, "Medium", true, 0}, {oAA_mg, "Medium", false, 0},
+      {oAA_mg, "Medium", true, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.fire.name() + " on " + (c.difficulty ? c.difficulty : "no difficulty") +
+                             (c.under_cloud ? " under cloud" : "");
+    Sky s(c.difficulty);
+    Instance& p = plane_in(s, c.under_cloud);
+    p[hp] = 1e9;
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i) {
+      s.w->spawn(c.fire, p.x + 3, p.y - 2, -6);
+      Random foretold = s.w->random();
+      const double damage = foretold_damage(foretold, c.fire, c.under_cloud, c.flak_odds);
+      const double before = p.get(hp);
+      s.steps(1);
+      ASSERT_EQ(s.w->count(c.fire), 0) << what << ": the first contact spends it";
+      ASSERT_EQ(before - p.get(hp), damage) << what << ", trial " << i;
+      ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random())) << what << ": other draws than the hit's";
+      hits += damage > 0;
+    }
+    EXPECT_GT(hits, 0) << what;
+  }
+}
+
+TEST(PlaneDamage, ShotDownItFallsAsAWreckAndTheViewGoesBackToTheCarrier) {
+  struct Case {
+    KindRef fire;
+    bool wreck_at_the_shot;  // else where the plane was
+    bool camera_already_returning;
+  };
+  const Case cases[] = {{oFlak, false, false},
+                        {oAiPlaneBullet, true, false},
+                        {oAA_mg, true, false},
+                        {oAiPlaneBullet, true, true}};
+  for (const Case& c : cases) {
+    Sky s;
+    Instance& p = plane_in(s, false);
+    p[hp] = 1;
+    if (c.camera_already_returning) s.w->spawn(oCameraToCv, 0, 0, 0);
+    const double px = p.x, py = p.y, sx = px + 6, sy = py - 4;
+    for (int i = 0; i < 2000 && s.w->count(oPlane); ++i) {
+      s.w->spawn(c.fire, sx, sy, -6);
+      s.steps(1);
+    }
+    ASSERT_EQ(s.w->count(oPlane), 0) << c.fire.name();
+    ASSERT_EQ(s.w->count(oPlaneDest), 1) << c.fire.name();
+    const Instance& wreck = *s.w->first(oPlaneDest);
+    EXPECT_EQ(wreck.x, c.wreck_at_the_shot ? sx : px) << c.fire.name();
+    EXPECT_EQ(wreck.y, c.wreck_at_the_shot ? sy : py) << c.fire.name();
+    EXPECT_EQ(wreck.depth, -5);
+    EXPECT_EQ(s.w->count(oCameraToCv), 1) << c.fire.name();
+  }
+}
+
+}  // namespace
