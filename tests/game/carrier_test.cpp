@@ -3,6 +3,7 @@
 #include "carrier/carrier.h"
 
 #include <cmath>
+#include <set>
 
 #include "common/fields.h"
 #include "common/names.h"
@@ -247,6 +248,86 @@ TEST(Carrier, BattleStationsSoundsOncePerApproach) {
   zero->y += b.w->edge_distance(cv, oZero) - 260;  // the next approach
   b.steps(300);
   EXPECT_EQ(b.audio.count(sndBattlestations), 2);
+}
+
+// Enemy aircraft off the carrier's bow and stern, their boxes `gap` from its hull.
+struct AaTargets {
+  Instance *ahead, *astern;
+  AaTargets(Battle& b, double gap) {
+    Instance& cv = b.carrier();
+    const Point bow = offset(cv.x, cv.y, 64, cv.angle), stern = offset(cv.x, cv.y, -64, cv.angle);
+    ahead = b.w->spawn(oZero, bow.x, bow.y - 1000);
+    astern = b.w->spawn(oG4M, stern.x, stern.y - 1000);
+    for (Instance* a : {ahead, astern}) a->y += b.w->edge_distance(*a, oCarrier) - gap;
+  }
+};
+
+TEST(Carrier, ItsFourAaGunsFireEvery10FramesWithin256AtTheAircraftNearestEachGun) {
+  Battle b(3, "rTestSea");
+  Instance& cv = b.carrier();
+  AaTargets out_of_range(b, 256.5);
+  b.steps(100);
+  EXPECT_EQ(b.w->count(oCarrierAA_bullet) + b.w->count(oCarrierFlak), 0);
+  for (Instance* a : {out_of_range.ahead, out_of_range.astern}) b.w->remove(*a);
+
+  const AaTargets in_range(b, 255.5);
+  const double along[4] = {64, 48, -48, -64};
+  std::set<int> guns_fired;
+  int shells = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    b.steps(1);
+    for (Instance* shell : b.w->all_of(oCarrierAA_bullet)) {
+      ++shells;
+      // Where it left the gun, one frame's flight ago.
+      const Point from = offset(shell->x, shell->y, -shell->speed, shell->direction);
+      int gun = -1;
+      for (int g = 0; g < 4; ++g) {
+        const Point at = offset(cv.x, cv.y, along[g], cv.angle);
+        if (point_distance(at.x, at.y, from.x, from.y) < 1e-6) gun = g;
+      }
+      ASSERT_NE(gun, -1) << "a shell from no gun, at " << from.x << ", " << from.y;
+      guns_fired.insert(gun);
+      const Instance* aimed = gun < 2 ? in_range.ahead : in_range.astern;
+      EXPECT_NEAR(shell->direction, point_direction(from.x, from.y, aimed->x, aimed->y), 1e-6)
+          << "gun " << gun;
+      EXPECT_EQ(shell->angle, shell->direction);
+      EXPECT_EQ(shell->speed, 4);
+      EXPECT_EQ(shell->depth, cv.depth);
+      b.w->remove(*shell);
+    }
+  }
+  EXPECT_EQ(shells, 40);
+  EXPECT_EQ(guns_fired.size(), 4u);
+}
+
+TEST(Carrier, ItsAaFireIsHeardWithThePlaneMarinesOrALandingCraftWithin2000) {
+  struct Case {
+    KindRef unit;  // none: only the carrier
+    double away;   // from the carrier, straight ahead
+    bool heard;
+  };
+  const Case cases[] = {{KindRef{}, 0, false},
+                        {oPlane, 0, true},
+                        {oMarines, 1000, true},
+                        {oLCP, 1000, true},
+                        {oLCP, 2300, false}};
+  for (const Case& c : cases) {
+    Battle b(3, "rTestSea");
+    Instance& cv = b.carrier();
+    if (c.unit) {
+      const Point at = offset(cv.x, cv.y, c.away, cv.angle);
+      b.w->spawn(c.unit, at.x, at.y);
+    }
+    const AaTargets targets(b, 100);
+    const int flak_calls = b.audio.count(sndFlak);
+    std::set<InstanceId> shells;
+    for (int frame = 0; frame < 100; ++frame) {
+      b.steps(1);
+      for (Instance* shell : b.w->all_of(oCarrierAA_bullet)) shells.insert(shell->id);
+    }
+    ASSERT_EQ(shells.size(), 10u);
+    EXPECT_EQ(b.audio.count(sndFlak) - flak_calls, c.heard ? 10 : 0) << c.unit.name() << " at " << c.away;
+  }
 }
 
 TEST(DeckGun, TwentyShellsEachFlying240Units) {
