@@ -181,19 +181,51 @@ TEST(Ordnance, OneShotOverTwoTargetsAndOneBlastOverTwoOncePerBlastTargets) {
   EXPECT_EQ(bunker->get(hp) + gun->get(hp), 150);
 }
 
-TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndARunningOneSinks) {
-  Battle b;
-  Instance* ship = target(b, oCargoShip, 2000, 1000);
-  (*ship)[hp] = 100;
-  Instance* t = b.w->spawn(oTorpedo, 2000, 1000);
-  b.steps(1);
-  EXPECT_EQ(b.w->find(t->id), nullptr);
-  EXPECT_EQ(ship->get(hp), 100);
-  Instance* run = b.w->spawn(oTorpedo, 2000, 1000);
-  run->speed = 2;
-  b.steps(3);
-  // 50 for the torpedo and 20 for the blast it raises.
-  EXPECT_EQ(ship->get(hp), 30);
+TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndRunningOnesSinkItIntoItsWreck) {
+  struct Row {
+    KindRef ship;
+    int torpedoes_to_sink;  // with the blast each raises, where it raises one
+    KindRef wreck;
+  };
+  const Row rows[] = {{oAiCarrier, 4, oAiCarrierDest},
+                      {oAi_BB, 7, oAiBB_dest},
+                      {oAi_CL, 4, oAiCL_dest},
+                      {oDD, 2, oDD_dest},
+                      {oPT, 2, oTargetDest},
+                      {oCargoShip, 2, oCargoShipDest},
+                      {oLandingShip, 2, oLandingShipDest}};
+  for (const Row& r : rows) {
+    mvtest::Sky s;
+    Instance* ship = s.w->spawn(r.ship, 2000, 1000, -1);
+    ship->sprite = kSmallBox;
+    ship->angle = 30;
+    (*ship)[hp] = 100;
+    const InstanceId id = ship->id;
+    Instance* dropped = s.w->spawn(oTorpedo, 2000, 1000);
+    s.steps(1);
+    EXPECT_EQ(s.w->find(dropped->id), nullptr) << r.ship.name();
+    EXPECT_EQ(ship->get(hp), 100) << r.ship.name();
+    for (int i = 0; i < r.torpedoes_to_sink; ++i) {
+      ASSERT_EQ(s.w->count(r.ship), 1) << r.ship.name() << " sunk by " << i << " torpedoes";
+      s.w->spawn(oTorpedo, 2000, 1000)->speed = 2;
+      s.steps(3);
+    }
+    EXPECT_EQ(s.w->count(r.ship), 0) << r.ship.name();
+    ASSERT_EQ(s.w->count(r.wreck), 1) << r.ship.name();
+    const Instance& wreck = *s.w->first(r.wreck);
+    EXPECT_EQ(wreck.x, 2000) << r.ship.name();
+    EXPECT_EQ(wreck.y, 1000) << r.ship.name();
+    EXPECT_EQ(wreck.sprite, kSmallBox) << r.ship.name();
+    if (r.wreck == oTargetDest) {
+      EXPECT_EQ(wreck.depth, -2) << r.ship.name();  // one nearer the top
+    } else {
+      EXPECT_EQ(wreck.depth, -1) << r.ship.name();
+      EXPECT_EQ(wreck.angle, 30) << r.ship.name();
+    }
+    if (r.ship == oCargoShip) {
+      EXPECT_EQ(wreck.id, id) << "the cargo ship goes down as its own wreck";
+    }
+  }
 }
 
 }  // namespace
