@@ -1,57 +1,85 @@
-// Kinds that the game already spawns and asks about but whose behaviour is still to
-// come: each is its name, its sprite and its groups, and does nothing yet.
+// Kinds that the game already names, spawns or asks about but whose behaviour is still
+// to come: each is its name, its sprite and its groups, and does nothing yet. And the
+// sprites whose art is still to be drawn.
 #include "placeholders.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/fields.h"
 #include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {
+namespace {
+
+struct Placeholder {
+  KindRef kind;
+  const char* sprite;
+  std::initializer_list<KindRef> groups;
+  bool destructible = true;  // starts with 100 hp
+};
+
+const Placeholder kPlaceholders[] = {
+    {oF4F_cvl, "sF4F", {oAllied_planes}},
+    {oLCP, "sLCP", {}},
+    {oMarines, "sMarines", {}},
+    {oMarineGarrison, "sMarines", {}},
+    {oF4F, "sF4F", {oAllied_planes}},
+    {oZero, "sZero", {oAiPlanes}},
+    {oG4M, "sG4M", {oAiPlanes}},
+    {oZeroDest, "sZero", {}, false},
+    {oG4M_dest, "sG4M", {}, false},
+    {oAiTorpedo, "sTorpedo", {}, false},
+    {oG4M_Torpedoes, "sTorpedo", {}, false},
+    {oAiMarineSpawn, "", {}, false},
+    {oDD, "sDD", {oAiWarships}},
+    {oAi_CL, "sAi_CL", {oAiWarships}},
+    {oAi_BB, "sAi_BB", {oAiWarships}},
+    {oAiCarrier, "sAiCarrier", {}},
+    {oPT, "sPT", {}},
+    {oLandingShip, "sLandingShip", {}},
+    {oAiMarines, "sAiMarines", {}},
+    {oAiLcpMarines, "sAiMarines", {}},
+    {oAiMarinesDest, "sAiMarines", {}, false},
+    {oMarinesDest, "sMarines", {}, false},
+    {oAiPlaneBullet, "sPlaneBullet", {}, false},
+    {oAA_mg, "sPlaneBullet", {}, false},
+    {oCaptureFlag, "sCaptureFlag", {oFlags}, false},
+    {oAiCarrierDest, "sAiCarrier", {}, false},
+    {oDD_dest, "sDD", {}, false},
+    {oAiBB_dest, "sAi_BB", {}, false},
+    {oAiCL_dest, "sAi_CL", {}, false},
+    {oLandingShipDest, "sLandingShip", {}, false},
+    // Named by the game but not yet spawned by anything.
+    {oAiBomb, "sBomb", {}, false},
+    {oAiExplosion, "sExplosion", {}, false},
+    {oAiMarinesBullet, "", {}, false},
+    {oMarinesBullet, "", {}, false},
+    {oCaptureFlagUS, "sCaptureFlag", {oFlags}, false},
+    {oJapLCP, "", {}},
+    {oLCP_wake, "", {}, false},
+    {oUS_CL, "sUS_CL", {oUS_ships}},
+    {oUS_CL_dest, "sUS_CL", {}, false},
+    {oUS_aa, "", {}},
+    {oUS_aamg, "", {}},
+    {oUS_dual_aa, "", {}},
+    {oUS_lightgun, "", {}},
+    {oUS_cvl, "sUS_cvl", {oUS_ships}},
+    {oUS_cvl_dest, "sUS_cvl", {}, false},
+    {oTutorial, "", {}, false},
+    {oTutorialBox, "", {}, false},
+    {oTutorialOld, "", {}, false},
+};
+
+constexpr std::string_view kArtToCome[] = {"sPT", "sLandingShip", "sAiMarines", "sCaptureFlag"};
+
+}  // namespace
 
 void register_placeholders(Registry& reg) {
-  struct Placeholder {
-    KindRef kind;
-    const char* sprite;
-    std::initializer_list<KindRef> groups;
-    bool destructible = true;  // starts with 100 hp
-  };
-  const Placeholder list[] = {
-      {oF4F_cvl, "sF4F", {oAllied_planes}},
-      {oLCP, "sLCP", {}},
-      {oMarines, "sMarines", {}},
-      {oMarineGarrison, "sMarines", {}},
-      {oF4F, "sF4F", {oAllied_planes}},
-      {oZero, "sZero", {oAiPlanes}},
-      {oG4M, "sG4M", {oAiPlanes}},
-      {oZeroDest, "sZero", {}, false},
-      {oG4M_dest, "sG4M", {}, false},
-      {oAiTorpedo, "sTorpedo", {}, false},
-      {oG4M_Torpedoes, "sTorpedo", {}, false},
-      {oAiMarineSpawn, "", {}, false},
-      {oDD, "sDD", {oAiWarships}},
-      {oAi_CL, "sAi_CL", {oAiWarships}},
-      {oAi_BB, "sAi_BB", {oAiWarships}},
-      {oAiCarrier, "sAiCarrier", {}},
-      {oPT, "sPT", {}},
-      {oLandingShip, "sLandingShip", {}},
-      {oAiMarines, "sAiMarines", {}},
-      {oAiLcpMarines, "sAiMarines", {}},
-      {oAiMarinesDest, "sAiMarines", {}, false},
-      {oMarinesDest, "sMarines", {}, false},
-      {oAiPlaneBullet, "sPlaneBullet", {}, false},
-      {oAA_mg, "sPlaneBullet", {}, false},
-      {oCaptureFlag, "sCaptureFlag", {oFlags}, false},
-      {oAiCarrierDest, "sAiCarrier", {}, false},
-      {oDD_dest, "sDD", {}, false},
-      {oAiBB_dest, "sAi_BB", {}, false},
-      {oAiCL_dest, "sAi_CL", {}, false},
-      {oLandingShipDest, "sLandingShip", {}, false},
-  };
   // A placeholder may already carry handlers that other kinds' tables gave it (the
   // torpedo and shell hits it will take): it still gets its look and its groups.
-  for (const Placeholder& p : list) {
+  for (const Placeholder& p : kPlaceholders) {
     const Kind& k = reg.get(p.kind);
     KindDef def = reg.kind(p.kind);
     if (!k.sprite && p.sprite[0]) def.sprite(SpriteRef(p.sprite));
@@ -60,5 +88,17 @@ void register_placeholders(Registry& reg) {
     if (!k.create && p.destructible) def.on_create([](World&, Instance& self) { self[hp] = 100; });
   }
 }
+
+std::span<const KindRef> kinds_to_come() {
+  static const auto kinds = [] {
+    std::array<KindRef, std::size(kPlaceholders)> a;
+    std::transform(std::begin(kPlaceholders), std::end(kPlaceholders), a.begin(),
+                   [](const Placeholder& p) { return p.kind; });
+    return a;
+  }();
+  return kinds;
+}
+
+std::span<const std::string_view> art_to_come() { return kArtToCome; }
 
 }  // namespace mv

@@ -3,6 +3,7 @@
 #include "carrier/carrier.h"
 
 #include <cmath>
+#include <set>
 
 #include "battle_control/battle_control.h"
 #include "common/damage.h"
@@ -255,6 +256,86 @@ TEST(Carrier, BattleStationsSoundsOncePerApproach) {
   EXPECT_EQ(b.audio.count(sndBattlestations), 2);
 }
 
+// Enemy aircraft off the carrier's bow and stern, their boxes `gap` from its hull.
+struct AaTargets {
+  Instance *ahead, *astern;
+  AaTargets(Battle& b, double gap) {
+    Instance& cv = b.carrier();
+    const Point bow = offset(cv.x, cv.y, 64, cv.angle), stern = offset(cv.x, cv.y, -64, cv.angle);
+    ahead = b.w->spawn(oZero, bow.x, bow.y - 1000);
+    astern = b.w->spawn(oG4M, stern.x, stern.y - 1000);
+    for (Instance* a : {ahead, astern}) a->y += b.w->edge_distance(*a, oCarrier) - gap;
+  }
+};
+
+TEST(Carrier, ItsFourAaGunsFireEvery10FramesWithin256AtTheAircraftNearestEachGun) {
+  Battle b(3, "rTestSea");
+  Instance& cv = b.carrier();
+  AaTargets out_of_range(b, 256.5);
+  b.steps(100);
+  EXPECT_EQ(b.w->count(oCarrierAA_bullet) + b.w->count(oCarrierFlak), 0);
+  for (Instance* a : {out_of_range.ahead, out_of_range.astern}) b.w->remove(*a);
+
+  const AaTargets in_range(b, 255.5);
+  const double along[4] = {64, 48, -48, -64};
+  std::set<int> guns_fired;
+  int shells = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    b.steps(1);
+    for (Instance* shell : b.w->all_of(oCarrierAA_bullet)) {
+      ++shells;
+      // Where it left the gun, one frame's flight ago.
+      const Point from = offset(shell->x, shell->y, -shell->speed, shell->direction);
+      int gun = -1;
+      for (int g = 0; g < 4; ++g) {
+        const Point at = offset(cv.x, cv.y, along[g], cv.angle);
+        if (point_distance(at.x, at.y, from.x, from.y) < 1e-6) gun = g;
+      }
+      ASSERT_NE(gun, -1) << "a shell from no gun, at " << from.x << ", " << from.y;
+      guns_fired.insert(gun);
+      const Instance* aimed = gun < 2 ? in_range.ahead : in_range.astern;
+      EXPECT_NEAR(shell->direction, point_direction(from.x, from.y, aimed->x, aimed->y), 1e-6)
+          << "gun " << gun;
+      EXPECT_EQ(shell->angle, shell->direction);
+      EXPECT_EQ(shell->speed, 4);
+      EXPECT_EQ(shell->depth, cv.depth);
+      b.w->remove(*shell);
+    }
+  }
+  EXPECT_EQ(shells, 40);
+  EXPECT_EQ(guns_fired.size(), 4u);
+}
+
+TEST(Carrier, ItsAaFireIsHeardWithThePlaneMarinesOrALandingCraftWithin2000) {
+  struct Case {
+    KindRef unit;  // none: only the carrier
+    double away;   // from the carrier, straight ahead
+    bool heard;
+  };
+  const Case cases[] = {{KindRef{}, 0, false},
+                        {oPlane, 0, true},
+                        {oMarines, 1000, true},
+                        {oLCP, 1000, true},
+                        {oLCP, 2300, false}};
+  for (const Case& c : cases) {
+    Battle b(3, "rTestSea");
+    Instance& cv = b.carrier();
+    if (c.unit) {
+      const Point at = offset(cv.x, cv.y, c.away, cv.angle);
+      b.w->spawn(c.unit, at.x, at.y);
+    }
+    const AaTargets targets(b, 100);
+    const int flak_calls = b.audio.count(sndFlak);
+    std::set<InstanceId> shells;
+    for (int frame = 0; frame < 100; ++frame) {
+      b.steps(1);
+      for (Instance* shell : b.w->all_of(oCarrierAA_bullet)) shells.insert(shell->id);
+    }
+    ASSERT_EQ(shells.size(), 10u);
+    EXPECT_EQ(b.audio.count(sndFlak) - flak_calls, c.heard ? 10 : 0) << c.unit.name() << " at " << c.away;
+  }
+}
+
 TEST(DeckGun, TwentyShellsEachFlying240Units) {
   Battle b;
   Instance& gun = *b.w->first(oDeckGun);
@@ -297,32 +378,52 @@ TEST(DeckGun, ItStaysPutWhileThePlaneIsOut) {
   EXPECT_EQ(gun.get(ammo), 20);
 }
 
-TEST(Flak, ABurstIsSpentByTheFirstFighterAndKillsOneIn32) {
-  int kills = 0;
-  const int trials = 3200;
-  Battle b(77);
-  for (int i = 0; i < trials; ++i) {
-    Instance* burst = b.w->spawn(oCarrierFlak, 300, 300);
-    Instance* zero = b.w->spawn(oZero, 300, 300);
-    const InstanceId zid = zero->id;
-    b.w->step();
-    EXPECT_FALSE(b.w->active(*burst) && !burst->removed());
-    if (!b.w->find(zid)) ++kills;
-    if (Instance* z = b.w->find(zid)) b.w->remove(*z);
+TEST(Flak, ABurstIsSpentByTheFirstAircraftAndKillsZerosOneIn32AndBombersOneIn36) {
+  struct Case {
+    KindRef aircraft;
+    int odds;
+    KindRef wreck;
+  };
+  for (const Case& c : {Case{oZero, 32, oZeroDest}, Case{oG4M, 36, oG4M_dest}}) {
+    mvtest::Sky s;
+    int kills = 0;
+    for (int i = 0; i < 2000; ++i) {
+      s.w->spawn(oCarrierFlak, 300, 300);
+      // Two aircraft in one burst: it is spent on the first, with one roll.
+      const InstanceId first = s.w->spawn(c.aircraft, 300, 300)->id,
+                       second = s.w->spawn(c.aircraft, 301, 300)->id;
+      Random foretold = s.w->random();
+      const bool kill = foretold.one_in(c.odds);
+      s.steps(1);
+      ASSERT_EQ(s.w->count(oCarrierFlak), 0) << c.aircraft.name();
+      ASSERT_EQ(s.w->find(first) == nullptr, kill) << c.aircraft.name() << ", trial " << i;
+      ASSERT_NE(s.w->find(second), nullptr) << c.aircraft.name();
+      ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random()))
+          << c.aircraft.name() << ": other draws than the kill's";
+      ASSERT_EQ(s.w->count(c.wreck), kill ? 1 : 0) << c.aircraft.name();
+      if (kill) {
+        ++kills;
+        const Instance& wreck = *s.w->first(c.wreck);
+        EXPECT_EQ(wreck.x, 300);
+        EXPECT_EQ(wreck.depth, -5);
+        s.w->remove(*s.w->first(c.wreck));
+      }
+      for (Instance* a : s.w->all_of(c.aircraft)) s.w->remove(*a);
+    }
+    EXPECT_GT(kills, 0) << c.aircraft.name();
   }
-  EXPECT_NEAR(kills, trials / 32, 40);
-  EXPECT_GT(b.w->count(oZeroDest), 0);
   // An AA shell bursts on its fuse where it is.
-  Instance* shell = b.w->spawn(oCarrierAA_bullet, 1000, 1000);
+  mvtest::Sky s;
+  Instance* shell = s.w->spawn(oCarrierAA_bullet, 1000, 1000);
   shell->speed = 4;
   const InstanceId id = shell->id;
-  b.steps(90);
-  Instance* burst = b.w->find(id);
+  s.steps(90);
+  Instance* burst = s.w->find(id);
   ASSERT_NE(burst, nullptr);
   EXPECT_EQ(burst->kind, oCarrierFlak);
   EXPECT_EQ(burst->speed, 0);
   const double x = burst->x;
-  b.steps(100);
+  s.steps(100);
   EXPECT_EQ(burst->x, x);  // it stays
 }
 

@@ -26,6 +26,8 @@ inline mv::Registry& game_registry() {
     // An open sea with a controller and nothing else, for tests that place their own.
     r.room(
         {"rTestSea", 4800, 3200, {18, 78, 102}, [](mv::World& w) { w.spawn(mv::oController, 0, 0, 0); }, {}});
+    // Open sky over an open sea with nothing at all in it, not even the controller.
+    r.room({"rTestSky", 4800, 3200, {18, 78, 102}, nullptr, {}});
     return r;
   }();
   return reg;
@@ -121,5 +123,30 @@ struct Battle : Game {
   }
   void press(mv::Key k) { key(k); }
 };
+
+}  // namespace mvtest
+
+namespace mvtest {
+
+// The open sky of "rTestSky" with a difficulty: nothing runs but what the test places
+// there, so the only random numbers a frame draws are those of what it tests, and a
+// copy of the battle's generator tells which draws will come out 0.
+struct Sky : Game {
+  CountingAudio audio;
+  explicit Sky(const char* difficulty = nullptr, std::uint64_t seed = 1) : Game(seed) {
+    if (difficulty) write_settings(std::string("[save1]\ndifficulty=\"") + difficulty + "\"\n");
+    w->set_audio(&audio);
+    launch();
+    w->go_to_room("rTestSky");
+    w->apply_pending();
+  }
+};
+
+// Whether two generators draw the same numbers from here on.
+inline bool same_draws(mv::Random a, mv::Random b) {
+  for (int i = 0; i < 4; ++i)
+    if (a.next() != b.next()) return false;
+  return true;
+}
 
 }  // namespace mvtest

@@ -181,19 +181,51 @@ TEST(Ordnance, OneShotOverTwoTargetsAndOneBlastOverTwoOncePerBlastTargets) {
   EXPECT_EQ(bunker->get(hp) + gun->get(hp), 150);
 }
 
-TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndARunningOneSinks) {
-  Battle b;
-  Instance* ship = target(b, oCargoShip, 2000, 1000);
-  (*ship)[hp] = 100;
-  Instance* t = b.w->spawn(oTorpedo, 2000, 1000);
-  b.steps(1);
-  EXPECT_EQ(b.w->find(t->id), nullptr);
-  EXPECT_EQ(ship->get(hp), 100);
-  Instance* run = b.w->spawn(oTorpedo, 2000, 1000);
-  run->speed = 2;
-  b.steps(3);
-  // 50 for the torpedo and 20 for the blast it raises.
-  EXPECT_EQ(ship->get(hp), 30);
+TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndRunningOnesSinkItIntoItsWreck) {
+  struct Row {
+    KindRef ship;
+    int torpedoes_to_sink;  // with the blast each raises, where it raises one
+    KindRef wreck;
+  };
+  const Row rows[] = {{oAiCarrier, 4, oAiCarrierDest},
+                      {oAi_BB, 7, oAiBB_dest},
+                      {oAi_CL, 4, oAiCL_dest},
+                      {oDD, 2, oDD_dest},
+                      {oPT, 2, oTargetDest},
+                      {oCargoShip, 2, oCargoShipDest},
+                      {oLandingShip, 2, oLandingShipDest}};
+  for (const Row& r : rows) {
+    mvtest::Sky s;
+    Instance* ship = s.w->spawn(r.ship, 2000, 1000, -1);
+    ship->sprite = kSmallBox;
+    ship->angle = 30;
+    (*ship)[hp] = 100;
+    const InstanceId id = ship->id;
+    Instance* dropped = s.w->spawn(oTorpedo, 2000, 1000);
+    s.steps(1);
+    EXPECT_EQ(s.w->find(dropped->id), nullptr) << r.ship.name();
+    EXPECT_EQ(ship->get(hp), 100) << r.ship.name();
+    for (int i = 0; i < r.torpedoes_to_sink; ++i) {
+      ASSERT_EQ(s.w->count(r.ship), 1) << r.ship.name() << " sunk by " << i << " torpedoes";
+      s.w->spawn(oTorpedo, 2000, 1000)->speed = 2;
+      s.steps(3);
+    }
+    EXPECT_EQ(s.w->count(r.ship), 0) << r.ship.name();
+    ASSERT_EQ(s.w->count(r.wreck), 1) << r.ship.name();
+    const Instance& wreck = *s.w->first(r.wreck);
+    EXPECT_EQ(wreck.x, 2000) << r.ship.name();
+    EXPECT_EQ(wreck.y, 1000) << r.ship.name();
+    EXPECT_EQ(wreck.sprite, kSmallBox) << r.ship.name();
+    if (r.wreck == oTargetDest) {
+      EXPECT_EQ(wreck.depth, -2) << r.ship.name();  // one nearer the top
+    } else {
+      EXPECT_EQ(wreck.depth, -1) << r.ship.name();
+      EXPECT_EQ(wreck.angle, 30) << r.ship.name();
+    }
+    if (r.ship == oCargoShip) {
+      EXPECT_EQ(wreck.id, id) << "the cargo ship goes down as its own wreck";
+    }
+  }
 }
 
 }  // namespace
@@ -230,6 +262,100 @@ TEST(Ordnance, ABunkerTakesTwoBlastsAndInfantryFallsToOneWholeBlast) {
     b.w->remove(*m);
   }
   EXPECT_NEAR(hits, 100, 30);
+}
+
+}  // namespace
+
+// ---- what brings the player's plane down ----
+
+namespace {
+
+using mvtest::Sky;
+
+// The player's plane in an empty sky, well fuelled, and a cloud over it when asked.
+Instance& plane_in(Sky& s, bool under_cloud) {
+  Instance* p = s.w->spawn(oPlane, 2000, 1000, -5);
+  (*p)[fuel] = 1e6;
+  if (under_cloud) s.w->spawn(oCloud, 2000, 1000, -10)->speed = 0;
+  return *p;
+}
+
+// What one shot or burst takes from the plane, drawn as the game draws it: the radio
+// call of a fighter's hit first, then the 1 in 3 escape under cloud, then the hit.
+double foretold_damage(Random& r, KindRef fire, bool under_cloud, int flak_odds) {
+  if (fire == oAiPlaneBullet) r.irandom(0, 19);
+  if (under_cloud && r.irandom(0, 2) == 0) return 0;
+  if (fire == oFlak) return r.one_in(flak_odds) ? static_cast<double>(r.irandom(10, 100)) : 0;
+  if (fire == oAA_mg) return r.irandom(0, 2) == 0 ? 5 : 0;
+  return 10;
+}
+
+TEST(PlaneDamage, FlakHitsOneInNByDifficultyAndShotsHitAsTheirGunsDo) {
+  struct Case {
+    KindRef fire;
+    const char* difficulty;  // nullptr: none set
+    bool under_cloud;
+    int flak_odds;  // the flak's 1 in N on this difficulty
+  };
+  const Case cases[] = {
+      {oFlak, "Very Easy", false, 42},     {oFlak, "Easy", false, 37},
+      {oFlak, "Medium", false, 32},        {oFlak, "Hard", false, 27},
+      {oFlak, "Very Hard", false, 22},     {oFlak, "EXTREME!", false, 17},
+      {oFlak, nullptr, false, 32},         {oFlak, "Medium", true, 32},
+      {oFlak, "EXTREME!", true, 17},       {oAiPlaneBullet, "Medium", false, 0},
+      {oAiPlaneBullet, "Medium", true, 0}, {oAA_mg, "Medium", false, 0},
+      {oAA_mg, "Medium", true, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.fire.name() + " on " + (c.difficulty ? c.difficulty : "no difficulty") +
+                             (c.under_cloud ? " under cloud" : "");
+    Sky s(c.difficulty);
+    Instance& p = plane_in(s, c.under_cloud);
+    p[hp] = 1e9;
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i) {
+      s.w->spawn(c.fire, p.x + 3, p.y - 2, -6);
+      Random foretold = s.w->random();
+      const double damage = foretold_damage(foretold, c.fire, c.under_cloud, c.flak_odds);
+      const double before = p.get(hp);
+      s.steps(1);
+      ASSERT_EQ(s.w->count(c.fire), 0) << what << ": the first contact spends it";
+      ASSERT_EQ(before - p.get(hp), damage) << what << ", trial " << i;
+      ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random())) << what << ": other draws than the hit's";
+      hits += damage > 0;
+    }
+    EXPECT_GT(hits, 0) << what;
+  }
+}
+
+TEST(PlaneDamage, ShotDownItFallsAsAWreckAndTheViewGoesBackToTheCarrier) {
+  struct Case {
+    KindRef fire;
+    bool wreck_at_the_shot;  // else where the plane was
+    bool camera_already_returning;
+  };
+  const Case cases[] = {{oFlak, false, false},
+                        {oAiPlaneBullet, true, false},
+                        {oAA_mg, true, false},
+                        {oAiPlaneBullet, true, true}};
+  for (const Case& c : cases) {
+    Sky s;
+    Instance& p = plane_in(s, false);
+    p[hp] = 1;
+    if (c.camera_already_returning) s.w->spawn(oCameraToCv, 0, 0, 0);
+    const double px = p.x, py = p.y, sx = px + 6, sy = py - 4;
+    for (int i = 0; i < 2000 && s.w->count(oPlane); ++i) {
+      s.w->spawn(c.fire, sx, sy, -6);
+      s.steps(1);
+    }
+    ASSERT_EQ(s.w->count(oPlane), 0) << c.fire.name();
+    ASSERT_EQ(s.w->count(oPlaneDest), 1) << c.fire.name();
+    const Instance& wreck = *s.w->first(oPlaneDest);
+    EXPECT_EQ(wreck.x, c.wreck_at_the_shot ? sx : px) << c.fire.name();
+    EXPECT_EQ(wreck.y, c.wreck_at_the_shot ? sy : py) << c.fire.name();
+    EXPECT_EQ(wreck.depth, -5);
+    EXPECT_EQ(s.w->count(oCameraToCv), 1) << c.fire.name();
+  }
 }
 
 }  // namespace

@@ -183,11 +183,26 @@ TEST_F(SoundCacheTest, WarmsEverySoundInTheBackground) {
 }
 
 TEST_F(SoundCacheTest, StopsWarmingWhenClosed) {
-  // Destroyed straight after warming starts: it must stop and join, not crash.
+  // Closed straight after warming starts, it finishes at most the sound in hand and
+  // joins: it neither crashes nor makes the game's every sound before it lets go.
+  const auto files = [this] {
+    std::size_t n = 0;
+    if (fs::exists(dir_))
+      for (const auto& e : fs::directory_iterator(dir_)) n += e.is_regular_file();
+    return n;
+  };
   for (int i = 0; i < 3; ++i) {
-    SoundCache cache(dir_);
-    cache.warm_async();
+    {
+      SoundCache cache(dir_);
+      cache.warm_async();
+    }
+    EXPECT_LT(files(), 10u) << "closed during the warming, and still it went on";
   }
+  // Left to run, the same warming makes some forty.
+  SoundCache cache(dir_);
+  cache.warm_async();
+  cache.wait();
+  EXPECT_GT(files(), 20u);
 }
 
 TEST(SoundCacheDir, FollowsTheUsersCacheFolder) {

@@ -1,0 +1,130 @@
+// The world's health check of long unattended runs: each fault it looks for, put into
+// a world, is found and named; and the frame loop stops on it with exit code 3.
+#include "harness/audit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "common/fields.h"
+#include "common/names.h"
+#include "fixture.h"
+#include "harness/cli.h"
+#include "harness/run.h"
+#include "platform/platform.h"
+
+using namespace mv;
+
+namespace {
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const KindRef kHulk{"aHulk"};
+
+// A world of plain boxes, with the game's two kinds of flak burst among them.
+struct AuditWorld : mvtest::TestWorld {
+  World& w;
+  AuditWorld() : w(setup(*this)) {}
+  static World& setup(AuditWorld& t) {
+    for (KindRef k : {kHulk, oFlak, oCarrierFlak}) t.reg.kind(k).sprite(mvtest::sBox);
+    return t.start();
+  }
+};
+
+TEST(Audit, FindsEveryNumberThatIsNotANumber) {
+  struct Case {
+    const char* what;
+    double Instance::*member;
+    double value;
+  };
+  const Case cases[] = {
+      {"x", &Instance::x, kNan},           {"y", &Instance::y, kInf},
+      {"speed", &Instance::speed, -kInf},  {"direction", &Instance::direction, kNan},
+      {"angle", &Instance::angle, kNan},   {"frame", &Instance::frame, kInf},
+      {"xscale", &Instance::xscale, kNan}, {"yscale", &Instance::yscale, kNan},
+      {"alpha", &Instance::alpha, kNan},   {"depth", &Instance::depth, -kInf},
+  };
+  for (const Case& c : cases) {
+    AuditWorld t;
+    t.w.spawn(kHulk, 100, 100);
+    Instance* bad = t.w.spawn(kHulk, 200, 100);
+    EXPECT_EQ(audit_world(t.w), "") << c.what;
+    bad->*c.member = c.value;
+    EXPECT_EQ(audit_world(t.w),
+              "aHulk " + std::to_string(bad->id) + " has a position, speed or look that is not a number")
+        << c.what;
+  }
+  for (double v : {kNan, kInf}) {
+    AuditWorld t;
+    Instance* bad = t.w.spawn(kHulk, 100, 100);
+    (*bad)[hp] = 40;
+    EXPECT_EQ(audit_world(t.w), "");
+    (*bad)[hp] = v;
+    EXPECT_EQ(audit_world(t.w), "aHulk " + std::to_string(bad->id) + " field hp is not a number");
+  }
+  for (int n = 0; n < kViewCount; ++n) {
+    AuditWorld t;
+    t.w.view(n).y = kNan;
+    EXPECT_EQ(audit_world(t.w), "view " + std::to_string(n) + " is lost");
+  }
+}
+
+TEST(Audit, FindsAKindPilingUpButLetsFlakBurstsStand) {
+  struct Case {
+    KindRef kind;
+    bool fault;
+  };
+  for (const Case& c : {Case{kHulk, true}, Case{oFlak, false}, Case{oCarrierFlak, false}}) {
+    AuditWorld t;
+    for (int i = 0; i < 60000; ++i) t.w.spawn(c.kind, 100, 100);
+    EXPECT_EQ(audit_world(t.w), "") << c.kind.name();
+    t.w.spawn(c.kind, 100, 100);
+    EXPECT_EQ(audit_world(t.w), c.fault ? "more than 60000 of " + c.kind.name() : "") << c.kind.name();
+  }
+}
+
+// The headless platform, with a position that is not a number put into the first
+// instance at frame 100.
+class FaultyPlatform final : public Platform {
+ public:
+  explicit FaultyPlatform(bool faulty) : faulty_(faulty) {}
+  Renderer& renderer() override { return inner_->renderer(); }
+  AudioOut& audio() override { return inner_->audio(); }
+  bool poll(World& w) override {
+    if (faulty_ && w.frame() == 100) w.all_instances().front()->x = kNan;
+    return inner_->poll(w);
+  }
+  bool wants_drawing(std::uint64_t frame) const override { return inner_->wants_drawing(frame); }
+  bool screenshot(const std::string& file, std::string& error) override {
+    return inner_->screenshot(file, error);
+  }
+  void open_url(const std::string& url) override { inner_->open_url(url); }
+
+ private:
+  bool faulty_;
+  std::unique_ptr<Platform> inner_ = make_null_platform();
+};
+
+TEST(Audit, TheRunStopsAtTheNextCheckAfterAFaultWithExitCode3) {
+  Options o;
+  o.headless = true;
+  o.seed = 1;
+  o.frames = 300;
+  o.audit = true;
+  o.settings = ::testing::TempDir() + "/marovant_audit_no_settings.ini";
+  for (bool faulty : {false, true}) {
+    FaultyPlatform platform(faulty);
+    std::ostringstream out, err;
+    EXPECT_EQ(run_game(o, platform, out, err), faulty ? 3 : 0) << err.str();
+    if (faulty) {
+      EXPECT_EQ(err.str().rfind("audit at frame 120 in rTitle: ", 0), 0u) << err.str();
+      EXPECT_NE(err.str().find("not a number"), std::string::npos) << err.str();
+    } else {
+      EXPECT_EQ(err.str(), "");
+    }
+  }
+}
+
+}  // namespace
