@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle_control/battle_control.h"
+#include "battle_map/battle_map.h"
 #include "common/look.h"
 #include "common/names.h"
 #include "runtime/world.h"
@@ -79,6 +80,7 @@ void place_carrier(World& w, Instance& self) {
   const double x = w.random().pick({kCarrierStartIn, w.room_width() - kCarrierStartIn});
   Instance* cv = w.spawn(oCarrier, x, w.room_height() / 2, 0);
   if (cv && x != kCarrierStartIn) cv->angle = 180;
+  if (cv) clear_land_under(w, *cv);
   w.remove(self);
 }
 

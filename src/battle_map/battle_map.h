@@ -3,11 +3,17 @@
 #pragma once
 
 #include "runtime/kind.h"
+#include "runtime/world.h"
 
 namespace mv {
 
 void register_battle_map(Registry& reg);
 void register_islands(Registry& reg);
+
+// The carrier enters the battle where the start banner puts it, after the map is built:
+// every piece of island under it (with room to turn) goes, with everything standing on
+// it, so that the carrier always starts in open water.
+void clear_land_under(World& w, const Instance& carrier);
 
 // Battle room sizes, by the map size setting.
 struct RoomSize {

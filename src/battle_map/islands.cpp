@@ -150,7 +150,38 @@ void shore_waves_frame(World&, Instance& self) {
 
 void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }
 
+// What stands on the island's pieces: the ground, its decorations and surf, and the
+// enemy's works, guns, flags and garrisons.
+const KindRef kStandsOnLand[] = {oIslandTerrain, oIslandGreen, oShoreWaves,    oPalm,     oRocks,
+                                 oGrass,         oSeaoats,     oSeaoats_place, oSandbags, oCoastGunMount,
+                                 oCoastGun,      oArmyCamp,    oBunker,        oTower,    oFuelTank,
+                                 oArmor,         oHedgehog,    oBarbedWire,    oAA_gun,   oAA_dualgun,
+                                 oAA_triplegun,  oCaptureFlag, oAiMarineSpawn, oAiMarines};
+// Room left around the carrier to turn in.
+constexpr double kClearMargin = 24;
+
 }  // namespace
+
+void clear_land_under(World& w, const Instance& carrier) {
+  const Rect c = w.bbox(carrier);
+  const Rect around{c.x1 - kClearMargin, c.y1 - kClearMargin, c.x2 + kClearMargin, c.y2 + kClearMargin};
+  std::vector<Rect> cleared{around};
+  for (Instance* p : w.all_instances())
+    if (p->kind == oIslandTerrain && !p->removed() && w.bbox(*p).overlaps(around))
+      cleared.push_back(w.bbox(*p));
+  for (Instance* p : w.all_instances()) {
+    if (p->removed()) continue;
+    bool land = false;
+    for (KindRef k : kStandsOnLand) land |= p->kind == k;
+    if (!land) continue;
+    for (const Rect& r : cleared) {
+      if (r.contains(p->x, p->y) || (p->kind == oIslandTerrain && w.bbox(*p).overlaps(around))) {
+        w.remove(*p);
+        break;
+      }
+    }
+  }
+}
 
 void register_islands(Registry& reg) {
   reg.kind(oIsland).on_create(island_create);

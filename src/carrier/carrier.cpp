@@ -65,6 +65,9 @@ constexpr double kAaShellSpeed = 4;
 constexpr int kWakePeriod = 3;
 constexpr double kWakeSpeed = 0.3;
 constexpr double kWakeAlong = 110;
+// Laid a little beneath the ship, so the wake never shows over its own deck (the island's
+// ground lies deeper still, at 0.5 and 1).
+constexpr double kWakeBeneath = 0.25;
 constexpr double kWakeSpread = 0.0025, kWakeFade = 0.002;
 
 // The bridge calls battle stations once when zeros come within range.
@@ -300,7 +303,7 @@ void carrier_wake(World& w, Instance& self) {
   if (self.speed <= -kWakeSpeed) along = -kWakeAlong;
   if (along == 0) return;
   const Point at = offset(self.x, self.y, along, self.angle);
-  if (Instance* wake = w.spawn(oWake, at.x, at.y, 0)) wake->angle = self.angle;
+  if (Instance* wake = w.spawn(oWake, at.x, at.y, self.depth + kWakeBeneath)) wake->angle = self.angle;
 }
 
 void battle_stations_call(World& w, Instance& self) {

@@ -56,6 +56,41 @@ TEST(Battle, SpaceGoesOnFromTheStartBannerAsATapDoes) {
   EXPECT_EQ(w.count(oMissionStart), 0);
 }
 
+// Land where the start banner puts the carrier goes, with what stands on it, so the
+// carrier always enters in open water; land further off stays.
+TEST(Battle, TheCarrierEntersInOpenWater) {
+  for (std::uint64_t seed : {1, 2, 3, 4}) {
+    Game g(seed);
+    World& w = battle(g, "rTestSea");
+    const double mid = w.room_height() / 2;
+    std::vector<InstanceId> near, far;
+    for (double x : {160.0, w.room_width() - 160}) {
+      for (double dx : {-90.0, 0.0, 90.0}) near.push_back(w.spawn(oIslandTerrain, x + dx, mid + 20, 1)->id);
+      near.push_back(w.spawn(oPalm, x + 40, mid + 30, -3)->id);
+      near.push_back(w.spawn(oArmyCamp, x - 40, mid - 10, -2)->id);
+      far.push_back(w.spawn(oIslandTerrain, x, mid + 600, 1)->id);
+      far.push_back(w.spawn(oPalm, x, mid + 600, -3)->id);
+    }
+    g.steps(60);
+    g.tap(400, 225);
+    const Instance* cv = w.first(oCarrier);
+    ASSERT_NE(cv, nullptr);
+    EXPECT_TRUE(w.overlapping(*cv, oIslandTerrain).empty()) << "seed " << seed;
+    const bool left = cv->x < w.room_width() / 2;
+    // Out of sight, decorations are switched off, and so not found by id.
+    auto alive = [&](InstanceId id) {
+      for (const Instance* p : w.all_instances())
+        if (p->id == id) return true;
+      return false;
+    };
+    for (size_t i = 0; i < near.size(); ++i) {
+      const bool same_side = (i < near.size() / 2) == left;
+      EXPECT_NE(alive(near[i]), same_side) << "seed " << seed << " near " << i;
+    }
+    for (InstanceId id : far) EXPECT_TRUE(alive(id)) << "seed " << seed;
+  }
+}
+
 // The sea cleared of every target and flag, as at the end of a battle.
 void clear_targets(World& w) {
   for (Instance* p : w.all_of(oPrimaryTargets)) w.remove(*p);
