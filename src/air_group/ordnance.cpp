@@ -147,13 +147,29 @@ void blast_once(World& w, Instance& blast, Instance& target) {
              .wreck = Wreck::from_table(row->wreck, blast.depth)});
 }
 
+// A blast that meets open water, with no land and nothing afloat under it: it throws up a
+// column of water over a flash, where a blast on land or on a target burns and smokes.
+bool blast_meets_water(World& w, const Instance& self) {
+  for (KindRef k :
+       {oIslandTerrain, oPrimaryTargets, oEnemy, oAiWarships, oUS_ships, oAiCarrier, oPT, oLandingShip})
+    if (w.point_test(k, self.x, self.y)) return false;
+  return true;
+}
+
 void blast_create(World& w, Instance& self) {
-  self.sprite = sExplosion;
   self.frame = 0;
   self.frame_speed = 0.3;
   self[hit] = 0;
   self.xscale = self.yscale = 1;
-  w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+  if (blast_meets_water(w, self)) {
+    // The same box as the fire's: only the look differs.
+    self.sprite = sTorpedoExplosion;
+    w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
+    w.effect(EffectType::Smoke, EffectSize::Medium, self.x, self.y, look::kSpray);
+  } else {
+    self.sprite = sExplosion;
+    w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+  }
   if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oPlane, oMarines})) w.play(sndExplosion);
   if (chatter_on(w) && w.random().one_in(7) && !w.playing(sndBamWoohoo)) w.play(sndBamWoohoo);
   w.set_timer(self, kBlastTimer, 20);

@@ -98,7 +98,8 @@ void flak_create(World& w, Instance& self) {
   self[look::flak_born] = static_cast<double>(w.frame());
   self.angle = w.random().real(0, 360);
   if (sound_on(w) && heard_by_player(w, self)) w.play(sndFlakHit);
-  w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+  // The burst's own sprite is the puff; a few wisps of dark smoke drift off it.
+  w.effect(EffectType::Smoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
 }
 
 // A burst is spent by the first enemy aircraft that flies into it, and brings it

@@ -19,6 +19,7 @@ inline constexpr Color kPanel{8, 14, 20};
 inline constexpr Color kSmoke{128, 128, 128};
 inline constexpr Color kDarkSmoke{64, 64, 64};
 inline constexpr Color kFire{255, 140, 32};
+inline constexpr Color kSpray{226, 240, 240};  // water thrown up by a blast
 
 // A flak burst: for its first moments a sharp, dense puff (frame 0 of its sprite) that
 // swells as it spreads, then it settles into the faint smudge of frame 1, which stands

@@ -138,7 +138,8 @@ void flak_create(World& w, Instance& self) {
                       w.edge_distance(self, oPlane) < kBurstHeardByPlane))
     w.play(sndFlakHit);
   if (chatter_on(w) && w.random().one_in(55) && !w.playing(sndWatchFlak)) w.play(sndWatchFlak);
-  w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+  // The burst's own sprite is the puff; a few wisps of dark smoke drift off it.
+  w.effect(EffectType::Smoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
 }
 
 }  // namespace
