@@ -1,12 +1,17 @@
 // Playing and recording input scripts.
 #include "harness/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
+#include "runtime/files.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -41,6 +46,8 @@ std::optional<double> real(std::string_view s) {
 
 // Scripts are small; a frame past this is a typo, not a plan.
 constexpr std::uint64_t kMaxFrame = 1ull << 40;
+// A long recorded game is a few megabytes; past this the file is not a script.
+constexpr std::size_t kMostScriptBytes = 64u << 20;
 
 }  // namespace
 
@@ -102,16 +109,20 @@ std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, std:
 }
 
 std::optional<std::vector<ScriptEvent>> load_script(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "input " + path + ": cannot be read";
-    return std::nullopt;
+  std::string text, why;
+  switch (read_regular_file(path, kMostScriptBytes, text, why)) {
+    case ReadResult::Ok:
+      break;
+    case ReadResult::Missing:
+      why = std::strerror(ENOENT);
+      [[fallthrough]];
+    case ReadResult::Failed:
+      error = "input " + escape_for_terminal(path) + ": cannot be read (" + why + ")";
+      return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   std::string inner;
-  auto events = parse_script(ss.str(), inner);
-  if (!events) error = "input " + path + " " + inner;
+  auto events = parse_script(text, inner);
+  if (!events) error = "input " + escape_for_terminal(path) + " " + escape_for_terminal(inner);
   return events;
 }
 
@@ -155,10 +166,24 @@ void ScriptPlayer::apply(std::uint64_t frame, World& w) {
 }
 
 bool ScriptRecorder::open(const std::string& path, std::string& error) {
-  f_ = std::fopen(path.c_str(), "w");
-  if (!f_) {
-    error = "record " + path + ": cannot be written";
+  const auto fail = [&](const std::string& why) {
+    error = "record " + escape_for_terminal(path) + ": cannot be written (" + why + ")";
     return false;
+  };
+  // Without blocking, and without truncating first: a FIFO or a device is refused
+  // before anything is done to it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::string why = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+    ::close(fd);
+    return fail(why);
+  }
+  if (::ftruncate(fd, 0) != 0 || !(f_ = ::fdopen(fd, "w"))) {
+    const std::string why = std::strerror(errno);
+    ::close(fd);
+    return fail(why);
   }
   std::fprintf(f_, "# marovant input\n");
   return true;

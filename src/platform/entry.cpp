@@ -11,7 +11,8 @@ int game_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
   CliError error;
   auto o = parse_command_line(args, error);
   if (!o) {
-    err << "marovant: " << error.message << "\n" << usage_text();
+    err << "marovant: " << error.message << "\n";
+    if (error.show_usage) err << usage_text();
     return 2;
   }
   if (o->help) {

@@ -3,6 +3,8 @@
 #include "sound/cache.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -204,8 +206,10 @@ TEST(SoundCacheDir, FollowsTheUsersCacheFolder) {
   EXPECT_EQ(SoundCache::default_dir(), fs::path("/home/sailor/.cache/marovant/sounds"));
   unsetenv("XDG_CACHE_HOME");
   EXPECT_EQ(SoundCache::default_dir(), fs::path("/home/sailor/.cache/marovant/sounds"));
-  unsetenv("HOME");
-  EXPECT_TRUE(SoundCache::default_dir().empty());
+  unsetenv("HOME");  // the home the password database gives
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(SoundCache::default_dir(), fs::path(pw->pw_dir) / ".cache" / "marovant" / "sounds");
 
   if (xdg) setenv("XDG_CACHE_HOME", xdg->c_str(), 1);
   if (home) setenv("HOME", home->c_str(), 1);
