@@ -63,6 +63,9 @@ TEST(CommandLine, BadArgumentsNameThemselvesAndExit2) {
       {"--screenshot x:file.png", "x:file.png"},
       {"--dump oCarrier", "--report"},
       {"--headless --room rNowhere", "rNowhere"},
+      {"--headless --report --dump oNoSuchKind", "no kind or group named oNoSuchKind"},
+      {"--frames 3 --screenshot 5:late.png", "frame 5 comes after --frames 3"},
+      {"--seed '1\x1b[2J'", "not a whole number: 1\\x1b[2J"},  // escaped, not sent to the terminal
   };
   for (const Case& c : cases) {
     const Result r = run(c.args);

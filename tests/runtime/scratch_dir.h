@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,6 +20,7 @@ class ScratchDir {
   ScratchDir() {
     std::string tmpl = ::testing::TempDir() + "/marovant-files-XXXXXX";
     if (::mkdtemp(tmpl.data())) path_ = tmpl;
+    ::chmod(path_.c_str(), 0755);  // so that a test's unprivileged child can look in
   }
   ~ScratchDir() {
     std::error_code ec;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -147,6 +148,26 @@ TEST_F(SoundCacheTest, WorksFromMemoryWhenTheDiskCannotBeUsed) {
   SoundCache memory_only(fs::path{}, {}, std::span<const SoundEntry>(&kClick, 1));
   ASSERT_NE(memory_only.get("sndButton"), nullptr);
   EXPECT_TRUE(memory_only.file_of(kClick).empty());
+}
+
+TEST_F(SoundCacheTest, WhatIsNotARegularFileIsPassedBy) {
+  // A FIFO where a sound's file belongs blocked the warming thread in open() for
+  // ever, and the game then never exited; a folder or a link loop must not stop it.
+  SoundCache cache(dir_, {}, std::span<const SoundEntry>(&kClick, 1));
+  fs::create_directories(dir_);
+  const fs::path file = cache.file_of(kClick);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  cache.warm_async();
+  cache.wait();
+  ASSERT_TRUE(cache.ready("sndButton"));
+  EXPECT_EQ(cache.get("sndButton")->size(), 8u * 735);
+  EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo) << "what is not ours stays";
+
+  fs::remove(file);
+  fs::create_symlink(file.filename(), file);
+  SoundCache looped(dir_, {}, std::span<const SoundEntry>(&kClick, 1));
+  ASSERT_NE(looped.get("sndButton"), nullptr);
+  EXPECT_EQ(looped.get("sndButton")->size(), 8u * 735);
 }
 
 TEST_F(SoundCacheTest, StaticInPlaceOfAVoiceIsNotKept) {
