@@ -1,8 +1,6 @@
 // Playing and recording input scripts.
 #include "harness/script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,18 +168,11 @@ bool ScriptRecorder::open(const std::string& path, std::string& error) {
     error = "record " + escape_for_terminal(path) + ": cannot be written (" + why + ")";
     return false;
   };
-  // Without blocking, and without truncating first: a FIFO or a device is refused
-  // before anything is done to it.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return fail(std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const std::string why = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-    ::close(fd);
-    return fail(why);
-  }
-  if (::ftruncate(fd, 0) != 0 || !(f_ = ::fdopen(fd, "w"))) {
-    const std::string why = std::strerror(errno);
+  std::string why;
+  const int fd = open_regular_for_writing(path, why);
+  if (fd < 0) return fail(why);
+  if (!(f_ = ::fdopen(fd, "w"))) {
+    why = std::strerror(errno);
     ::close(fd);
     return fail(why);
   }

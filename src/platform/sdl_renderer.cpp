@@ -2,11 +2,16 @@
 #include "platform/sdl_renderer.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
+#include "runtime/files.h"
 #include "runtime/input.h"
 
 namespace mv::platform {
@@ -38,8 +43,20 @@ bool save_png(SDL_Surface* s, const std::string& file, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(rgb, file.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
+  // Opened by the game: a FIFO or a device named as the picture must not hang it.
+  const int fd = open_regular_for_writing(file, error);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && !f) {
+    error = std::strerror(errno);
+    ::close(fd);
+  }
+  SDL_RWops* out = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+  if (f && !out) {
+    error = SDL_GetError();
+    std::fclose(f);
+  }
+  const bool ok = out && IMG_SavePNG_RW(rgb, out, 1) == 0;
+  if (out && !ok) error = IMG_GetError();
   SDL_FreeSurface(rgb);
   return ok;
 }

@@ -125,6 +125,30 @@ ReadResult read_regular_file(const std::string& path, std::size_t most_bytes, st
   return result;
 }
 
+int open_regular_for_writing(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    // A FIFO that no one reads answers "No such device or address": say what it is.
+    struct stat st {};
+    error = errno == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? "not a regular file"
+                                                                                     : std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::ftruncate(fd, 0) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool resolve_links(const std::string& path, std::string& target, std::string& error) {
   std::string p = path;
   for (int i = 0; i <= kMostLinks; ++i) {

@@ -20,6 +20,11 @@ enum class ReadResult {
 ReadResult read_regular_file(const std::string& path, std::size_t most_bytes, std::string& out,
                              std::string& error);
 
+// Opens (creating it if need be) a regular file for writing from its start, without
+// blocking: a FIFO, a device or a folder is refused before anything is done to it.
+// The descriptor, or -1 with the reason in `error`.
+int open_regular_for_writing(const std::string& path, std::string& error);
+
 // Where a write to `path` lands: symlinks followed to the file they name, which may not
 // exist yet. False (with the reason) for a loop or an unreadable link.
 bool resolve_links(const std::string& path, std::string& target, std::string& error);

@@ -44,6 +44,7 @@ TEST(PlayerFilesRun, FilesThatAreNotScriptsOrSettingsEndTheRunWithOneLine) {
       {"--input /dev/zero", 2, "input /dev/zero: cannot be read (not a regular file)"},
       {"--input " + (d / "folder"), 2, "cannot be read (is a directory)"},
       {"--record " + (d / "fifo"), 2, "record " + (d / "fifo") + ": cannot be written"},
+      {"--screenshot 2:" + (d / "fifo"), 1, "screenshot " + (d / "fifo") + ": not a regular file"},
       {"--settings " + (d / "fifo"), 0, "settings " + (d / "fifo") + ": cannot be read (not a regular file)"},
       {"--settings " + (d / "loop/savedata.ini"), 0, "(Too many levels of symbolic links)"},
       {"--settings " + (d / std::string(300, 'n')), 0, "(File name too long)"},
