@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   mv::CliError error;
   const auto o = mv::parse_command_line(args, error);
   if (!o) {
-    std::cerr << "marovant: " << error.message << "\n" << mv::usage_text();
+    std::cerr << "marovant: " << error.message << "\n";
+    if (error.show_usage) std::cerr << mv::usage_text();
     return 2;
   }
   if (o->help) {

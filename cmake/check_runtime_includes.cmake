@@ -10,8 +10,8 @@ endif()
 get_filename_component(DIR "${DIR}" ABSOLUTE)
 get_filename_component(top "${DIR}/.." ABSOLUTE)
 
-# The C++ standard library's headers, the C library's under their C++ names, and the one
-# POSIX header the settings file's safe save needs (fsync).
+# The C++ standard library's headers, the C library's under their C++ names, and the
+# POSIX headers that reading and saving the player's files safely needs.
 set(allowed
     algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
     cinttypes climits clocale cmath codecvt compare complex concepts condition_variable coroutine
@@ -23,7 +23,7 @@ set(allowed
     stdexcept stop_token streambuf string string_view syncstream system_error thread tuple
     type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
     version
-    unistd.h)
+    unistd.h fcntl.h dirent.h pwd.h sys/stat.h sys/types.h errno.h)
 
 file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.cpp")
 if(NOT files)

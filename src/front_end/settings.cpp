@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "runtime/files.h"
 #include "runtime/ini.h"
 #include "runtime/world.h"
 
@@ -97,6 +98,42 @@ void warn(World& w, const std::string& msg) {
   if (w.host().warn) w.host().warn(msg);
 }
 
+std::string shown(const std::string& path) { return escape_for_terminal(path); }
+
+ReadResult read_settings_text(const std::string& path, std::string& text, std::string& error) {
+  return read_regular_file(path, Ini::kMostBytes, text, error);
+}
+
+// One wording wherever it is noticed, so that the player is told once.
+std::string unreadable(const std::string& path, const std::string& error) {
+  return "settings " + shown(path) + ": cannot be read (" + error +
+         "); playing on the defaults and leaving the file as it is";
+}
+
+// The settings file parsed into `ini` (or, with no file to keep them in, the settings
+// kept in memory). False when there is nothing to read; a file that is there and
+// cannot be read says so.
+bool read_settings_file(World& w, Ini& ini) {
+  const std::string& path = w.host().settings_file;
+  if (path.empty()) {
+    if (w.host().settings_kept.empty()) return false;
+    ini = Ini::parse(w.host().settings_kept);
+    return true;
+  }
+  std::string text, error;
+  switch (read_settings_text(path, text, error)) {
+    case ReadResult::Ok:
+      ini = Ini::parse(text);
+      return true;
+    case ReadResult::Missing:
+      return false;
+    case ReadResult::Failed:
+      break;
+  }
+  warn(w, unreadable(path, error));
+  return false;
+}
+
 }  // namespace
 
 void set_default_settings(World& w) {
@@ -104,13 +141,9 @@ void set_default_settings(World& w) {
 }
 
 void load_settings(World& w) {
-  const std::string& path = w.host().settings_file;
-  const bool exists = !path.empty() && std::filesystem::exists(path);
-  std::string error;
-  const Ini ini = exists ? Ini::load(path, &error) : Ini();
-  if (exists && !error.empty())
-    warn(w, "settings " + path + ": cannot be read (" + error + "); using the defaults");
-  apply_settings(w, ini, exists && error.empty() ? path : std::string());
+  Ini ini;
+  const bool read = read_settings_file(w, ini);
+  apply_settings(w, ini, read && !w.host().settings_file.empty() ? w.host().settings_file : std::string());
 }
 
 void apply_settings(World& w, const Ini& ini, const std::string& file) {
@@ -119,7 +152,7 @@ void apply_settings(World& w, const Ini& ini, const std::string& file) {
     int pos = v ? position_of(s, *v) : 0;
     if (pos == 0) {
       if (!file.empty())
-        warn(w, "settings " + file + ": " + s.file_key +
+        warn(w, "settings " + shown(file) + ": " + s.file_key +
                     (v ? " has a value the game doesn't know" : " is missing") + "; using the default");
       pos = s.default_pos;
     }
@@ -130,17 +163,17 @@ void apply_settings(World& w, const Ini& ini, const std::string& file) {
 std::array<int, 12> load_press_slots(World& w) {
   std::array<int, 12> slots{};
   for (const auto& s : settings_table()) slots[static_cast<size_t>(s.slot)] = s.default_pos;
+  Ini ini;
+  if (!read_settings_file(w, ini)) return slots;
   const std::string& path = w.host().settings_file;
-  if (path.empty() || !std::filesystem::exists(path)) return slots;
-  const Ini ini = Ini::load(path);
   for (const auto& s : settings_table()) {
     const std::string key = "press" + std::to_string(s.slot);
     const double v = ini.get_real(kSettingsSection, key, -1);
-    const int n = static_cast<int>(v);
-    if (v == n && n >= 1 && n <= static_cast<int>(s.cycle.size())) {
-      slots[static_cast<size_t>(s.slot)] = n;
-    } else {
-      warn(w, "settings " + path + ": " + key +
+    // Checked as a real first: a huge number cast to int is undefined.
+    if (v >= 1 && v <= static_cast<double>(s.cycle.size()) && v == std::floor(v)) {
+      slots[static_cast<size_t>(s.slot)] = static_cast<int>(v);
+    } else if (!path.empty()) {
+      warn(w, "settings " + shown(path) + ": " + key +
                   (ini.has(kSettingsSection, key) ? " is out of range" : " is missing") +
                   "; using the default");
     }
@@ -150,7 +183,15 @@ std::array<int, 12> load_press_slots(World& w) {
 
 bool save_settings(World& w, const std::array<int, 12>& slots) {
   const std::string& path = w.host().settings_file;
-  if (path.empty()) return false;
+  // A file that is there but could not be read whole holds the player's settings
+  // still: it is not written over with what the game fell back on.
+  if (!path.empty()) {
+    std::string text, error;
+    if (read_settings_text(path, text, error) == ReadResult::Failed) {
+      warn(w, unreadable(path, error));
+      return false;
+    }
+  }
   Ini ini;
   for (const auto& s : settings_table()) {
     if (s.real) {
@@ -163,12 +204,16 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   }
   for (int i = 0; i < 12; ++i)
     ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
+  if (path.empty()) {
+    w.host().settings_kept = ini.to_text();
+    return true;
+  }
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string error;
   if (!ini.save(path, &error)) {
-    warn(w, "settings " + path + ": could not be saved (" + error +
+    warn(w, "settings " + shown(path) + ": could not be saved (" + error +
                 "); the settings stay as they are in the game");
     return false;
   }

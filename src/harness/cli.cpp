@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "runtime/files.h"
+
 namespace mv {
 namespace {
 
@@ -42,7 +44,7 @@ const char* version_text() { return "marovant 0.1.0"; }
 std::optional<Options> parse_command_line(const std::vector<std::string>& args, CliError& error) {
   Options o;
   auto fail = [&](const std::string& msg) {
-    error.message = msg;
+    error.message = escape_for_terminal(msg);
     return std::nullopt;
   };
   for (size_t i = 0; i < args.size(); ++i) {
@@ -114,10 +116,16 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
     } else if (a == "--version") {
       o.version = true;
     } else {
+      error.show_usage = a.size() > 1 && a[0] == '-';
       return fail("unknown argument: " + a);
     }
   }
   if (!o.dump.empty() && !o.report) return fail("--dump needs --report");
+  if (o.frames)
+    for (const Screenshot& s : o.screenshots)
+      if (s.frame > *o.frames)
+        return fail("--screenshot: frame " + std::to_string(s.frame) + " comes after --frames " +
+                    std::to_string(*o.frames) + " and would never be taken");
   return o;
 }
 

@@ -35,7 +35,8 @@ struct Options {
 };
 
 struct CliError {
-  std::string message;  // one line, naming the bad argument
+  std::string message;      // one line, naming the bad argument (escaped for a terminal)
+  bool show_usage = false;  // an unknown option: the usage text follows
 };
 
 // Parses argv (without argv[0]). Either options or an error.

@@ -2,7 +2,9 @@
 #include "harness/run.h"
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
+#include <set>
 
 #include "common/names.h"
 #include "game.h"
@@ -11,6 +13,8 @@
 #include "harness/pilots.h"
 #include "harness/report.h"
 #include "harness/script.h"
+#include "runtime/files.h"
+#include "runtime/names.h"
 #include "runtime/platform.h"
 #include "runtime/world.h"
 
@@ -18,14 +22,15 @@ namespace mv {
 namespace {
 
 // The settings file: --settings, else $XDG_CONFIG_HOME/marovant/savedata.ini, else
-// ~/.config/marovant/savedata.ini.
+// ~/.config/marovant/savedata.ini (the home from the password database when $HOME is
+// unset). Empty when there is no home at all: the settings are then kept in memory.
 std::string settings_path(const Options& o) {
   if (!o.settings.empty()) return o.settings;
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && *xdg == '/') return std::string(xdg) + "/marovant/savedata.ini";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.config/marovant/savedata.ini";
-  return "savedata.ini";
+  const std::string home = home_dir();
+  if (!home.empty()) return home + "/.config/marovant/savedata.ini";
+  return {};
 }
 
 }  // namespace
@@ -36,7 +41,7 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     std::string error;
     auto events = load_script(o.input, error);
     if (!events) {
-      err << error << "\n";
+      err << "marovant: " << error << "\n";
       return 2;
     }
     player.emplace(std::move(*events));
@@ -46,7 +51,7 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     std::string error;
     recorder.emplace();
     if (!recorder->open(o.record, error)) {
-      err << error << "\n";
+      err << "marovant: " << error << "\n";
       return 2;
     }
   }
@@ -58,8 +63,15 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     registered = true;
   }
   if (!o.room.empty() && !reg.find_room(o.room)) {
-    err << "--room: no room named " << o.room << "\n" << usage_text();
+    err << "marovant: --room: no room named " << escape_for_terminal(o.room) << "\n";
     return 2;
+  }
+  for (const std::string& name : o.dump) {
+    const std::uint16_t id = find_name(NameSpace::Kind, name);
+    if (id == 0 || !reg.defined(KindRef::from_id(id))) {
+      err << "marovant: --dump: no kind or group named " << escape_for_terminal(name) << "\n";
+      return 2;
+    }
   }
   WorldOptions wo;
   if (o.seed) {
@@ -73,7 +85,13 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   w.set_audio(&platform.audio());
   w.host().settings_file = settings_path(o);
   w.host().open_url = [&platform](const std::string& url) { platform.open_url(url); };
-  w.host().warn = [&err](const std::string& line) { err << "marovant: " << line << "\n"; };
+  // Each trouble is told once, not at every restart of the game.
+  auto told = std::make_shared<std::set<std::string>>();
+  w.host().warn = [&err, told](const std::string& line) {
+    if (told->insert(line).second) err << "marovant: " << line << "\n";
+  };
+  if (w.host().settings_file.empty())
+    w.host().warn("no home folder to keep the settings in; they last until the game ends");
 
   w.start(kFirstRoom);
   if (!o.room.empty()) {
@@ -116,14 +134,14 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
       if (s.frame != next) continue;
       std::string error;
       if (!platform.screenshot(s.file, error)) {
-        err << "screenshot " << s.file << ": " << error << "\n";
+        err << "marovant: screenshot " << escape_for_terminal(s.file) << ": " << error << "\n";
         code = 1;
       }
     }
     if (o.audit && w.frame() % 60 == 0) {
       const std::string fault = audit_world(w);
       if (!fault.empty()) {
-        err << "audit at frame " << w.frame() << " in " << w.room().name << ": " << fault << "\n";
+        err << "marovant: audit at frame " << w.frame() << " in " << w.room().name << ": " << fault << "\n";
         code = 3;
         break;
       }

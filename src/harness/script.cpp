@@ -1,12 +1,15 @@
 // Playing and recording input scripts.
 #include "harness/script.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
+#include "runtime/files.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -41,6 +44,8 @@ std::optional<double> real(std::string_view s) {
 
 // Scripts are small; a frame past this is a typo, not a plan.
 constexpr std::uint64_t kMaxFrame = 1ull << 40;
+// A long recorded game is a few megabytes; past this the file is not a script.
+constexpr std::size_t kMostScriptBytes = 64u << 20;
 
 }  // namespace
 
@@ -102,16 +107,20 @@ std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, std:
 }
 
 std::optional<std::vector<ScriptEvent>> load_script(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "input " + path + ": cannot be read";
-    return std::nullopt;
+  std::string text, why;
+  switch (read_regular_file(path, kMostScriptBytes, text, why)) {
+    case ReadResult::Ok:
+      break;
+    case ReadResult::Missing:
+      why = std::strerror(ENOENT);
+      [[fallthrough]];
+    case ReadResult::Failed:
+      error = "input " + escape_for_terminal(path) + ": cannot be read (" + why + ")";
+      return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   std::string inner;
-  auto events = parse_script(ss.str(), inner);
-  if (!events) error = "input " + path + " " + inner;
+  auto events = parse_script(text, inner);
+  if (!events) error = "input " + escape_for_terminal(path) + " " + escape_for_terminal(inner);
   return events;
 }
 
@@ -155,10 +164,17 @@ void ScriptPlayer::apply(std::uint64_t frame, World& w) {
 }
 
 bool ScriptRecorder::open(const std::string& path, std::string& error) {
-  f_ = std::fopen(path.c_str(), "w");
-  if (!f_) {
-    error = "record " + path + ": cannot be written";
+  const auto fail = [&](const std::string& why) {
+    error = "record " + escape_for_terminal(path) + ": cannot be written (" + why + ")";
     return false;
+  };
+  std::string why;
+  const int fd = open_regular_for_writing(path, why);
+  if (fd < 0) return fail(why);
+  if (!(f_ = ::fdopen(fd, "w"))) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return fail(why);
   }
   std::fprintf(f_, "# marovant input\n");
   return true;

@@ -2,11 +2,16 @@
 #include "platform/sdl_renderer.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
+#include "runtime/files.h"
 #include "runtime/input.h"
 
 namespace mv::platform {
@@ -38,8 +43,20 @@ bool save_png(SDL_Surface* s, const std::string& file, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(rgb, file.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
+  // Opened by the game: a FIFO or a device named as the picture must not hang it.
+  const int fd = open_regular_for_writing(file, error);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && !f) {
+    error = std::strerror(errno);
+    ::close(fd);
+  }
+  SDL_RWops* out = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+  if (f && !out) {
+    error = SDL_GetError();
+    std::fclose(f);
+  }
+  const bool ok = out && IMG_SavePNG_RW(rgb, out, 1) == 0;
+  if (out && !ok) error = IMG_GetError();
   SDL_FreeSurface(rgb);
   return ok;
 }
@@ -54,7 +71,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)
                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+  const bool known = SDL_GetRendererInfo(r_, &info) == 0;
+  small_triangles_ = !known || (info.name && std::string_view(info.name) == "software");
+  if (known && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
     const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 2048,
                               info.max_texture_height > 0 ? info.max_texture_height : 2048);
     page_side_ = std::min(2048, most) / kPictureSide * kPictureSide;
@@ -207,48 +226,73 @@ bool SdlRenderer::culled(const SDL_FPoint* p, int n) const {
          x1 > static_cast<float>(clip_.x + clip_.w) || y1 > static_cast<float>(clip_.y + clip_.h);
 }
 
-void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
-  bool inside = true;
-  for (int i = 0; i < n && inside; ++i)
-    inside = v[i].position.x >= bx1_ && v[i].position.x <= bx2_ && v[i].position.y >= by1_ &&
-             v[i].position.y <= by2_;
-  if (!inside) {
-    // Cut at each edge of the window in turn.
-    cut_a_.assign(v, v + n);
-    const auto cut = [&](auto dist) {
-      cut_b_.clear();
-      const size_t m = cut_a_.size();
-      for (size_t i = 0; i < m; ++i) {
-        const SDL_Vertex& a = cut_a_[i];
-        const SDL_Vertex& b = cut_a_[(i + 1) % m];
-        const float da = dist(a), db = dist(b);
-        if (da >= 0) cut_b_.push_back(a);
-        if ((da >= 0) != (db >= 0)) {
-          const float t = da / (da - db);
-          SDL_Vertex x = a;
-          x.position.x = a.position.x + t * (b.position.x - a.position.x);
-          x.position.y = a.position.y + t * (b.position.y - a.position.y);
-          x.tex_coord.x = a.tex_coord.x + t * (b.tex_coord.x - a.tex_coord.x);
-          x.tex_coord.y = a.tex_coord.y + t * (b.tex_coord.y - a.tex_coord.y);
-          cut_b_.push_back(x);
-        }
+// Cuts the polygon in cut_a_ at the rectangle's edges, keeping what is inside.
+void SdlRenderer::cut_to(float x1, float y1, float x2, float y2) {
+  const auto cut = [&](auto dist) {
+    cut_b_.clear();
+    const size_t m = cut_a_.size();
+    for (size_t i = 0; i < m; ++i) {
+      const SDL_Vertex& a = cut_a_[i];
+      const SDL_Vertex& b = cut_a_[(i + 1) % m];
+      const float da = dist(a), db = dist(b);
+      if (da >= 0) cut_b_.push_back(a);
+      if ((da >= 0) != (db >= 0)) {
+        const float t = da / (da - db);
+        SDL_Vertex x = a;
+        x.position.x = a.position.x + t * (b.position.x - a.position.x);
+        x.position.y = a.position.y + t * (b.position.y - a.position.y);
+        x.tex_coord.x = a.tex_coord.x + t * (b.tex_coord.x - a.tex_coord.x);
+        x.tex_coord.y = a.tex_coord.y + t * (b.tex_coord.y - a.tex_coord.y);
+        cut_b_.push_back(x);
       }
-      cut_a_.swap(cut_b_);
-    };
-    cut([&](const SDL_Vertex& p) { return p.position.x - bx1_; });
-    cut([&](const SDL_Vertex& p) { return bx2_ - p.position.x; });
-    cut([&](const SDL_Vertex& p) { return p.position.y - by1_; });
-    cut([&](const SDL_Vertex& p) { return by2_ - p.position.y; });
-    if (cut_a_.size() < 3) return;
-    v = cut_a_.data();
-    n = static_cast<int>(cut_a_.size());
-  }
+    }
+    cut_a_.swap(cut_b_);
+  };
+  cut([&](const SDL_Vertex& p) { return p.position.x - x1; });
+  cut([&](const SDL_Vertex& p) { return x2 - p.position.x; });
+  cut([&](const SDL_Vertex& p) { return p.position.y - y1; });
+  cut([&](const SDL_Vertex& p) { return y2 - p.position.y; });
+}
+
+void SdlRenderer::emit(const SDL_Vertex* v, int n) {
   const int base = static_cast<int>(verts_.size());
   verts_.insert(verts_.end(), v, v + n);
   for (int i = 1; i + 1 < n; ++i) {
     idx_.push_back(base);
     idx_.push_back(base + i);
     idx_.push_back(base + i + 1);
+  }
+}
+
+void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
+  float x1 = v[0].position.x, x2 = x1, y1 = v[0].position.y, y2 = y1;
+  for (int i = 1; i < n; ++i) {
+    x1 = std::min(x1, v[i].position.x), x2 = std::max(x2, v[i].position.x);
+    y1 = std::min(y1, v[i].position.y), y2 = std::max(y2, v[i].position.y);
+  }
+  if (x1 < bx1_ || x2 > bx2_ || y1 < by1_ || y2 > by2_) {
+    cut_a_.assign(v, v + n);
+    cut_to(bx1_, by1_, bx2_, by2_);
+    if (cut_a_.size() < 3) return;
+    v = cut_a_.data();
+    n = static_cast<int>(cut_a_.size());
+    x1 = std::max(x1, bx1_), x2 = std::min(x2, bx2_);
+    y1 = std::max(y1, by1_), y2 = std::min(y2, by2_);
+  }
+  if (!small_triangles_ || (x2 - x1 <= kMostTriangleSide && y2 - y1 <= kMostTriangleSide)) {
+    emit(v, n);
+    return;
+  }
+  // The software renderer's sums overflow on a triangle this large (a picture over
+  // a big screen), so it is drawn as cells of a size that it handles.
+  whole_.assign(v, v + n);
+  const float side = static_cast<float>(kMostTriangleSide);
+  for (float cy = std::floor(y1 / side) * side; cy < y2; cy += side) {
+    for (float cx = std::floor(x1 / side) * side; cx < x2; cx += side) {
+      cut_a_ = whole_;
+      cut_to(cx, cy, cx + side, cy + side);
+      if (cut_a_.size() >= 3) emit(cut_a_.data(), static_cast<int>(cut_a_.size()));
+    }
   }
 }
 

@@ -96,6 +96,8 @@ class SdlRenderer final : public Renderer {
   // cross the window's edge are cut at it first: software OpenGL is many times
   // slower on triangles that it has to clip itself.
   void polygon(const SDL_Vertex* v, int n);
+  void cut_to(float x1, float y1, float x2, float y2);
+  void emit(const SDL_Vertex* v, int n);
   // A closed or open band of `width` pixels along the points.
   void band(const SDL_FPoint* pts, int n, float width, bool closed, SDL_Color c);
   void placeholder(SpriteRef s, const SDL_FPoint (&p)[4]);
@@ -122,7 +124,11 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
   std::vector<SDL_FPoint> scratch_;
-  std::vector<SDL_Vertex> poly_, cut_a_, cut_b_;
+  std::vector<SDL_Vertex> poly_, cut_a_, cut_b_, whole_;
+  // SDL's software renderer draws a triangle wider or taller than this wrongly or
+  // crashes (its fixed-point sums overflow with the texture's size), so it gets cells.
+  static constexpr int kMostTriangleSide = 256;
+  bool small_triangles_ = false;
   Xform xf_;
   int out_w_ = 1, out_h_ = 1;
   // Where polygons are cut: the window, or the slot of the picture being drawn.

@@ -1,16 +1,13 @@
 // INI reading and safe writing.
 #include "runtime/ini.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+
+#include "runtime/files.h"
 
 namespace mv {
 namespace {
@@ -34,6 +31,8 @@ Ini Ini::parse(std::string_view text) {
   Ini ini;
   Section* cur = nullptr;
   size_t pos = 0;
+  // A byte-order mark, as some editors put at the start of a UTF-8 file.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -74,21 +73,18 @@ Ini Ini::parse(std::string_view text) {
 }
 
 Ini Ini::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = std::strerror(errno);
-    return {};
+  std::string text, why;
+  switch (read_regular_file(path, kMostBytes, text, why)) {
+    case ReadResult::Ok:
+      return parse(text);
+    case ReadResult::Missing:
+      if (error) *error = std::strerror(ENOENT);
+      return {};
+    case ReadResult::Failed:
+      break;
   }
-  // Settings files are tiny; anything past 1 MiB is not ours and is not read.
-  constexpr std::streamsize kMax = 1 << 20;
-  std::string text(static_cast<size_t>(kMax), '\0');
-  in.read(text.data(), kMax);
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) {
-    if (error) *error = "read error";
-    return {};
-  }
-  return parse(text);
+  if (error) *error = why;
+  return {};
 }
 
 Ini::Section* Ini::find(std::string_view name) {
@@ -160,29 +156,10 @@ std::string Ini::to_text() const {
 }
 
 bool Ini::save(const std::string& path, std::string* error) const {
-  const std::string text = to_text();
-  const std::string tmp = path + ".new";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    if (error) *error = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (fsync(fileno(f)) == 0) && ok;
-  const int saved_errno = errno;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    if (error) *error = std::strerror(saved_errno ? saved_errno : EIO);
-    std::remove(tmp.c_str());
-    return false;
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = std::strerror(errno);
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  std::string why;
+  if (replace_file(path, to_text(), why)) return true;
+  if (error) *error = why;
+  return false;
 }
 
 std::string format_real(double v) {

@@ -1,9 +1,10 @@
 // INI files: sections of key=value lines. Reading never fails: what can't be read
-// is simply absent and the caller's default applies. Writing goes to a new file
+// is simply absent and the caller's default applies. Writing goes to a fresh file
 // beside the old one that is then renamed over it, so a failed save leaves the old
 // file whole.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@ class Ini {
   // Parses text. Lines that are not "[section]" or "key=value" are skipped; values
   // may be quoted with ". Returns the parsed file.
   static Ini parse(std::string_view text);
-  // Reads a file; a missing or unreadable file gives an empty Ini and sets `error`.
+  // Settings files are tiny; anything larger is not ours and is not read.
+  static constexpr std::size_t kMostBytes = 1 << 20;
+  // Reads a regular file; a missing or unreadable one gives an empty Ini and sets `error`.
   static Ini load(const std::string& path, std::string* error = nullptr);
 
   std::optional<std::string> get(std::string_view section, std::string_view key) const;

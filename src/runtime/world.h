@@ -76,9 +76,11 @@ class World {
   const Registry& registry() const { return reg_; }
   // Skips the drawing phases even with a renderer (simulation-only runs).
   void set_drawing(bool on) { drawing_ = on; }
-  // What the host offers the game: the settings file's path and the system browser.
+  // What the host offers the game: the settings file's path (empty: kept in memory)
+  // and the system browser.
   struct Host {
     std::string settings_file;
+    std::string settings_kept;  // the settings' text when there is no file to keep them in
     std::function<void(const std::string& url)> open_url;
     std::function<void(const std::string& line)> warn;  // one line to the player's terminal
   };

@@ -8,12 +8,13 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <system_error>
+
+#include "runtime/files.h"
 
 namespace mv::sound {
 namespace {
@@ -83,13 +84,8 @@ std::string file_stem(std::string_view name) {
   return s.empty() ? "_" : s;
 }
 
-std::string temp_suffix() {
-  static std::atomic<unsigned> counter{0};
-  const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-  const auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
-  return ".tmp" + hex(static_cast<std::uint64_t>(tick) ^ (static_cast<std::uint64_t>(thread) << 1) ^
-                      (static_cast<std::uint64_t>(counter++) << 48));
-}
+// How long the game's exit waits for the warming thread to notice it should stop.
+constexpr std::chrono::seconds kMostExitWait{2};
 
 }  // namespace
 
@@ -105,156 +101,182 @@ std::uint64_t entry_hash(const SoundEntry& entry) {
   return f.value();
 }
 
+struct SoundCache::Shared {
+  struct Slot {
+    const SoundEntry* entry;
+    std::mutex lock;
+    PcmRef pcm;
+    std::atomic<bool> ready{false};
+  };
+
+  fs::path dir;
+  SynthOptions options;
+  std::vector<std::unique_ptr<Slot>> slots;
+  std::atomic<bool> stop{false};
+  std::mutex done_lock;
+  std::condition_variable done_cv;
+  bool done = false;
+
+  Slot* slot(std::string_view name) const {
+    for (const auto& s : slots)
+      if (s->entry->name == name) return s.get();
+    return nullptr;
+  }
+
+  fs::path file_of(const SoundEntry& entry) const {
+    if (dir.empty()) return {};
+    return dir / (file_stem(entry.name) + "-" + hex(entry_hash(entry)) + ".pcm");
+  }
+
+  PcmRef get(std::string_view name) {
+    Slot* s = slot(name);
+    if (!s) return nullptr;
+    std::lock_guard guard(s->lock);
+    if (!s->pcm) {
+      s->pcm = make(*s);
+      s->ready = true;
+    }
+    return s->pcm;
+  }
+
+  PcmRef make(Slot& s) {
+    PcmRef pcm;
+    try {
+      pcm = load(*s.entry);
+      if (!pcm) {
+        auto made = std::make_shared<Pcm>(synthesize(*s.entry, options));
+        // Static standing in for a voice is not kept: once speech works, it is spoken.
+        if (s.entry->type != SoundType::Radio || speech_available(options)) store(*s.entry, *made);
+        pcm = std::move(made);
+      }
+    } catch (...) {
+      pcm = std::make_shared<Pcm>();  // out of memory: play nothing rather than fail
+    }
+    return pcm;
+  }
+
+  PcmRef load(const SoundEntry& entry) const {
+    const fs::path path = file_of(entry);
+    if (path.empty()) return nullptr;
+    const std::size_t count = static_cast<std::size_t>(entry.samples());
+    // Only a regular file of the right size is read: a FIFO or a device put where a
+    // sound's file belongs would otherwise block or never end.
+    std::string data, error;
+    if (read_regular_file(path.string(), kHeader + count * 2, data, error) != ReadResult::Ok ||
+        data.size() != kHeader + count * 2)
+      return nullptr;
+    const auto* h = reinterpret_cast<const unsigned char*>(data.data());
+    if (std::memcmp(h, kMagic, 8) != 0 || read_le(h + 8, 4) != kSoundVersion ||
+        read_le(h + 12, 8) != entry_hash(entry) || read_le(h + 20, 4) != static_cast<std::uint64_t>(count))
+      return nullptr;
+    auto pcm = std::make_shared<Pcm>(count);
+    const unsigned char* raw = h + kHeader;
+    for (std::size_t i = 0; i < count; ++i)
+      (*pcm)[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)));
+    if (checksum(*pcm) != read_le(h + 24, 8)) return nullptr;
+    return pcm;
+  }
+
+  void store(const SoundEntry& entry, const Pcm& pcm) const {
+    const fs::path path = file_of(entry);
+    if (path.empty() || pcm.empty() || pcm.size() != static_cast<std::size_t>(entry.samples())) return;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string data(kMagic, 8);
+    write_le(data, kSoundVersion, 4);
+    write_le(data, entry_hash(entry), 8);
+    write_le(data, pcm.size(), 4);
+    write_le(data, checksum(pcm), 8);
+    data.reserve(kHeader + pcm.size() * 2);
+    for (std::int16_t s : pcm) write_le(data, static_cast<std::uint16_t>(s), 2);
+
+    // Written aside and renamed into place, so no reader ever sees half a file.
+    std::string error;
+    if (!replace_file(path.string(), data, error)) return;
+    // Files of earlier versions of this sound are of no more use.
+    const std::string stem = file_stem(entry.name) + "-";
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const std::string f = it->path().filename().string();
+      if (f.size() == stem.size() + 16 + 4 && f.compare(0, stem.size(), stem) == 0 &&
+          f.compare(f.size() - 4, 4, ".pcm") == 0 && it->path() != path) {
+        std::error_code ignore;
+        fs::remove(it->path(), ignore);
+      }
+    }
+  }
+
+  void warm() {
+    // The title screen needs its music and its click before anything else.
+    for (std::string_view first : {"sndMusic", "sndButton"})
+      if (!stop && slot(first)) get(first);
+    for (const auto& s : slots) {
+      if (stop) break;
+      get(s->entry->name);
+    }
+    std::lock_guard guard(done_lock);
+    done = true;
+    done_cv.notify_all();
+  }
+};
+
 SoundCache::SoundCache(fs::path dir, SynthOptions options, std::span<const SoundEntry> table)
-    : dir_(std::move(dir)), options_(std::move(options)) {
-  slots_.reserve(table.size());
+    : shared_(std::make_shared<Shared>()) {
+  shared_->dir = std::move(dir);
+  shared_->options = std::move(options);
+  shared_->slots.reserve(table.size());
   for (const SoundEntry& s : table) {
-    slots_.push_back(std::make_unique<Slot>());
-    slots_.back()->entry = &s;
+    shared_->slots.push_back(std::make_unique<Shared::Slot>());
+    shared_->slots.back()->entry = &s;
   }
 }
 
 SoundCache::~SoundCache() {
-  stop_ = true;
-  wait();
+  shared_->stop = true;
+  std::lock_guard guard(warm_lock_);
+  if (!warmer_.joinable()) return;
+  // A sound being made finishes in well under this; a file system that hangs does not.
+  std::unique_lock done(shared_->done_lock);
+  if (shared_->done_cv.wait_for(done, kMostExitWait, [&] { return shared_->done; })) {
+    done.unlock();
+    warmer_.join();
+  } else {
+    warmer_.detach();
+  }
 }
 
 fs::path SoundCache::default_dir() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "marovant" / "sounds";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home) / ".cache" / "marovant" / "sounds";
+  const std::string home = home_dir();
+  if (!home.empty()) return fs::path(home) / ".cache" / "marovant" / "sounds";
   return {};
 }
 
-fs::path SoundCache::file_of(const SoundEntry& entry) const {
-  if (dir_.empty()) return {};
-  return dir_ / (file_stem(entry.name) + "-" + hex(entry_hash(entry)) + ".pcm");
-}
+const fs::path& SoundCache::dir() const { return shared_->dir; }
 
-SoundCache::Slot* SoundCache::slot(std::string_view name) const {
-  for (const auto& s : slots_)
-    if (s->entry->name == name) return s.get();
-  return nullptr;
-}
+fs::path SoundCache::file_of(const SoundEntry& entry) const { return shared_->file_of(entry); }
 
-PcmRef SoundCache::get(std::string_view name) {
-  Slot* s = slot(name);
-  if (!s) return nullptr;
-  std::lock_guard guard(s->lock);
-  if (!s->pcm) {
-    s->pcm = make(*s);
-    s->ready = true;
-  }
-  return s->pcm;
-}
-
-PcmRef SoundCache::make(Slot& s) {
-  PcmRef pcm;
-  try {
-    pcm = load(*s.entry);
-    if (!pcm) {
-      auto made = std::make_shared<Pcm>(synthesize(*s.entry, options_));
-      // Static standing in for a voice is not kept: once speech works, it is spoken.
-      if (s.entry->type != SoundType::Radio || speech_available(options_)) store(*s.entry, *made);
-      pcm = std::move(made);
-    }
-  } catch (...) {
-    pcm = std::make_shared<Pcm>();  // out of memory: play nothing rather than fail
-  }
-  return pcm;
-}
-
-PcmRef SoundCache::load(const SoundEntry& entry) const {
-  const fs::path path = file_of(entry);
-  if (path.empty()) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  unsigned char h[kHeader];
-  if (!in.read(reinterpret_cast<char*>(h), kHeader)) return nullptr;
-  if (std::memcmp(h, kMagic, 8) != 0 || read_le(h + 8, 4) != kSoundVersion ||
-      read_le(h + 12, 8) != entry_hash(entry) ||
-      read_le(h + 20, 4) != static_cast<std::uint64_t>(entry.samples()))
-    return nullptr;
-  const std::size_t count = static_cast<std::size_t>(entry.samples());
-  std::string raw(count * 2, '\0');
-  if (!in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) return nullptr;
-  if (in.peek() != std::char_traits<char>::eof()) return nullptr;  // trailing bytes
-  auto pcm = std::make_shared<Pcm>(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto lo = static_cast<unsigned char>(raw[2 * i]), hi = static_cast<unsigned char>(raw[2 * i + 1]);
-    (*pcm)[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-  }
-  if (checksum(*pcm) != read_le(h + 24, 8)) return nullptr;
-  return pcm;
-}
-
-void SoundCache::store(const SoundEntry& entry, const Pcm& pcm) const {
-  const fs::path path = file_of(entry);
-  if (path.empty() || pcm.empty() || pcm.size() != static_cast<std::size_t>(entry.samples())) return;
-  std::error_code ec;
-  fs::create_directories(dir_, ec);
-  std::string data(kMagic, 8);
-  write_le(data, kSoundVersion, 4);
-  write_le(data, entry_hash(entry), 8);
-  write_le(data, pcm.size(), 4);
-  write_le(data, checksum(pcm), 8);
-  data.reserve(kHeader + pcm.size() * 2);
-  for (std::int16_t s : pcm) write_le(data, static_cast<std::uint16_t>(s), 2);
-
-  // Written aside and renamed into place, so no reader ever sees half a file.
-  const fs::path temp = path.string() + temp_suffix();
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(data.data(), static_cast<std::streamsize>(data.size())) || !out.flush()) {
-      out.close();
-      fs::remove(temp, ec);
-      return;
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return;
-  }
-  // Files of earlier versions of this sound are of no more use.
-  const std::string stem = file_stem(entry.name) + "-";
-  for (const auto& e : fs::directory_iterator(dir_, ec)) {
-    const std::string f = e.path().filename().string();
-    if (f.size() == stem.size() + 16 + 4 && f.compare(0, stem.size(), stem) == 0 &&
-        f.compare(f.size() - 4, 4, ".pcm") == 0 && e.path() != path) {
-      std::error_code ignore;
-      fs::remove(e.path(), ignore);
-    }
-  }
-}
+PcmRef SoundCache::get(std::string_view name) { return shared_->get(name); }
 
 void SoundCache::warm_async() {
   std::lock_guard guard(warm_lock_);
-  if (warm_started_ || stop_) return;
+  if (warm_started_ || shared_->stop) return;
   warm_started_ = true;
   try {
-    warmer_ = std::thread([this] {
-      // The title screen needs its music and its click before anything else.
-      for (std::string_view first : {"sndMusic", "sndButton"})
-        if (!stop_ && slot(first)) get(first);
-      for (const auto& s : slots_) {
-        if (stop_) return;
-        get(s->entry->name);
-      }
-    });
+    warmer_ = std::thread([shared = shared_] { shared->warm(); });
   } catch (const std::system_error&) {
     // No thread to be had: sounds are made on first use instead.
   }
 }
 
 bool SoundCache::ready(std::string_view name) const {
-  const Slot* s = slot(name);
+  const Shared::Slot* s = shared_->slot(name);
   return s && s->ready.load();
 }
 
 bool SoundCache::all_ready() const {
-  for (const auto& s : slots_)
+  for (const auto& s : shared_->slots)
     if (!s->ready.load()) return false;
   return true;
 }

@@ -34,7 +34,9 @@ class SoundCache {
   // entries must outlive the cache.
   explicit SoundCache(std::filesystem::path dir = default_dir(), SynthOptions options = {},
                       std::span<const SoundEntry> table = catalog());
-  ~SoundCache();  // stops warming and waits for it
+  // Stops warming and waits for it, but never long: a warmer stuck in the file
+  // system is left behind rather than hold up the game's exit.
+  ~SoundCache();
   SoundCache(const SoundCache&) = delete;
   SoundCache& operator=(const SoundCache&) = delete;
 
@@ -51,33 +53,23 @@ class SoundCache {
   // Waits until warming has finished (at once if it never started).
   void wait();
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const;
   // Where a sound's file lives (empty when the cache is memory-only).
   std::filesystem::path file_of(const SoundEntry& entry) const;
 
-  // $XDG_CACHE_HOME/marovant/sounds, else $HOME/.cache/marovant/sounds; empty if neither.
+  // $XDG_CACHE_HOME/marovant/sounds, else ~/.cache/marovant/sounds (the home from the
+  // password database when $HOME is unset); empty if there is no home.
   static std::filesystem::path default_dir();
 
  private:
-  struct Slot {
-    const SoundEntry* entry;
-    std::mutex lock;
-    PcmRef pcm;
-    std::atomic<bool> ready{false};
-  };
+  // Everything the warming thread touches. The thread holds it too, so that a thread
+  // stuck in the file system can be left behind at exit without touching freed memory.
+  struct Shared;
 
-  Slot* slot(std::string_view name) const;
-  PcmRef make(Slot& s);
-  PcmRef load(const SoundEntry& entry) const;
-  void store(const SoundEntry& entry, const Pcm& pcm) const;
-
-  std::filesystem::path dir_;
-  SynthOptions options_;
-  std::vector<std::unique_ptr<Slot>> slots_;
+  std::shared_ptr<Shared> shared_;
   std::mutex warm_lock_;
   std::thread warmer_;
   bool warm_started_ = false;
-  std::atomic<bool> stop_{false};
 };
 
 }  // namespace mv::sound

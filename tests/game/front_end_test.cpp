@@ -5,6 +5,7 @@
 #include "front_end/settings.h"
 #include "game_fixture.h"
 #include "runtime/ini.h"
+#include "scratch_dir.h"
 
 using namespace mv;
 using mvtest::Game;
@@ -311,12 +312,14 @@ TEST(Settings, AFailedSaveKeepsTheOldFileAndTheGameGoesOn) {
   const std::string old = "[save1]\ndifficulty=\"Hard\"\npress0=\"4\"\n";
   g.write_settings(old);
   World& w = g.launch();
-  std::filesystem::create_directories(g.settings + ".new");  // the new file can't be written
   g.tap(640, 192);
   g.steps(1);
   g.warnings.clear();
   g.tap(320, 208);  // Hard -> Very Hard
-  g.tap(704, 384);
+  {
+    const mvtest::WriteLimit full_disk(8);  // the new file can't be written
+    g.tap(704, 384);
+  }
   g.steps(1);
   EXPECT_EQ(w.room().name, "rTitle");
   EXPECT_EQ(g.text("difficulty"), "Very Hard");

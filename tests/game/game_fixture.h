@@ -56,8 +56,9 @@ struct Game {
   ~Game() { std::filesystem::remove_all(dir); }
 
   void write_settings(const std::string& text) { std::ofstream(settings, std::ios::binary) << text; }
-  std::string read_settings() const {
-    std::ifstream in(settings, std::ios::binary);
+  std::string read_settings() const { return read_file(settings); }
+  static std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   mv::World& launch() {

@@ -119,7 +119,7 @@ TEST(Audit, TheRunStopsAtTheNextCheckAfterAFaultWithExitCode3) {
     std::ostringstream out, err;
     EXPECT_EQ(run_game(o, platform, out, err), faulty ? 3 : 0) << err.str();
     if (faulty) {
-      EXPECT_EQ(err.str().rfind("audit at frame 120 in rTitle: ", 0), 0u) << err.str();
+      EXPECT_EQ(err.str().rfind("marovant: audit at frame 120 in rTitle: ", 0), 0u) << err.str();
       EXPECT_NE(err.str().find("not a number"), std::string::npos) << err.str();
     } else {
       EXPECT_EQ(err.str(), "");

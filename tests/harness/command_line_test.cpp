@@ -63,13 +63,17 @@ TEST(CommandLine, BadArgumentsNameThemselvesAndExit2) {
       {"--screenshot x:file.png", "x:file.png"},
       {"--dump oCarrier", "--report"},
       {"--headless --room rNowhere", "rNowhere"},
+      {"--headless --report --dump oNoSuchKind", "no kind or group named oNoSuchKind"},
+      {"--frames 3 --screenshot 5:late.png", "frame 5 comes after --frames 3"},
+      {"--seed '1\x1b[2J'", "not a whole number: 1\\x1b[2J"},  // escaped, not sent to the terminal
   };
   for (const Case& c : cases) {
     const Result r = run(c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     const std::string first_line = r.out.substr(0, r.out.find('\n'));
     EXPECT_NE(first_line.find(c.names), std::string::npos) << c.args << " -> " << first_line;
-    EXPECT_NE(r.out.find("usage: marovant"), std::string::npos) << c.args;
+    // The usage text follows an unknown option only; other mistakes are one line.
+    EXPECT_EQ(r.out.find("usage: marovant") != std::string::npos, c.args == "--bogus") << c.args;
   }
   EXPECT_EQ(run("--help").code, 0);
   EXPECT_NE(run("--version").out.find("marovant"), std::string::npos);
@@ -95,11 +99,11 @@ TEST(CommandLine, BadInputScriptsStopTheRunBeforeItStarts) {
     const std::string path = write_file("bad_script_" + std::to_string(i++) + ".txt", c.text);
     const Result r = run("--headless --frames 5 --input " + path);
     EXPECT_EQ(r.code, 2) << c.text;
-    EXPECT_EQ(r.out.rfind("input " + path + " " + c.says, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("marovant: input " + path + " " + c.says, 0), 0u) << r.out;
   }
   const Result missing = run("--headless --input /nonexistent/script.txt");
   EXPECT_EQ(missing.code, 2);
-  EXPECT_EQ(missing.out.rfind("input /nonexistent/script.txt: ", 0), 0u) << missing.out;
+  EXPECT_EQ(missing.out.rfind("marovant: input /nonexistent/script.txt: ", 0), 0u) << missing.out;
 }
 
 TEST(CommandLine, ScriptsParseEveryEventAndSortByFrame) {

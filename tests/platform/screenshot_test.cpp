@@ -183,8 +183,10 @@ TEST_P(SceneShot, SpriteTextAndStripWhereTheyBelong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SceneShot,
+                         // The largest size the command line takes, drawn in cells.
                          ::testing::Values(WindowShape{1280, 720, 1.6, 0, 1.6},
-                                           WindowShape{1000, 1000, 1.25, 218.75, 1.25}),
+                                           WindowShape{1000, 1000, 1.25, 218.75, 1.25},
+                                           WindowShape{16384, 16384, 20.48, 3584, 20.48}),
                          [](const auto& p) {
                            return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
                          });

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "runtime/ini.h"
+#include "scratch_dir.h"
 
 using namespace mv;
 
@@ -125,11 +126,14 @@ TEST(Ini, AFailedSaveLeavesTheOldFileWhole) {
   Ini a;
   a.set("save1", "sound", "OFF");
   ASSERT_TRUE(a.save(path));
-  // The temporary file's name is taken by a folder: the save must fail cleanly.
-  std::filesystem::create_directories(path + ".new");
+  // The disk is full: the save must fail cleanly, leaving no temporary behind.
   Ini b;
   b.set("save1", "sound", "ON");
-  EXPECT_FALSE(b.save(path));
+  {
+    const mvtest::WriteLimit full_disk(8);
+    EXPECT_FALSE(b.save(path));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
   EXPECT_EQ(Ini::load(path).get_text("save1", "sound", ""), "OFF");
   std::filesystem::remove_all(dir);
 }

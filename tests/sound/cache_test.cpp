@@ -3,6 +3,9 @@
 #include "sound/cache.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -147,6 +150,26 @@ TEST_F(SoundCacheTest, WorksFromMemoryWhenTheDiskCannotBeUsed) {
   EXPECT_TRUE(memory_only.file_of(kClick).empty());
 }
 
+TEST_F(SoundCacheTest, WhatIsNotARegularFileIsPassedBy) {
+  // A FIFO where a sound's file belongs blocked the warming thread in open() for
+  // ever, and the game then never exited; a folder or a link loop must not stop it.
+  SoundCache cache(dir_, {}, std::span<const SoundEntry>(&kClick, 1));
+  fs::create_directories(dir_);
+  const fs::path file = cache.file_of(kClick);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  cache.warm_async();
+  cache.wait();
+  ASSERT_TRUE(cache.ready("sndButton"));
+  EXPECT_EQ(cache.get("sndButton")->size(), 8u * 735);
+  EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo) << "what is not ours stays";
+
+  fs::remove(file);
+  fs::create_symlink(file.filename(), file);
+  SoundCache looped(dir_, {}, std::span<const SoundEntry>(&kClick, 1));
+  ASSERT_NE(looped.get("sndButton"), nullptr);
+  EXPECT_EQ(looped.get("sndButton")->size(), 8u * 735);
+}
+
 TEST_F(SoundCacheTest, StaticInPlaceOfAVoiceIsNotKept) {
   const SoundEntry call{"sndMayday", SoundType::Radio, "Mayday, mayday!", 96, false, Speaker::Wingman};
   SoundCache cache(dir_, SynthOptions{"libmarovant-no-such-speech.so.0"},
@@ -219,8 +242,10 @@ TEST(SoundCacheDir, FollowsTheUsersCacheFolder) {
   EXPECT_EQ(SoundCache::default_dir(), fs::path("/home/sailor/.cache/marovant/sounds"));
   unsetenv("XDG_CACHE_HOME");
   EXPECT_EQ(SoundCache::default_dir(), fs::path("/home/sailor/.cache/marovant/sounds"));
-  unsetenv("HOME");
-  EXPECT_TRUE(SoundCache::default_dir().empty());
+  unsetenv("HOME");  // the home the password database gives
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(SoundCache::default_dir(), fs::path(pw->pw_dir) / ".cache" / "marovant" / "sounds");
 
   if (xdg) setenv("XDG_CACHE_HOME", xdg->c_str(), 1);
   if (home) setenv("HOME", home->c_str(), 1);

@@ -1,0 +1,261 @@
+// Reading and safely replacing the player's files.
+#include "runtime/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace mv {
+namespace {
+
+constexpr int kMostLinks = 40;  // as the kernel follows at most
+// A temporary younger than this may be another copy of the game saving right now.
+constexpr std::time_t kStaleSeconds = 60;
+constexpr const char* kTempMark = ".new-";
+
+std::string size_text(std::size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string dir_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool write_all(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Temporaries of this file that a save cut short left behind, and the `.new` file of
+// the game's older saves. Only regular files: a symlink by such a name is not ours.
+void remove_stale_temporaries(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const std::string prefix = name + kTempMark;
+  const std::string old_style = name + ".new";
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string f = e->d_name;
+    const bool temp = f.size() == prefix.size() + 6 && f.compare(0, prefix.size(), prefix) == 0;
+    if (!temp && f != old_style) continue;
+    struct stat st {};
+    const std::string p = dir + "/" + f;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (temp && now - st.st_mtime < kStaleSeconds) continue;
+    ::unlink(p.c_str());
+  }
+  ::closedir(d);
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+ReadResult read_regular_file(const std::string& path, std::size_t most_bytes, std::string& out,
+                             std::string& error) {
+  out.clear();
+  // Without blocking: opening a FIFO for reading would wait for a writer for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    error = std::strerror(errno);
+    return ReadResult::Failed;
+  }
+  struct stat st {};
+  ReadResult result = ReadResult::Ok;
+  if (::fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
+    result = ReadResult::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+    result = ReadResult::Failed;
+  } else if (static_cast<unsigned long long>(st.st_size) > most_bytes) {
+    error = "larger than " + size_text(most_bytes);
+    result = ReadResult::Failed;
+  } else {
+    std::vector<char> buf(64 * 1024);
+    for (;;) {
+      const ssize_t n = ::read(fd, buf.data(), buf.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = std::strerror(errno);
+        result = ReadResult::Failed;
+        break;
+      }
+      if (n == 0) break;
+      out.append(buf.data(), static_cast<size_t>(n));
+      if (out.size() > most_bytes) {  // it grew while being read
+        error = "larger than " + size_text(most_bytes);
+        result = ReadResult::Failed;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (result != ReadResult::Ok) out.clear();
+  return result;
+}
+
+int open_regular_for_writing(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    // A FIFO that no one reads answers "No such device or address": say what it is.
+    struct stat st {};
+    error = errno == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? "not a regular file"
+                                                                                     : std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::ftruncate(fd, 0) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool resolve_links(const std::string& path, std::string& target, std::string& error) {
+  std::string p = path;
+  for (int i = 0; i <= kMostLinks; ++i) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno == ENOENT) {
+        target = p;
+        return true;
+      }
+      error = std::strerror(errno);
+      return false;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      target = p;
+      return true;
+    }
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+    if (n < 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    std::string link(buf.data(), static_cast<size_t>(n));
+    if (link.empty()) {
+      error = std::strerror(ENOENT);
+      return false;
+    }
+    p = link.front() == '/' ? link : dir_of(p) + "/" + link;
+  }
+  error = std::strerror(ELOOP);
+  return false;
+}
+
+bool replace_file(const std::string& path, const std::string& text, std::string& error) {
+  std::string target;
+  if (!resolve_links(path, target, error)) return false;
+  const std::string dir = dir_of(target);
+  const std::string name = name_of(target);
+  remove_stale_temporaries(dir, name);
+
+  mode_t mode = new_file_mode();
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+      return false;
+    }
+    mode = st.st_mode & 07777;
+  }
+
+  std::string temp = dir + "/" + name + kTempMark + "XXXXXX";
+  // mkostemp creates with O_EXCL: it never opens what is already there, symlink or not.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool ok = write_all(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int saved = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    error = std::strerror(saved ? saved : EIO);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself lasts only once the directory is on disk.
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+std::string home_dir() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(static_cast<size_t>(size > 0 ? size : 16384));
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  while (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == ERANGE && buf.size() < (1u << 20))
+    buf.resize(buf.size() * 2);
+  if (found && found->pw_dir && *found->pw_dir) return found->pw_dir;
+  return {};
+}
+
+std::string escape_for_terminal(std::string_view s) {
+  static const char* kDigits = "0123456789abcdef";
+  std::string out;
+  out.reserve(s.size());
+  for (const unsigned char c : s) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += "\\x";
+      out.push_back(kDigits[c >> 4]);
+      out.push_back(kDigits[c & 15]);
+    }
+  }
+  return out;
+}
+
+}  // namespace mv

@@ -1,0 +1,45 @@
+// The player's files as the game reads and writes them: only regular files are read
+// (never blocking on a FIFO or a device), with a cap on size; a save replaces the file
+// whole, keeping its mode and any symlink to it, so nothing is half written or lost.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mv {
+
+enum class ReadResult {
+  Ok,       // the whole file is in `out`
+  Missing,  // nothing by that name (a dangling symlink too)
+  Failed,   // there is something there, and it could not be read whole: `error` says why
+};
+
+// Reads a regular file of at most `most_bytes`. `error` is the reason in a few words
+// ("Permission denied", "not a regular file", "larger than 1 MiB").
+ReadResult read_regular_file(const std::string& path, std::size_t most_bytes, std::string& out,
+                             std::string& error);
+
+// Opens (creating it if need be) a regular file for writing from its start, without
+// blocking: a FIFO, a device or a folder is refused before anything is done to it.
+// The descriptor, or -1 with the reason in `error`.
+int open_regular_for_writing(const std::string& path, std::string& error);
+
+// Where a write to `path` lands: symlinks followed to the file they name, which may not
+// exist yet. False (with the reason) for a loop or an unreadable link.
+bool resolve_links(const std::string& path, std::string& target, std::string& error);
+
+// Writes `text` as the new content of `path`, atomically: a fresh temporary beside the
+// target, synced, renamed over it, and the directory synced. A symlink at `path` keeps
+// pointing at its file, whose mode is kept. Temporaries left by an earlier save that
+// was cut short are removed. On failure the old file is untouched.
+bool replace_file(const std::string& path, const std::string& text, std::string& error);
+
+// The user's home: $HOME when set, else the password database's entry; empty if neither.
+std::string home_dir();
+
+// A name or word as it can be shown on a terminal: control bytes and bytes outside
+// ASCII as \xNN, so that a bad name cannot print escape sequences.
+std::string escape_for_terminal(std::string_view s);
+
+}  // namespace mv

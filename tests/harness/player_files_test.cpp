@@ -1,0 +1,74 @@
+// The game binary against what a player's files, paths and screen can be: FIFOs,
+// devices, folders, and the largest screen it accepts. Every run must end, with one
+// line beginning "marovant:" where something was wrong.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "scratch_dir.h"
+
+namespace {
+
+using mvtest::ScratchDir;
+
+struct GameRun {
+  int code;
+  std::string err;
+};
+
+// The game, bounded in time: a run that hangs is killed and shows as code 124.
+GameRun run_game(const ScratchDir& d, const std::string& args) {
+  const std::string err_file = d / "stderr.txt";
+  const std::string cmd = "timeout -s KILL 120 " + std::string(MAROVANT_BINARY) + " " + args +
+                          " >/dev/null 2>" + err_file + " </dev/null";
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ScratchDir::read(err_file)};
+}
+
+TEST(PlayerFilesRun, FilesThatAreNotScriptsOrSettingsEndTheRunWithOneLine) {
+  ScratchDir d;
+  ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(d / "folder");
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--input " + (d / "fifo"), 2, "input " + (d / "fifo") + ": cannot be read (not a regular file)"},
+      {"--input /dev/zero", 2, "input /dev/zero: cannot be read (not a regular file)"},
+      {"--input " + (d / "folder"), 2, "cannot be read (is a directory)"},
+      {"--record " + (d / "fifo"), 2, "record " + (d / "fifo") + ": cannot be written"},
+      {"--screenshot 2:" + (d / "fifo"), 1, "screenshot " + (d / "fifo") + ": not a regular file"},
+      {"--settings " + (d / "fifo"), 0, "settings " + (d / "fifo") + ": cannot be read (not a regular file)"},
+      {"--settings " + (d / "loop/savedata.ini"), 0, "(Too many levels of symbolic links)"},
+      {"--settings " + (d / std::string(300, 'n')), 0, "(File name too long)"},
+  };
+  std::filesystem::create_symlink("loop", d / "loop");
+  for (const Case& c : cases) {
+    const GameRun r = run_game(d, "--headless --frames 3 " + c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.substr(0, 80) << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("marovant: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST(PlayerFilesRun, ScreenshotsOfTheLargestScreensAreTaken) {
+  // SDL's software renderer crashed from 2304 x 1296 up; 16384 is the largest size taken.
+  ScratchDir d;
+  for (const char* size : {"2304x1296", "16384x16384"}) {
+    const std::string shot = d / (std::string(size) + ".png");
+    const GameRun r =
+        run_game(d, std::string("--headless --frames 2 --size ") + size + " --screenshot 2:" + shot);
+    EXPECT_EQ(r.code, 0) << size << "\n" << r.err;
+    EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0, 1000u) << size;
+  }
+}
+
+}  // namespace
