@@ -85,7 +85,8 @@ void draw_buttons(World& w, double alpha, bool unit_out, const Instance* gun) {
   }
   if (gun) {
     const Point p = at(w, 192, 386, kS);
-    w.gfx().sprite(sControlButtons, 6, p.x, p.y, 1, 1, 0, gun->flag(active) ? Color{96, 255, 96} : kWhite, alpha);
+    w.gfx().sprite(sControlButtons, 6, p.x, p.y, 1, 1, 0, gun->flag(active) ? Color{96, 255, 96} : kWhite,
+                   alpha);
   }
 }
 

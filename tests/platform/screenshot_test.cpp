@@ -182,7 +182,8 @@ TEST_P(SceneShot, SpriteTextAndStripWhereTheyBelong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SceneShot,
-                         ::testing::Values(WindowShape{1280, 720, 1.6, 1.6}, WindowShape{1000, 1000, 1.25, 1.25},
+                         ::testing::Values(WindowShape{1280, 720, 1.6, 1.6},
+                                           WindowShape{1000, 1000, 1.25, 1.25},
                                            WindowShape{844, 390, 390.0 / 450, 390.0 / 450}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
