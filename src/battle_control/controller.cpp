@@ -82,12 +82,19 @@ void place_map_view(World& w) {
   const Rect widest = w.shown_rect(kViewCount - 1);
   map.w = widest.w() * kMapScale;
   map.h = widest.h() * kMapScale;
-  for (int n = 0; n < kViewCount; ++n)
-    if (w.view(n).shown) {
-      map.follow = w.view(n).follow;
-      break;
-    }
   map.pan_past = {};
+  for (int n = 0; n < kViewCount; ++n) {
+    const View& main = w.view(n);
+    if (!main.shown) continue;
+    map.follow = main.follow;
+    // Following nothing (before the carrier is placed), it shows round the main view.
+    if (!w.find(main.follow)) {
+      const Rect r = w.shown_rect(n);
+      map.x = (r.x1 + r.x2 - map.w) / 2;
+      map.y = (r.y1 + r.y2 - map.h) / 2;
+    }
+    break;
+  }
 }
 
 void controller_create(World& w, Instance& self) {

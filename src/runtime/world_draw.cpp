@@ -127,7 +127,11 @@ void World::draw_view(const View& v, bool ground_only) {
     // What an instance draws may reach past its box (shadows, wakes), as the culling allows.
     others_.push_back({p.depth, p.seq_, {b.x1 - 64, b.y1 - 64, b.x2 + 64, b.y2 + 64}});
   }
-  const bool pictures = ground_.prepare(*this, *renderer_, r, others_, ground_layers_);
+  // The map's stretches each hold a great deal of the ground: a palm burnt away shows
+  // on it a few frames late rather than every one of them being checked every frame.
+  constexpr std::uint64_t kMapLooksForChanges = 15;
+  const bool pictures = ground_.prepare(*this, *renderer_, r, others_, ground_layers_,
+                                        !ground_only || frame_ % kMapLooksForChanges == 0);
   if (room_ && room_->tile && !ground_only) {
     const SpriteInfo& t = sprites_->get(room_->tile);
     if (t.known && t.width >= 16 && t.height >= 16) {
