@@ -1,5 +1,6 @@
 // What the player sees of a battle on windows of every shape: the views that follow the
 // carrier, the map view over them, and the buttons of the HUD over their touch regions.
+#include <cmath>
 #include <set>
 
 #include "battle_control/battle_control.h"
@@ -25,11 +26,17 @@ class Recorder final : public Renderer {
     int frame;
     double x, y, xscale, angle;
   };
+  struct Mark {
+    double x, y;
+    Color c;
+  };
   std::vector<Rect> ports;
   std::vector<Sprite> gui;
+  std::vector<Mark> marks;
   void begin_frame(Color) override {
     ports.clear();
     gui.clear();
+    marks.clear();
     in_gui_ = false;
   }
   void begin_view(const Rect&, const Rect& port) override { ports.push_back(port); }
@@ -42,7 +49,9 @@ class Recorder final : public Renderer {
   void rect(const Rect&, Color, double, bool) override {}
   void round_rect(const Rect&, double, Color, double, bool) override {}
   void line(double, double, double, double, double, Color, double) override {}
-  void circle(double, double, double, Color, double, bool) override {}
+  void circle(double x, double y, double, Color c, double, bool) override {
+    if (in_gui_) marks.push_back({x, y, c});
+  }
   void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
 
  private:
@@ -132,6 +141,23 @@ TEST(Screen, MapViewShowsAtEveryZoomOverTheMainViewFollowingTheUnit) {
       for (const VirtualKey& v : w.input().virtual_keys())
         EXPECT_FALSE(frame.overlaps(v.area)) << "over the button of " << key_name(v.key) << ", " << where;
     }
+    // The carrier and a flag point held by the enemy are marked where they lie.
+    const Instance* flag = w.spawn(oCaptureFlag, b.carrier().x + 900, b.carrier().y - 300, 0);
+    b.steps(1);
+    const Rect frame = map_frame(w), shown = w.map_shown_rect();
+    const auto marked = [&](const Instance& p) {
+      const double x = frame.x1 + (p.x - shown.x1) / shown.w() * frame.w();
+      const double y = frame.y1 + (p.y - shown.y1) / shown.h() * frame.h();
+      std::set<std::uint32_t> colours;
+      for (const Recorder::Mark& m : rec.marks)
+        if (std::abs(m.x - x) < 1e-6 && std::abs(m.y - y) < 1e-6 && !(m.c == kBlack))
+          colours.insert(m.c.r << 16 | m.c.g << 8 | m.c.b);
+      return colours;
+    };
+    const auto flag_marks = marked(*flag), carrier_marks = marked(b.carrier());
+    EXPECT_EQ(flag_marks.size(), 1u) << shape;
+    EXPECT_EQ(carrier_marks.size(), 1u) << shape;
+    EXPECT_NE(flag_marks, carrier_marks) << "told apart at a glance, " << shape;
     b.key(Key::Z);
     ASSERT_EQ(w.count(oPlane), 1) << shape;
     EXPECT_EQ(w.map_view().follow, w.first(oPlane)->id) << shape;
