@@ -177,6 +177,30 @@ void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawWidestViewOfLargestMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same frame with the map view shown over it (drawn from the kept pictures of the
+// ground at the map's own scale, and the HUD's marks). "first_ms" is the frame the map
+// first shows, when its pictures are made.
+void BM_DrawWidestViewWithMap(benchmark::State& state) {
+  DrawnLargestBattle b(true);
+  if (!b.w) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  b.w->map_view().shown = true;
+  const auto t0 = std::chrono::steady_clock::now();
+  b.frame();
+  const double first =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  for (int i = 0; i < 3; ++i) b.frame();
+  for (auto _ : state) b.frame();
+  state.SetLabel(b.target.name);
+  state.counters["first_ms"] = first;
+  state.counters["quads"] = b.r->stats().quads;
+  state.counters["pictures"] = b.w->ground().pictures();
+  benchmark::DoNotOptimize(b.pixel);
+}
+BENCHMARK(BM_DrawWidestViewWithMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The frame after a zoom to that view: the kept pictures of the ground in sight are made.
 void BM_DrawWidestViewAfterZoom(benchmark::State& state) {
   DrawnLargestBattle b(true);

@@ -29,17 +29,21 @@ constexpr int kOutsideTheaterFrames = 210;  // then the unit outside is lost
 // The carrier comes into the battle this far in from the left or the right edge.
 constexpr double kCarrierStartIn = 160;
 
+// Banners are placed on the 800 x 450 layer and shown about the screen's centre.
 void place(Instance& self, double x, double y) {
   self.x = x;
   self.y = y;
+}
+Point shown_at(const World& w, const Instance& self) {
+  return w.layout().place(Point{self.x, self.y}, kBannerAnchor);
 }
 
 // Under a banner that waits for the player, once it will take the press: a small line
 // saying how to go on.
 constexpr char kContinueHint[] = "Tap or press Space to continue";
 
-void draw_continue_hint(World& w, double y) {
-  w.gfx().text(Font::Font2, 400, y, kContinueHint, look::kLightGrey, 0.75, Align::Center);
+void draw_continue_hint(World& w, double x, double y) {
+  w.gfx().text(Font::Font2, x, y, kContinueHint, look::kLightGrey, 0.75, Align::Center);
 }
 
 // ---- the start banner ----
@@ -66,14 +70,15 @@ void start_draw(World& w, Instance& self) {
     width = std::max(width, w.gfx().text_width(Font::Font2, l.text));
     height += w.gfx().text_height(Font::Font2, l.text) + 6;
   }
-  const double left = self.x - width / 2, top = self.y - height / 2;
+  const Point c = shown_at(w, self);
+  const double left = c.x - width / 2, top = c.y - height / 2;
   look::panel(w, Rect{left - 20, top - 16, left + width + 20, top + height + 10}, 0.6);
   double y = top;
   for (const Line& l : lines) {
     w.gfx().text(Font::Font2, left, y, l.text, l.c, 1.0);
     y += w.gfx().text_height(Font::Font2, l.text) + 6;
   }
-  if (self.flag(close)) draw_continue_hint(w, top + height + 22);
+  if (self.flag(close)) draw_continue_hint(w, c.x, top + height + 22);
 }
 
 void place_carrier(World& w, Instance& self) {
@@ -117,7 +122,8 @@ void alert_create(World& w, Instance& self) {
 
 template <const char* Text, const Color* C>
 void alert_draw(World& w, Instance& self) {
-  look::text_panel(w, self.x, self.y, Text, Font::Font1, *C);
+  const Point c = shown_at(w, self);
+  look::text_panel(w, c.x, c.y, Text, Font::Font1, *C);
 }
 
 constexpr char kCvlSighted[] = "Scouts report enemy carrier in area!";
@@ -136,7 +142,8 @@ constexpr Color kGrey = look::kLightGrey;
 
 void win_draw(World& w, Instance& self) {
   alert_draw<kWin, &kGreen>(w, self);
-  if (self.flag(close)) draw_continue_hint(w, self.y + w.gfx().text_height(Font::Font1, kWin) / 2 + 24);
+  const Point c = shown_at(w, self);
+  if (self.flag(close)) draw_continue_hint(w, c.x, c.y + w.gfx().text_height(Font::Font1, kWin) / 2 + 24);
 }
 
 // ---- the outside-theatre notice ----
@@ -148,10 +155,11 @@ void outside_draw(World& w, Instance& self) {
   } else if (w.exists(oLCP)) {
     text = "ATTENTION: Your LCP is outside\nthe theater and has been lost!";
   }
+  const Point c = shown_at(w, self);
   if (text.empty()) {
-    look::panel(w, Rect{self.x - 150, self.y - 24, self.x + 150, self.y + 24}, 0.6);
+    look::panel(w, Rect{c.x - 150, c.y - 24, c.x + 150, c.y + 24}, 0.6);
   } else {
-    look::text_panel(w, self.x, self.y, text, Font::Font1, look::kRed);
+    look::text_panel(w, c.x, c.y, text, Font::Font1, look::kRed);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/fields.h"
+#include "runtime/input.h"
 #include "runtime/kind.h"
 #include "runtime/names.h"
 
@@ -23,6 +24,20 @@ inline constexpr int kShellfireDefeatDelay = 30;
 
 // World extents of the four views, from the closest ("x4") to the widest ("x1").
 inline constexpr double kViewWidths[4] = {800, 1200, 1800, 2880};
+
+// Where the HUD's pieces hold on to the screen on a window that is not 16:9: the
+// steering buttons and the wheel by the bottom-left corner, the firing buttons by the
+// bottom-right, zoom and loadout by the top-left, the radar and the plane's warnings
+// by the top-right, the banners by the centre.
+inline constexpr Anchor kSteeringAnchor = Anchor::BottomLeft;
+inline constexpr Anchor kFiringAnchor = Anchor::BottomRight;
+inline constexpr Anchor kZoomAnchor = Anchor::TopLeft;
+inline constexpr Anchor kRadarAnchor = Anchor::TopRight;
+inline constexpr Anchor kBannerAnchor = Anchor::Centre;
+
+// Where the map view lies on the GUI layer: by the top-right corner, below the top
+// panel and the plane's warnings, above the sortie and firing buttons.
+Rect map_frame(const World& w);
 
 // Raises one of the six alerts that show one at a time: spawned only while no other
 // of them shows. Returns the alert, or null when it was dropped.

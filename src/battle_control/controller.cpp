@@ -1,8 +1,9 @@
 // The battle controller oController: it opens the battle, keeps the counters of
 // primary targets and enemy-held flags, checks for victory, raises the lose banner,
 // switches decorations off outside the shown views, scatters wave marks on the sea,
-// runs the four views, and answers zoom, map view, loadout, restart and quit. Also
-// the camera return oCameraToCv and the wave mark oWave.
+// runs the four views and the map, and answers zoom, map view, loadout, restart and
+// quit. Also the camera return oCameraToCv and the wave mark oWave.
+#include <algorithm>
 #include <array>
 
 #include "battle_control/battle_control.h"
@@ -30,22 +31,41 @@ constexpr double kWaveDrift = 0.05, kWaveFade = 0.01;
 
 bool in_tutorial(const World& w) { return w.room().name == "rTutorial"; }
 
-// The 24 touch regions: 64 x 64, by their top-left corners on the GUI layer.
+// The 24 touch regions: 64 x 64, by their top-left corners on the 800 x 450 layer,
+// each cluster held to its corner of the screen.
 void add_touch_regions(World& w) {
   struct Region {
     Key key;
     double x, y;
+    Anchor anchor;
   };
+  constexpr Anchor kS = kSteeringAnchor, kF = kFiringAnchor;
   static const Region regions[] = {
-      {Key::A, 32, 290},      {Key::W, 96, 226},    {Key::D, 160, 290},  {Key::S, 96, 354},
-      {Key::Z, 96, 290},      {Key::L, 32, 354},    {Key::G, 160, 354},  {Key::Q, 32, 226},
-      {Key::E, 160, 226},     {Key::F3, 448, 354},  {Key::F1, 528, 354}, {Key::F2, 608, 354},
-      {Key::Space, 688, 354}, {Key::PageUp, 0, 64}, {Key::O, 64, 64},
+      {Key::A, 32, 290, kS},         {Key::W, 96, 226, kS},
+      {Key::D, 160, 290, kS},        {Key::S, 96, 354, kS},
+      {Key::Z, 96, 290, kS},         {Key::L, 32, 354, kS},
+      {Key::G, 160, 354, kS},        {Key::Q, 32, 226, kS},
+      {Key::E, 160, 226, kS},        {Key::F3, 448, 354, kF},
+      {Key::F1, 528, 354, kF},       {Key::F2, 608, 354, kF},
+      {Key::Space, 688, 354, kF},    {Key::PageUp, 0, 64, kZoomAnchor},
+      {Key::O, 64, 64, kZoomAnchor},
   };
-  for (const Region& r : regions) w.input().add_virtual_key(Rect::xywh(r.x, r.y, 64, 64), r.key);
+  for (const Region& r : regions) w.input().add_virtual_key(Rect::xywh(r.x, r.y, 64, 64), r.key, r.anchor);
   for (int k = 1; k <= 9; ++k)
-    w.input().add_virtual_key(Rect::xywh(128 + 64.0 * (k - 1), 64, 64, 64), digit_key(k));
+    w.input().add_virtual_key(Rect::xywh(128 + 64.0 * (k - 1), 64, 64, 64), digit_key(k), kZoomAnchor);
 }
+
+// How far a view that follows may show open sea past the room's edges, in GUI units:
+// the steering buttons reach 224 in from the left and up to 226 from the bottom, the
+// top panel with the zoom buttons 128 down from the top; the right side is given as
+// much as the left, so a carrier placed at either edge starts where the player can see
+// it, clear of every button, at every zoom.
+constexpr View::Edges kPanPast{256, 160, 256, 256};
+
+// The map shows twice the widest view's width and height, on a port whose shape
+// follows the window's between 16:9 and 3:4.
+constexpr double kMapScale = 2;
+constexpr double kMapFrameWidth = 240;
 
 void set_up_views(World& w) {
   for (int n = 0; n < kViewCount; ++n) {
@@ -57,15 +77,37 @@ void set_up_views(World& w) {
     v.shown = n == 0;
     v.follow = kNoInstance;
     v.port = Rect{0, 0, 1, 1};
+    v.pan_past = kPanPast;
   }
+  View& map = w.map_view();
+  map.shown = false;
+  map.follow = kNoInstance;
 }
 
-// View 1 shown beside another view is the map view, in the top-right corner below
-// the HUD's top panel; shown alone it fills the window.
+// The map follows what the main view follows, over twice the widest view's extent on
+// this window (a scale that stays put across zooms, so its kept pictures of the
+// ground are made once), in its frame by the top-right corner.
 void place_map_view(World& w) {
-  bool others = false;
-  for (int n : {0, 2, 3}) others |= w.view(n).shown;
-  w.view(1).port = others ? Rect{0.70, 0.16, 0.98, 0.44} : Rect{0, 0, 1, 1};
+  View& map = w.map_view();
+  const Rect frame = map_frame(w);
+  const double gw = w.layout().gui_width(), gh = w.layout().gui_height();
+  map.port = Rect{frame.x1 / gw, frame.y1 / gh, frame.x2 / gw, frame.y2 / gh};
+  const Rect widest = w.shown_rect(kViewCount - 1);
+  map.w = widest.w() * kMapScale;
+  map.h = widest.h() * kMapScale;
+  map.pan_past = {};
+  for (int n = 0; n < kViewCount; ++n) {
+    const View& main = w.view(n);
+    if (!main.shown) continue;
+    map.follow = main.follow;
+    // Following nothing (before the carrier is placed), it shows round the main view.
+    if (!w.find(main.follow)) {
+      const Rect r = w.shown_rect(n);
+      map.x = (r.x1 + r.x2 - map.w) / 2;
+      map.y = (r.y1 + r.y2 - map.h) / 2;
+    }
+    break;
+  }
 }
 
 void controller_create(World& w, Instance& self) {
@@ -122,7 +164,7 @@ void controller_key(World& w, Instance& self, Key k) {
       w.quit();
       return;
     case Key::M:
-      w.view(1).shown = !w.view(1).shown;
+      w.map_view().shown = !w.map_view().shown;
       return;
     case Key::PageUp:
       next_zoom(w, self);
@@ -141,6 +183,12 @@ void controller_key(World& w, Instance& self, Key k) {
 }
 
 }  // namespace
+
+Rect map_frame(const World& w) {
+  const double gw = w.layout().gui_width(), gh = w.layout().gui_height();
+  const double h = std::clamp(kMapFrameWidth * gh / gw, kMapFrameWidth * 9 / 16, kMapFrameWidth * 4 / 3);
+  return Rect::xywh(gw - 8 - kMapFrameWidth, 136, kMapFrameWidth, h);
+}
 
 void next_zoom(World& w, Instance& controller) {
   int z = static_cast<int>(controller.get(zoom)) + 1;

@@ -92,7 +92,8 @@ constexpr Start kStarts[] = {{Difficulty::VeryEasy, 1000, 120, 12}, {Difficulty:
                              {Difficulty::Medium, 600, 80, 8},      {Difficulty::Hard, 400, 60, 6},
                              {Difficulty::VeryHard, 200, 40, 4},    {Difficulty::Extreme, 100, 20, 2}};
 
-// The sortie menu's five touch regions: key, top-left corner, button frame.
+// The sortie menu's five touch regions: key, top-left corner on the 800 x 450 layer
+// (held to the screen's bottom-right corner, above the firing buttons), button frame.
 struct SortieButton {
   Key key;
   double x, y;
@@ -103,6 +104,7 @@ constexpr SortieButton kSortieButtons[] = {{Key::F5, kGuiWidth - 512, kGuiHeight
                                            {Key::F6, kGuiWidth - 512, kGuiHeight - 176, 12},
                                            {Key::F7, kGuiWidth - 432, kGuiHeight - 176, 13},
                                            {Key::F8, kGuiWidth - 352, kGuiHeight - 176, 16}};
+constexpr Anchor kSortieAnchor = Anchor::BottomRight;
 
 Instance* controller(World& w) { return w.first(oController); }
 Instance* deck_gun(World& w, const Instance& cv) { return w.find(cv.ref(deckgun)); }
@@ -212,7 +214,7 @@ void open_or_close_sortie_menu(World& w, Instance& self) {
       play_call(w, sndManPlanes);
       self.frame = 1;
       for (const SortieButton& b : kSortieButtons)
-        w.input().add_virtual_key(Rect::xywh(b.x, b.y, 64, 64), b.key);
+        w.input().add_virtual_key(Rect::xywh(b.x, b.y, 64, 64), b.key, kSortieAnchor);
     }
     return;
   }
@@ -341,8 +343,10 @@ void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
 void carrier_gui(World& w, Instance& self) {
   if (!self.flag(sortie)) return;
   const double alpha = w.global_number("guiAlpha", 0.5);
-  for (const SortieButton& b : kSortieButtons)
-    w.gfx().sprite(sControlButtons, b.frame, b.x + 32, b.y + 32, 1, 1, 0, kWhite, alpha);
+  for (const SortieButton& b : kSortieButtons) {
+    const Point at = w.layout().place(Point{b.x + 32, b.y + 32}, kSortieAnchor);
+    w.gfx().sprite(sControlButtons, b.frame, at.x, at.y, 1, 1, 0, kWhite, alpha);
+  }
 }
 
 // ---- the wreck ----

@@ -175,9 +175,16 @@ void draw_options(World& w, Instance& self) {
     w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, self.x + 272, self.y + (i - 2) * 24, 1, 1, 0, kWhite, 1);
 }
 
+// The about and scenarios panels stand on the GUI layer about the screen's centre, as
+// the room's BACK button beneath them is seen there.
+Point panel_centre(const World& w, const Instance& self) {
+  return w.layout().place(Point{self.x, self.y}, Anchor::Centre);
+}
+
 void draw_about(World& w, Instance& self) {
-  look::panel(w, Rect{self.x - 288, self.y - 128, self.x + 288, self.y + 128}, 0.7);
-  w.gfx().text(Font::Font2, self.x - 272, self.y - 112,
+  const Point c = panel_centre(w, self);
+  look::panel(w, Rect{c.x - 288, c.y - 128, c.x + 288, c.y + 128}, 0.7);
+  w.gfx().text(Font::Font2, c.x - 272, c.y - 112,
                "ABOUT\n\nMarovant: a carrier battle in the Pacific, 1942.\n\n"
                "Design, code, art and sound by the Marovant developers.\n"
                "Radio voices spoken by eSpeak NG; type by the DejaVu fonts.\n"
@@ -186,8 +193,9 @@ void draw_about(World& w, Instance& self) {
 }
 
 void draw_scenarios(World& w, Instance& self) {
-  look::panel(w, Rect{self.x - 288, self.y - 128, self.x + 288, self.y + 128}, 0.7);
-  w.gfx().text(Font::Font2, self.x - 272, self.y - 112,
+  const Point c = panel_centre(w, self);
+  look::panel(w, Rect{c.x - 288, c.y - 128, c.x + 288, c.y + 128}, 0.7);
+  w.gfx().text(Font::Font2, c.x - 272, c.y - 112,
                "SCENARIOS\n\nThis area will feature custom scenarios and maps when they\nbecome available. "
                "These scenarios will feature preset rules and\nother things but will still remain highly "
                "replayable. Look for these\nin future updates.",
@@ -195,13 +203,14 @@ void draw_scenarios(World& w, Instance& self) {
 }
 
 void draw_loading(World& w, Instance&) {
-  w.gfx().rect(Rect{0, 0, kGuiWidth, kGuiHeight}, kBlack, 1.0);
+  const double gw = w.layout().gui_width(), gh = w.layout().gui_height();
+  w.gfx().rect(Rect{0, 0, gw, gh}, kBlack, 1.0);
   const char* text =
       "CREATING LUSH TROPICAL ISLAND MAP, please standby...\n\nNOTE:  Larger maps and island sizes will take "
       "longer "
       "to\ncreate and may effect performance on lower end devices.";
-  w.gfx().text(Font::Font2, 400, 225 - w.gfx().text_height(Font::Font2, text) / 2, text, look::kLightGrey,
-               1.0, Align::Center);
+  w.gfx().text(Font::Font2, gw / 2, gh / 2 - w.gfx().text_height(Font::Font2, text) / 2, text,
+               look::kLightGrey, 1.0, Align::Center);
 }
 
 // ---- the highlight that walks the buttons ----

@@ -32,6 +32,7 @@ std::string audit_world(World& w) {
     const View& v = w.view(n);
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "view " + std::to_string(n) + " is lost";
   }
+  if (!std::isfinite(w.map_view().x) || !std::isfinite(w.map_view().y)) return "the map view is lost";
   return "";
 }
 

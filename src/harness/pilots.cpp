@@ -59,10 +59,13 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     release_all(w);
   }
   const std::uint64_t in_room = frame - room_since_;
+  // The menus' buttons and the banners are laid out on the 800 x 450 layer and seen
+  // about the screen's centre.
   auto tap = [&](double x, double y) {
     if (frame - last_tap_ < 20) return;
     last_tap_ = frame;
-    press_pointer(w, 9000 + static_cast<std::int64_t>(frame % 1000), x, y);
+    const Point at = w.layout().place(Point{x, y}, Anchor::Centre);
+    press_pointer(w, 9000 + static_cast<std::int64_t>(frame % 1000), at.x, at.y);
   };
   // Lift pointers pressed last frame.
   for (const Pointer& p : std::vector<Pointer>(w.input().pointers()))
@@ -220,9 +223,11 @@ void Monkey::drive(World& w, std::uint64_t) {
   }
   if (rng_.one_in(12)) {
     const std::int64_t id = next_finger_++;
-    const double x = rng_.real(-40, 840), y = rng_.real(-40, 490);
+    const double gw = w.layout().gui_width(), gh = w.layout().gui_height();
+    const double x = rng_.real(-40, gw + 40), y = rng_.real(-40, gh + 40);
     // The title's EXIT would end the run, like the quit key.
-    if (w.room().name == "rTitle" && std::fabs(x - 704) < 70 && std::fabs(y - 384) < 38) return;
+    const Point exit = w.layout().place(Point{704, 384}, Anchor::Centre);
+    if (w.room().name == "rTitle" && std::fabs(x - exit.x) < 70 && std::fabs(y - exit.y) < 38) return;
     press_pointer(w, id, x, y);
     if (rng_.one_in(2)) w.input().pointer_up(id);
   }

@@ -158,7 +158,7 @@ void SdlRenderer::begin_gui() {
   flush();
   set_clip(nullptr);
   const ScreenLayout l{out_w_, out_h_};
-  xf_ = {l.offset_x(), l.offset_y(), l.scale(), l.scale()};
+  xf_ = {0, 0, l.scale(), l.scale()};
 }
 
 void SdlRenderer::end_frame() {

@@ -189,9 +189,9 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
   return true;
 }
 
-void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c) {
+void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for_changes) {
   bool stale = !c.built || c.epoch != w.still_epoch_;
-  if (!stale)
+  if (!stale && look_for_changes)
     for (const ChunkLayer& l : c.layers)
       if (hash_of(l.members) != l.hash) {
         stale = true;
@@ -241,7 +241,7 @@ bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int fro
 }
 
 bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
-                          std::vector<Layer>& layers) {
+                          std::vector<Layer>& layers, bool look_for_changes) {
   layers.clear();
   shown_.clear();
   shown_scale_ = nullptr;
@@ -278,7 +278,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) {
       Chunk& c = s.chunks[key(i, j)];
-      build(w, g, s, c);
+      build(w, g, s, c, look_for_changes);
       shown_.push_back(&c);
     }
   // The depths in sight, each placed after the latest of its still things.

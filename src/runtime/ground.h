@@ -51,9 +51,11 @@ class StillGround {
   // Gets the pictures of the view `shown` (a room rectangle, the renderer's current
   // view) ready and lists its layers, in no particular order. `others` are the other
   // things the view draws. False when the view cannot be drawn from pictures this
-  // frame; the world then draws every still instance itself.
+  // frame; the world then draws every still instance itself. With `look_for_changes`
+  // false, stretches already made are shown as they are without checking their still
+  // things (a map, whose many stretches are checked now and then, not every frame).
   bool prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
-               std::vector<Layer>& layers);
+               std::vector<Layer>& layers, bool look_for_changes = true);
   // Draws the pictures of one layer of the view last prepared.
   void draw_layer(Renderer& g, double depth);
   // Forgets every picture (a new room), handing them back to `current` when they are
@@ -112,7 +114,7 @@ class StillGround {
   void gather(World& w, const Rect& r, std::vector<Member>& out);
   static std::uint64_t hash_of(const std::vector<Member>& members);
   // Brings the stretch's layers up to date, marking the pictures a change spoils.
-  void build(World& w, Renderer& g, Scale& s, Chunk& c);
+  void build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for_changes = true);
   bool bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
             const ChunkLayer* to);
   // The group of layers `from` to `to`, made when missing, drawn when not yet drawn.

@@ -9,17 +9,33 @@ double ScreenLayout::scale() const {
   const double w = std::max(1, window_w), h = std::max(1, window_h);
   return std::min(w / kGuiWidth, h / kGuiHeight);
 }
-double ScreenLayout::offset_x() const { return (std::max(1, window_w) - kGuiWidth * scale()) / 2.0; }
-double ScreenLayout::offset_y() const { return (std::max(1, window_h) - kGuiHeight * scale()) / 2.0; }
+double ScreenLayout::gui_width() const { return std::max(1, window_w) / scale(); }
+double ScreenLayout::gui_height() const { return std::max(1, window_h) / scale(); }
 
 Point ScreenLayout::window_to_gui(double px, double py) const {
   const double s = scale();
-  return {(px - offset_x()) / s, (py - offset_y()) / s};
+  return {px / s, py / s};
 }
 
 Point ScreenLayout::gui_to_window(double gx, double gy) const {
   const double s = scale();
-  return {gx * s + offset_x(), gy * s + offset_y()};
+  return {gx * s, gy * s};
+}
+
+Point anchor_shift(Anchor a, double gui_w, double gui_h) {
+  const int i = static_cast<int>(a);
+  const double fx = (i % 3) / 2.0, fy = (i / 3) / 2.0;
+  return {(gui_w - kGuiWidth) * fx, (gui_h - kGuiHeight) * fy};
+}
+
+Point ScreenLayout::place(Point p, Anchor a) const {
+  const Point d = anchor_shift(a, gui_width(), gui_height());
+  return {p.x + d.x, p.y + d.y};
+}
+
+Rect ScreenLayout::place(const Rect& r, Anchor a) const {
+  const Point d = anchor_shift(a, gui_width(), gui_height());
+  return {r.x1 + d.x, r.y1 + d.y, r.x2 + d.x, r.y2 + d.y};
 }
 
 void Input::set_key(Key k, bool down) {
@@ -73,10 +89,21 @@ void Input::release_all() {
   presses_pending_.clear();
 }
 
-int Input::add_virtual_key(const Rect& area, Key key) {
+int Input::add_virtual_key(const Rect& area, Key key, Anchor anchor) {
   const int h = next_handle_++;
-  vkeys_.push_back({h, area, key});
+  const Point d = anchor_shift(anchor, gui_w_, gui_h_);
+  vkeys_.push_back({h, {area.x1 + d.x, area.y1 + d.y, area.x2 + d.x, area.y2 + d.y}, area, anchor, key});
   return h;
+}
+
+void Input::set_gui_size(double w, double h) {
+  if (w == gui_w_ && h == gui_h_) return;
+  gui_w_ = w;
+  gui_h_ = h;
+  for (VirtualKey& v : vkeys_) {
+    const Point d = anchor_shift(v.anchor, w, h);
+    v.area = {v.design.x1 + d.x, v.design.y1 + d.y, v.design.x2 + d.x, v.design.y2 + d.y};
+  }
 }
 
 void Input::delete_virtual_key(int handle) {

@@ -1,7 +1,7 @@
 // Input as the game sees it: which keys are down, the pointers (mouse and fingers)
 // on the GUI layer, and the touch regions ("virtual keys") that act as keys while a
-// pointer is inside them. Also the screen layout that maps window pixels to the
-// 800 x 450 GUI layer.
+// pointer is inside them. Also the screen layout that maps window pixels to the GUI
+// layer, and the anchors that keep the HUD at the screen's edges on any window shape.
 #pragma once
 
 #include <bitset>
@@ -13,26 +13,53 @@
 
 namespace mv {
 
-// The GUI layer scaled uniformly to fit the window and centred in it.
+// Where a piece of the GUI holds on to the screen. Things are laid out on an
+// 800 x 450 GUI layer; on a window of another shape the layer grows to fill it (its
+// width W on a wider window, its height H on a taller one), and what is anchored to
+// the right or the bottom moves with that edge, what is centred with the centre.
+enum class Anchor : std::uint8_t {
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Centre,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight
+};
+
+// The GUI layer over the whole window: 450 units high on a window wider than 16:9, 800
+// wide on a taller one, so that at 16:9 it is exactly 800 x 450.
 struct ScreenLayout {
   int window_w = 1280, window_h = 720;
+  // Window pixels per GUI unit.
   double scale() const;
-  double offset_x() const;
-  double offset_y() const;
+  // The GUI layer's width W and height H.
+  double gui_width() const;
+  double gui_height() const;
   Point window_to_gui(double px, double py) const;
   Point gui_to_window(double gx, double gy) const;
+  // A point or rectangle laid out on the 800 x 450 layer, placed on this one.
+  Point place(Point p, Anchor a) const;
+  Rect place(const Rect& r, Anchor a) const;
 };
+
+// The shift that takes a point of the 800 x 450 layer to a W x H one.
+Point anchor_shift(Anchor a, double gui_w, double gui_h);
 
 struct VirtualKey {
   int handle = 0;
-  Rect area;  // GUI units
+  Rect area;    // GUI units, where it lies on the layer as it is now
+  Rect design;  // GUI units on the 800 x 450 layer
+  Anchor anchor = Anchor::TopLeft;
   Key key = Key::None;
 };
 
 // A pointer on the screen: the mouse (id 0) or a finger (id >= 1).
 struct Pointer {
   std::int64_t id = 0;
-  Point gui;          // GUI units; may lie in the margins outside 0..800 x 0..450
+  Point gui;          // GUI units; may lie outside the layer (a finger dragged off the window)
   Point window_frac;  // 0..1 of the window
 };
 
@@ -49,7 +76,11 @@ class Input {
   void release_all();
 
   // ---- touch regions ----
-  int add_virtual_key(const Rect& area, Key key);
+  // `area` is laid out on the 800 x 450 layer and held by `anchor` as the layer
+  // changes shape.
+  int add_virtual_key(const Rect& area, Key key, Anchor anchor = Anchor::TopLeft);
+  // The GUI layer's size, which places the touch regions (set by the world each frame).
+  void set_gui_size(double w, double h);
   void delete_virtual_key(int handle);
   void clear_virtual_keys();
   const std::vector<VirtualKey>& virtual_keys() const { return vkeys_; }
@@ -85,6 +116,7 @@ class Input {
   std::vector<Pointer> pointers_, lifted_;
   std::vector<Pointer> presses_pending_, presses_this_frame_;
   std::vector<VirtualKey> vkeys_;
+  double gui_w_ = kGuiWidth, gui_h_ = kGuiHeight;
   int next_handle_ = 1;
   std::vector<Change> journal_;
 };

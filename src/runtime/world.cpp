@@ -74,6 +74,7 @@ void World::enter_room(const RoomDef& room) {
   input_.clear_virtual_keys();
   effects_.clear();
   for (auto& v : views_) v = View{};
+  map_ = View{};
   views_[0].shown = true;
   views_[0].w = std::min(room.width, kGuiWidth);
   views_[0].h = std::min(room.height, kGuiHeight);
@@ -299,6 +300,7 @@ void World::phase_timers() {
 }
 
 void World::phase_input() {
+  input_.set_gui_size(layout_.gui_width(), layout_.gui_height());
   input_.begin_frame();
   const auto& down = input_.down_set();
   const auto& pressed = input_.pressed_set();

@@ -36,6 +36,12 @@ struct View {
   double x = 0, y = 0, w = 800, h = 450;  // world extent
   Rect port{0, 0, 1, 1};                  // fractions of the window
   InstanceId follow = kNoInstance;
+  // GUI units by which a view that follows may show open sea past each room edge, so
+  // that the unit it follows stays clear of the controls laid over that side of the
+  // screen even when the unit is at the edge.
+  struct Edges {
+    double left = 0, top = 0, right = 0, bottom = 0;
+  } pan_past{};
   Rect world_rect() const { return Rect::xywh(x, y, w, h); }
 };
 inline constexpr int kViewCount = 4;
@@ -72,6 +78,7 @@ class World {
   Renderer& gfx() { return *renderer_; }
   Input& input() { return input_; }
   ScreenLayout& layout() { return layout_; }
+  const ScreenLayout& layout() const { return layout_; }
   const SpriteBook& sprites() const { return *sprites_; }
   const Registry& registry() const { return reg_; }
   // Skips the drawing phases even with a renderer (simulation-only runs).
@@ -180,6 +187,13 @@ class World {
   // The room rectangle a view shows on this window (the extent widened or
   // heightened to the port's shape, so nothing is stretched).
   Rect shown_rect(int n) const;
+  // The map view: shown over the other views, drawn from the still ground alone (the
+  // game marks the units on it). It is none of the four views above, so the camera
+  // rule and everything that asks what the views show leave it out.
+  View& map_view() { return map_; }
+  const View& map_view() const { return map_; }
+  // The room rectangle the map view shows on this window.
+  Rect map_shown_rect() const { return shown_rect(map_); }
   // Every shown view follows the instance.
   void follow_in_shown_views(InstanceId id);
   // The room point under a GUI point, through the first shown view holding it.
@@ -257,6 +271,9 @@ class World {
   void phase_contacts();
   void phase_views();
   void phase_draw();
+  Rect shown_rect(const View& v) const;
+  void follow(View& v);
+  void draw_view(const View& v, bool ground_only);
   void end_frame();
   void attach(Instance& inst);  // joins its kind's list and grid
   Instance* alloc();
@@ -300,6 +317,7 @@ class World {
   bool quit_ = false;
 
   std::array<View, kViewCount> views_;
+  View map_;
   Input input_;
   ScreenLayout layout_;
   Effects effects_;

@@ -9,8 +9,9 @@ namespace mv {
 
 // ---------------------------------------------------------------- views
 
-Rect World::shown_rect(int n) const {
-  const View& v = view(n);
+Rect World::shown_rect(int n) const { return shown_rect(view(n)); }
+
+Rect World::shown_rect(const View& v) const {
   const double pw = std::max(1e-6, v.port.w() * layout_.window_w);
   const double ph = std::max(1e-6, v.port.h() * layout_.window_h);
   const double port_aspect = pw / ph;
@@ -30,28 +31,44 @@ void World::follow_in_shown_views(InstanceId id) {
 }
 
 std::optional<Point> World::gui_to_world(Point, Point frac) const {
-  for (int n = kViewCount - 1; n >= 0; --n) {
-    const View& v = view(n);
-    if (!v.shown || !v.port.contains(frac.x, frac.y)) continue;
-    const Rect r = shown_rect(n);
+  const auto through = [&](const View& v) -> std::optional<Point> {
+    if (!v.shown || !v.port.contains(frac.x, frac.y)) return std::nullopt;
+    const Rect r = shown_rect(v);
     const double fx = (frac.x - v.port.x1) / std::max(1e-9, v.port.w());
     const double fy = (frac.y - v.port.y1) / std::max(1e-9, v.port.h());
     return Point{r.x1 + fx * r.w(), r.y1 + fy * r.h()};
-  }
+  };
+  // The map lies over the other views.
+  if (auto p = through(map_)) return p;
+  for (int n = kViewCount - 1; n >= 0; --n)
+    if (auto p = through(view(n))) return p;
   return std::nullopt;
 }
 
+void World::follow(View& v) {
+  if (v.follow == kNoInstance) return;
+  const Instance* p = find(v.follow);
+  if (!p) return;
+  v.x = p->x - v.w / 2;
+  v.y = p->y - v.h / 2;
+  // The view keeps to the room, but for the open sea it may show past each edge; a
+  // room smaller than that is shown whole, in the middle.
+  const Rect r = shown_rect(v);
+  const double per_x = r.w() / std::max(1e-9, v.port.w() * layout_.gui_width());
+  const double per_y = r.h() / std::max(1e-9, v.port.h() * layout_.gui_height());
+  const auto hold = [](double centre, double half, double lo_edge, double hi_edge) {
+    const double lo = lo_edge + half, hi = hi_edge - half;
+    return lo <= hi ? std::clamp(centre, lo, hi) : (lo_edge + hi_edge) / 2;
+  };
+  const double cx = hold(p->x, r.w() / 2, -v.pan_past.left * per_x, room_width() + v.pan_past.right * per_x);
+  const double cy = hold(p->y, r.h() / 2, -v.pan_past.top * per_y, room_height() + v.pan_past.bottom * per_y);
+  v.x = cx - v.w / 2;
+  v.y = cy - v.h / 2;
+}
+
 void World::phase_views() {
-  for (auto& v : views_) {
-    if (v.follow == kNoInstance) continue;
-    const Instance* p = find(v.follow);
-    if (!p) continue;
-    v.x = p->x - v.w / 2;
-    v.y = p->y - v.h / 2;
-    // Keep the view inside the room where the room is the larger.
-    if (room_width() >= v.w) v.x = std::clamp(v.x, 0.0, room_width() - v.w);
-    if (room_height() >= v.h) v.y = std::clamp(v.y, 0.0, room_height() - v.h);
-  }
+  for (auto& v : views_) follow(v);
+  follow(map_);
   effects_.step();
 }
 
@@ -69,82 +86,94 @@ void World::draw_shadow(Instance& inst, double dx, double dy, double scale, doub
                     inst.xscale * scale, inst.yscale * scale, inst.angle, alpha);
 }
 
+// The map view (`ground_only`) lies over the others: it covers its port with the sea's
+// colour and shows the still ground from the kept pictures, nothing that moves.
+void World::draw_view(const View& v, bool ground_only) {
+  const Rect r = shown_rect(v);
+  // Things drawn a little outside their box (shadows, wakes) still show at the edge.
+  const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
+  renderer_->begin_view(r, v.port);
+  draw_items_.clear();
+  const auto gather = [&](bool still) {
+    for (KindRef k : reg_.order()) {
+      const Kind& kd = reg_.get(k);
+      if (kd.still != still) continue;
+      auto test = [&](Instance& p) {
+        if (p.kind != k || !active(p) || !p.visible) return;
+        if (!kd.draw && !p.sprite) return;
+        if (has_box(p) && !bbox(p).overlaps(cull)) return;
+        if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
+        draw_items_.push_back({p.depth, p.seq_, &p});
+      };
+      if (KindGrid* g = grid_for(k)) {
+        g->visit(*this, cull, test);
+        // Boxless instances with their own drawing sit at a point; the grid holds them there.
+      } else {
+        for (Instance* p : ks(k).list)
+          if (p) test(*p);
+      }
+    }
+  };
+  if (ground_only) {
+    renderer_->rect(r, room_ ? room_->background : Color{0, 0, 0}, 1);
+  } else {
+    gather(false);
+  }
+  // The still ground from kept pictures where the renderer keeps them.
+  others_.clear();
+  for (const DrawItem& item : draw_items_) {
+    const Instance& p = *item.inst;
+    const Rect b = has_box(p) ? bbox(p) : Rect{p.x, p.y, p.x, p.y};
+    // What an instance draws may reach past its box (shadows, wakes), as the culling allows.
+    others_.push_back({p.depth, p.seq_, {b.x1 - 64, b.y1 - 64, b.x2 + 64, b.y2 + 64}});
+  }
+  // The map's stretches each hold a great deal of the ground: a palm burnt away shows
+  // on it a few frames late rather than every one of them being checked every frame.
+  constexpr std::uint64_t kMapLooksForChanges = 15;
+  const bool pictures = ground_.prepare(*this, *renderer_, r, others_, ground_layers_,
+                                        !ground_only || frame_ % kMapLooksForChanges == 0);
+  if (room_ && room_->tile && !ground_only) {
+    const SpriteInfo& t = sprites_->get(room_->tile);
+    if (t.known && t.width >= 16 && t.height >= 16) {
+      const double x0 = std::floor(r.x1 / t.width) * t.width, y0 = std::floor(r.y1 / t.height) * t.height;
+      // Each tile a hair larger than its step, so that rounding to pixels leaves no seam.
+      const double sx = 1 + 2 / t.width, sy = 1 + 2 / t.height;
+      for (double ty = y0; ty < r.y2; ty += t.height)
+        for (double tx = x0; tx < r.x2; tx += t.width)
+          renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, sx, sy, 0, kWhite, 1);
+    }
+  }
+  if (pictures) {
+    for (const StillGround::Layer& l : ground_layers_) draw_items_.push_back({l.depth, l.seq, nullptr});
+  } else {
+    gather(true);
+  }
+  std::sort(draw_items_.begin(), draw_items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
+  });
+  for (const DrawItem& item : draw_items_) {
+    if (!item.inst) {
+      ground_.draw_layer(*renderer_, item.depth);
+      continue;
+    }
+    Instance* p = item.inst;
+    if (!active(*p)) continue;
+    const Kind& kd = reg_.get(p->kind);
+    if (kd.draw) {
+      kd.draw(*this, *p);
+    } else {
+      draw_self(*p);
+    }
+  }
+  if (!ground_only) effects_.draw(*renderer_, r);
+}
+
 void World::phase_draw() {
   if (!drawing_ || !renderer_->active()) return;
   renderer_->begin_frame(room_ ? room_->background : Color{0, 0, 0});
-  for (int n = 0; n < kViewCount; ++n) {
-    const View& v = views_[static_cast<size_t>(n)];
-    if (!v.shown) continue;
-    const Rect r = shown_rect(n);
-    // Things drawn a little outside their box (shadows, wakes) still show at the edge.
-    const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
-    renderer_->begin_view(r, v.port);
-    draw_items_.clear();
-    const auto gather = [&](bool still) {
-      for (KindRef k : reg_.order()) {
-        const Kind& kd = reg_.get(k);
-        if (kd.still != still) continue;
-        auto test = [&](Instance& p) {
-          if (p.kind != k || !active(p) || !p.visible) return;
-          if (!kd.draw && !p.sprite) return;
-          if (has_box(p) && !bbox(p).overlaps(cull)) return;
-          if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
-          draw_items_.push_back({p.depth, p.seq_, &p});
-        };
-        if (KindGrid* g = grid_for(k)) {
-          g->visit(*this, cull, test);
-          // Boxless instances with their own drawing sit at a point; the grid holds them there.
-        } else {
-          for (Instance* p : ks(k).list)
-            if (p) test(*p);
-        }
-      }
-    };
-    gather(false);
-    // The still ground from kept pictures where the renderer keeps them.
-    others_.clear();
-    for (const DrawItem& item : draw_items_) {
-      const Instance& p = *item.inst;
-      const Rect b = has_box(p) ? bbox(p) : Rect{p.x, p.y, p.x, p.y};
-      // What an instance draws may reach past its box (shadows, wakes), as the culling allows.
-      others_.push_back({p.depth, p.seq_, {b.x1 - 64, b.y1 - 64, b.x2 + 64, b.y2 + 64}});
-    }
-    const bool pictures = ground_.prepare(*this, *renderer_, r, others_, ground_layers_);
-    if (room_ && room_->tile) {
-      const SpriteInfo& t = sprites_->get(room_->tile);
-      if (t.known && t.width >= 16 && t.height >= 16) {
-        const double x0 = std::floor(r.x1 / t.width) * t.width, y0 = std::floor(r.y1 / t.height) * t.height;
-        // Each tile a hair larger than its step, so that rounding to pixels leaves no seam.
-        const double sx = 1 + 2 / t.width, sy = 1 + 2 / t.height;
-        for (double ty = y0; ty < r.y2; ty += t.height)
-          for (double tx = x0; tx < r.x2; tx += t.width)
-            renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, sx, sy, 0, kWhite, 1);
-      }
-    }
-    if (pictures) {
-      for (const StillGround::Layer& l : ground_layers_) draw_items_.push_back({l.depth, l.seq, nullptr});
-    } else {
-      gather(true);
-    }
-    std::sort(draw_items_.begin(), draw_items_.end(), [](const DrawItem& a, const DrawItem& b) {
-      return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
-    });
-    for (const DrawItem& item : draw_items_) {
-      if (!item.inst) {
-        ground_.draw_layer(*renderer_, item.depth);
-        continue;
-      }
-      Instance* p = item.inst;
-      if (!active(*p)) continue;
-      const Kind& kd = reg_.get(p->kind);
-      if (kd.draw) {
-        kd.draw(*this, *p);
-      } else {
-        draw_self(*p);
-      }
-    }
-    effects_.draw(*renderer_, r);
-  }
+  for (const View& v : views_)
+    if (v.shown) draw_view(v, false);
+  if (map_.shown) draw_view(map_, true);
   renderer_->begin_gui();
   std::vector<Instance*>& vis = scratch_hits_;
   for (int pass = 0; pass < 2; ++pass) {

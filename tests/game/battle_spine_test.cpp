@@ -185,19 +185,15 @@ TEST(Battle, ZoomCyclesTheViewsAndFollowsTheUnitInPlay) {
   }
   // Each view is wider than the one before.
   for (int n = 1; n < kViewCount; ++n) EXPECT_GT(w.view(n).w, w.view(n - 1).w);
-  // At zoom level 2, M hides the only view shown.
+  // M shows the map over the main view and hides it again; the zoom views stay as
+  // they were, at zoom level 2 too, where view 1 is the main view.
   g.key(Key::PageUp);
-  g.key(Key::M);
-  EXPECT_EQ(shown(w), (std::vector<bool>{false, false, false, false}));
   g.key(Key::M);
   EXPECT_EQ(shown(w), (std::vector<bool>{false, true, false, false}));
-  // Shown beside view 0, view 1 sits in a corner as the map.
-  g.key(Key::PageUp);
-  g.key(Key::PageUp);
-  g.key(Key::PageUp);  // zoom 1: view 0 alone
+  EXPECT_TRUE(w.map_view().shown);
   g.key(Key::M);
-  EXPECT_EQ(shown(w), (std::vector<bool>{true, true, false, false}));
-  EXPECT_LT(w.view(1).port.w(), 0.5);
+  EXPECT_EQ(shown(w), (std::vector<bool>{false, true, false, false}));
+  EXPECT_FALSE(w.map_view().shown);
 }
 
 TEST(Battle, DigitsAndTheLoadoutPanel) {

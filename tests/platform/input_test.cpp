@@ -65,13 +65,15 @@ std::set<Key> keys_down(const Input& in) {
   return out;
 }
 
-// Two touch regions in opposite corners of the GUI layer.
+// Two touch regions in opposite corners of the GUI layer, each held by its corner.
 struct Touchpad {
   Input in;
   EventTranslator tr;
   Touchpad(int points_w, int points_h, int pixels_w, int pixels_h) {
     in.add_virtual_key(Rect{0, 64, 32, 96}, Key::PageUp);
-    in.add_virtual_key(Rect{768, 418, 800, 450}, Key::Space);
+    in.add_virtual_key(Rect{768, 418, 800, 450}, Key::Space, Anchor::BottomRight);
+    const ScreenLayout l{pixels_w, pixels_h};
+    in.set_gui_size(l.gui_width(), l.gui_height());
     tr.set_window(points_w, points_h, pixels_w, pixels_h);
   }
   void send(const SDL_Event& e) { tr.translate(e, in); }
@@ -105,16 +107,18 @@ TEST_P(PressThroughLayout, PressesTheRegionUnderIt) {
 }
 
 // At 1280 x 720 the GUI layer is scaled 1.6; at 1000 x 1000 it is scaled 1.25 and
-// starts 218.75 pixels down, with margins above and below.
+// 800 high, so the bottom-right region is at the window's bottom, not mid-screen; at
+// 844 x 390 it is 974 wide.
 INSTANTIATE_TEST_SUITE_P(
     Windows, PressThroughLayout,
     ::testing::Values(Press{"wide_mouse", 1280, 720, 1280, 720, false, 25, 128, Key::PageUp},
                       Press{"wide_finger", 1280, 720, 1280, 720, true, 1270.0 / 1280, 710.0 / 720,
                             Key::Space},
-                      Press{"square_mouse", 1000, 1000, 1000, 1000, false, 20, 320, Key::PageUp},
-                      Press{"square_finger", 1000, 1000, 1000, 1000, true, 0.99, 0.77, Key::Space},
-                      Press{"square_top_margin", 1000, 1000, 1000, 1000, false, 20, 100, Key::None},
-                      Press{"square_bottom_margin", 1000, 1000, 1000, 1000, true, 0.99, 0.9, Key::None},
+                      Press{"square_mouse", 1000, 1000, 1000, 1000, false, 20, 100, Key::PageUp},
+                      Press{"square_finger", 1000, 1000, 1000, 1000, true, 0.99, 0.99, Key::Space},
+                      Press{"square_mid_screen", 1000, 1000, 1000, 1000, true, 0.99, 0.77, Key::None},
+                      Press{"phone_finger", 844, 390, 844, 390, true, 0.995, 0.99, Key::Space},
+                      Press{"phone_old_place", 844, 390, 844, 390, true, 0.80, 0.99, Key::None},
                       Press{"hidpi_mouse", 640, 360, 1280, 720, false, 12, 64, Key::PageUp}),
     [](const auto& p) { return std::string(p.param.what); });
 

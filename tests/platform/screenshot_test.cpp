@@ -47,9 +47,11 @@ std::string_view source(std::string_view name) {
   return {};
 }
 
+// A strip along the whole top edge, and a line of text held by the bottom-left corner.
 void hud(World& w, Instance&) {
-  w.gfx().rect(Rect{0, 0, 800, 40}, kStrip, 1.0);
-  w.gfx().text(Font::Font1, 20, 380, "MAROVANT", kWhite, 1.0, Align::Left, 2.0);
+  w.gfx().rect(Rect{0, 0, w.layout().gui_width(), 40}, kStrip, 1.0);
+  const Point at = w.layout().place(Point{20, 380}, Anchor::BottomLeft);
+  w.gfx().text(Font::Font1, at.x, at.y, "MAROVANT", kWhite, 1.0, Align::Left, 2.0);
 }
 
 void setup(World& w) {
@@ -117,6 +119,7 @@ void draw_scene(int w, int h, Shot& shot) {
   wo.sprites = &book();
   World world(reg, wo);
   world.set_renderer(&platform->renderer());
+  world.layout() = ScreenLayout{w, h};
   ASSERT_TRUE(world.start("rShot"));
   ASSERT_TRUE(platform->poll(world));
   world.set_drawing(platform->wants_drawing(world.frame() + 1));
@@ -139,8 +142,8 @@ bool near(Color c, Color want, int tolerance = 40) {
 
 struct WindowShape {
   int w, h;
-  double scale, offset_y;  // of the GUI layer: 800 x 450 fitted and centred
-  double world_scale;      // pixels per room unit in the view
+  double scale;        // of the GUI layer, which fills the window
+  double world_scale;  // pixels per room unit in the view
 };
 
 class SceneShot : public ::testing::TestWithParam<WindowShape> {};
@@ -152,9 +155,8 @@ TEST_P(SceneShot, SpriteTextAndStripWhereTheyBelong) {
   ASSERT_EQ(shot.s->w, ws.w);
   ASSERT_EQ(shot.s->h, ws.h);
   const double cx = ws.w / 2.0, cy = ws.h / 2.0;
-  const auto gui = [&](double gx, double gy) {
-    return std::pair{gx * ws.scale, ws.offset_y + gy * ws.scale};
-  };
+  const double gui_h = ws.h / ws.scale;
+  const auto gui = [&](double gx, double gy) { return std::pair{gx * ws.scale, gy * ws.scale}; };
 
   // The ship at the view's centre, 64 x 32 room units wide.
   EXPECT_TRUE(near(shot.at(cx, cy), {255, 0, 0}));
@@ -162,31 +164,27 @@ TEST_P(SceneShot, SpriteTextAndStripWhereTheyBelong) {
   EXPECT_TRUE(near(shot.at(cx + 40 * ws.world_scale, cy), kSea)) << "the hull ends at 32 units";
   EXPECT_TRUE(near(shot.at(cx, cy + 24 * ws.world_scale), kSea));
 
-  // The strip along the GUI layer's top, and not above it in the margin.
-  auto [sx, sy] = gui(400, 20);
-  EXPECT_TRUE(near(shot.at(sx, sy), kStrip));
-  auto [lx, ly] = gui(790, 35);
-  EXPECT_TRUE(near(shot.at(lx, ly), kStrip));
-  auto [bx, by] = gui(400, 50);
-  EXPECT_FALSE(near(shot.at(bx, by), kStrip));
-  if (ws.offset_y > 10) {
-    EXPECT_TRUE(near(shot.at(sx, ws.offset_y / 2), kSea)) << "the margin shows the sea";
-  }
+  // The strip along the window's top edge, from side to side, and no lower.
+  EXPECT_TRUE(near(shot.at(2, 2), kStrip));
+  EXPECT_TRUE(near(shot.at(ws.w - 2, 35 * ws.scale), kStrip));
+  EXPECT_TRUE(near(shot.at(cx, 20 * ws.scale), kStrip));
+  EXPECT_FALSE(near(shot.at(cx, 50 * ws.scale), kStrip));
 
-  // The text, twice the size of the bold font, from (20, 380) on the GUI layer.
-  auto [tx1, ty1] = gui(20, 380);
-  auto [tx2, ty2] = gui(200, 415);
+  // The text, twice the size of the bold font, 70 units above the bottom-left corner.
+  auto [tx1, ty1] = gui(20, gui_h - 70);
+  auto [tx2, ty2] = gui(200, gui_h - 35);
   EXPECT_GT(shot.white_in(tx1, ty1, tx2, ty2), 200);
-  auto [ex1, ey1] = gui(20, 330);
-  auto [ex2, ey2] = gui(200, 375);
+  auto [ex1, ey1] = gui(20, gui_h - 120);
+  auto [ex2, ey2] = gui(200, gui_h - 75);
   EXPECT_EQ(shot.white_in(ex1, ey1, ex2, ey2), 0) << "nothing above the text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SceneShot,
                          // The largest size the command line takes, drawn in cells.
-                         ::testing::Values(WindowShape{1280, 720, 1.6, 0, 1.6},
-                                           WindowShape{1000, 1000, 1.25, 218.75, 1.25},
-                                           WindowShape{16384, 16384, 20.48, 3584, 20.48}),
+                         ::testing::Values(WindowShape{1280, 720, 1.6, 1.6},
+                                           WindowShape{1000, 1000, 1.25, 1.25},
+                                           WindowShape{844, 390, 390.0 / 450, 390.0 / 450},
+                                           WindowShape{16384, 16384, 20.48, 20.48}),
                          [](const auto& p) {
                            return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
                          });

@@ -196,24 +196,60 @@ TEST(Input, TouchRegionsActAsTheirKeys) {
   EXPECT_FALSE(in.down(Key::Q));
 }
 
-TEST(Input, GuiLayerFitsTheWindowWithMargins) {
+// The GUI layer fills the window: 450 high on a wide window, 800 wide on a tall one,
+// and what is anchored to an edge moves with it.
+TEST(Input, GuiLayerFillsTheWindowAndAnchorsFollowItsEdges) {
   struct Case {
     int w, h;
-    double scale, ox, oy;
+    double scale, gui_w, gui_h;
   };
-  const Case cases[] = {{1280, 720, 1.6, 0, 0}, {1000, 1000, 1.25, 0, 218.75}, {1600, 450, 1.0, 400, 0}};
+  const Case cases[] = {{1280, 720, 1.6, 800, 450},
+                        {844, 390, 390.0 / 450, 844 / (390.0 / 450), 450},
+                        {1024, 768, 1.28, 800, 600},
+                        {720, 1280, 0.9, 800, 1280 / 0.9}};
   for (const Case& c : cases) {
     ScreenLayout l{c.w, c.h};
-    EXPECT_DOUBLE_EQ(l.scale(), c.scale);
-    EXPECT_DOUBLE_EQ(l.offset_x(), c.ox);
-    EXPECT_DOUBLE_EQ(l.offset_y(), c.oy);
+    EXPECT_DOUBLE_EQ(l.scale(), c.scale) << c.w << "x" << c.h;
+    EXPECT_NEAR(l.gui_width(), c.gui_w, 1e-9);
+    EXPECT_NEAR(l.gui_height(), c.gui_h, 1e-9);
+    // The window's corners are the layer's corners.
+    const Point far = l.window_to_gui(c.w, c.h);
+    EXPECT_NEAR(far.x, c.gui_w, 1e-9);
+    EXPECT_NEAR(far.y, c.gui_h, 1e-9);
     const Point g = l.window_to_gui(l.gui_to_window(123, 45).x, l.gui_to_window(123, 45).y);
     EXPECT_NEAR(g.x, 123, 1e-9);
     EXPECT_NEAR(g.y, 45, 1e-9);
+    // A button 48 units in from the bottom-right corner stays 48 units in; the centre
+    // stays the centre; the top-left stays put.
+    const Point br = l.place(Point{752, 402}, Anchor::BottomRight);
+    EXPECT_NEAR(br.x, c.gui_w - 48, 1e-9);
+    EXPECT_NEAR(br.y, c.gui_h - 48, 1e-9);
+    const Point mid = l.place(Point{400, 225}, Anchor::Centre);
+    EXPECT_NEAR(mid.x, c.gui_w / 2, 1e-9);
+    EXPECT_NEAR(mid.y, c.gui_h / 2, 1e-9);
+    const Point tl = l.place(Point{10, 20}, Anchor::TopLeft);
+    EXPECT_EQ(tl.x, 10);
+    EXPECT_EQ(tl.y, 20);
   }
-  // A tap in the top margin of a square window lies above the GUI layer.
-  ScreenLayout sq{1000, 1000};
-  EXPECT_LT(sq.window_to_gui(500, 100).y, 0);
+}
+
+// A touch region anchored to the bottom-right corner answers where that corner is,
+// also after the window changes shape.
+TEST(Input, TouchRegionsFollowTheirAnchorAsTheLayerChanges) {
+  Input in;
+  in.add_virtual_key(Rect::xywh(688, 354, 64, 64), Key::Space, Anchor::BottomRight);
+  in.add_virtual_key(Rect::xywh(32, 354, 64, 64), Key::L, Anchor::BottomLeft);
+  in.set_gui_size(1000, 450);
+  in.pointer_down(1, {888 + 32, 354 + 32}, {});
+  in.begin_frame();
+  EXPECT_TRUE(in.down(Key::Space));
+  in.pointer_up(1);
+  in.set_gui_size(800, 700);
+  in.pointer_down(2, {688 + 32, 354 + 32}, {});  // where it was at 16:9
+  in.pointer_down(3, {32 + 32, 604 + 32}, {});
+  in.begin_frame();
+  EXPECT_FALSE(in.down(Key::Space));
+  EXPECT_TRUE(in.down(Key::L));
 }
 
 }  // namespace
