@@ -97,7 +97,6 @@ void BM_PlanesBunchedByCarrier(benchmark::State& state) {
   }
   state.counters["aa_guns"] =
       static_cast<double>(w->count(oAA_gun) + w->count(oAA_dualgun) + w->count(oAA_triplegun));
-  state.counters["bursts"] = static_cast<double>(w->count(oFlak));
 }
 BENCHMARK(BM_PlanesBunchedByCarrier)->Arg(47)->Arg(48)->Arg(96)->Arg(200)->Unit(benchmark::kMicrosecond);
 
