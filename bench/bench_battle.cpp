@@ -1,9 +1,12 @@
 // A whole battle frame of the real game on the largest map ("Large", "Lots" of
-// islands, "Huge" islands), with the carrier under way and a growing number of
-// standing flak bursts that sixty aircraft fly through.
+// islands, "Huge" islands): with the carrier under way and a growing number of
+// standing flak bursts that sixty aircraft fly through, and with a growing bunch of
+// aircraft round the carrier that every island gun looks for.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "largest_map.h"
 
@@ -23,13 +26,19 @@ void BM_BuildLargestMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLargestMap)->Unit(benchmark::kMillisecond);
 
-// Simulation only: the frame with drawing switched off.
+// Simulation only: the frame with drawing switched off, with the argument's number of
+// standing flak bursts in every frame measured. The island guns fire at the aircraft and
+// the aircraft clear the bursts they fly through; between frames (not timed) the bursts
+// the guns added are taken away and those the aircraft cleared are put back, so the
+// number does not grow with the benchmark's iterations.
 void BM_LargestBattleFrame(benchmark::State& state) {
   auto w = largest_battle();
   Random r(3);
   const int bursts = static_cast<int>(state.range(0));
-  for (int i = 0; i < bursts; ++i)
-    w->spawn(oFlak, r.real(0, w->room_width()), r.real(0, w->room_height()), 0);
+  auto add_bursts = [&](int n) {
+    for (int i = 0; i < n; ++i) w->spawn(oFlak, r.real(0, w->room_width()), r.real(0, w->room_height()), 0);
+  };
+  add_bursts(bursts);
   // Sixty aircraft of the player's side aloft, flying circles through the bursts.
   std::vector<Instance*> planes;
   for (int i = 0; i < 60; ++i) {
@@ -39,15 +48,57 @@ void BM_LargestBattleFrame(benchmark::State& state) {
     planes.push_back(p);
   }
   w->set_drawing(false);
-  for (int i = 0; i < 10; ++i) w->step();
+  std::vector<Instance*> standing;
+  auto hold_bursts = [&] {
+    standing = w->all_of(oFlak);  // oldest first: the newest are the guns' latest
+    for (size_t i = static_cast<size_t>(bursts); i < standing.size(); ++i) w->remove(*standing[i]);
+    add_bursts(bursts - static_cast<int>(standing.size()));
+  };
+  for (int i = 0; i < 10; ++i) {
+    w->step();
+    hold_bursts();
+  }
+  double held = 0;
   for (auto _ : state) {
     for (Instance* p : planes) p->direction += 1;
     w->step();
+    state.PauseTiming();
+    held += static_cast<double>(w->count(oFlak));
+    hold_bursts();
+    state.ResumeTiming();
   }
-  state.counters["bursts"] = static_cast<double>(w->count(oFlak));
+  // Standing after each frame, before the count was set right again.
+  state.counters["bursts"] =
+      held / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["instances"] = static_cast<double>(w->all_instances().size());
 }
 BENCHMARK(BM_LargestBattleFrame)->Arg(0)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The argument's number of aircraft of one kind bunched round the carrier, flying
+// circles there (a sortie forming up, a returning strike), far from most of the island
+// guns: each gun's search for the nearest aircraft reaches across the map. At 48 of a
+// kind the search goes by rings of the kind's grid instead of a scan.
+void BM_PlanesBunchedByCarrier(benchmark::State& state) {
+  auto w = largest_battle();
+  Instance* cv = w->first(oCarrier);
+  cv->speed = 0;  // hove to, so that the bunch stays by it however long the benchmark runs
+  Random r(5);
+  for (int i = 0; i < state.range(0); ++i) {
+    const Point at = offset(cv->x, cv->y, r.real(0, 150), r.real(0, 360));
+    Instance* p = w->spawn(oF4F, at.x, at.y, -5);
+    p->speed = 3;
+    p->direction = r.real(0, 360);
+  }
+  w->set_drawing(false);
+  for (int i = 0; i < 10; ++i) w->step();
+  for (auto _ : state) {
+    w->for_each(oF4F, [](Instance& p) { p.direction += 1; });
+    w->step();
+  }
+  state.counters["aa_guns"] =
+      static_cast<double>(w->count(oAA_gun) + w->count(oAA_dualgun) + w->count(oAA_triplegun));
+}
+BENCHMARK(BM_PlanesBunchedByCarrier)->Arg(47)->Arg(48)->Arg(96)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

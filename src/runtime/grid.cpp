@@ -15,6 +15,8 @@ KindGrid::KindGrid(KindRef kind, double room_w, double room_h) : kind_(kind) {
   nx_ = std::clamp(static_cast<int>(std::ceil((std::max(room_w, 1.0) + 2 * kMargin) / kCell)), 1, 1024);
   ny_ = std::clamp(static_cast<int>(std::ceil((std::max(room_h, 1.0) + 2 * kMargin) / kCell)), 1, 1024);
   cells_.resize(static_cast<size_t>(nx_) * static_cast<size_t>(ny_));
+  row_entries_.resize(static_cast<size_t>(ny_));
+  column_entries_.resize(static_cast<size_t>(nx_));
 }
 
 int KindGrid::cx(double x) const {
@@ -34,12 +36,18 @@ void KindGrid::insert(World& w, Instance* p) {
   const Rect r = w.bbox(*p);
   const int x1 = cx(r.x1), x2 = cx(r.x2), y1 = cy(r.y1), y2 = cy(r.y2);
   for (int iy = y1; iy <= y2; ++iy)
-    for (int ix = x1; ix <= x2; ++ix) cell(ix, iy).push_back(p);
+    for (int ix = x1; ix <= x2; ++ix) {
+      cell(ix, iy).push_back(p);
+      ++row_entries_[static_cast<size_t>(iy)];
+      ++column_entries_[static_cast<size_t>(ix)];
+    }
   ++entries_;
 }
 
 void KindGrid::rebuild(World& w, const std::vector<Instance*>& list) {
   for (auto& c : cells_) c.clear();
+  std::fill(row_entries_.begin(), row_entries_.end(), 0);
+  std::fill(column_entries_.begin(), column_entries_.end(), 0);
   entries_ = 0;
   stale_ = 0;
   pending_.clear();

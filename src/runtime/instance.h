@@ -92,6 +92,10 @@ struct Instance {
   std::uint32_t ran_serial_ = 0;  // last phase pass that ran this instance
   std::uint32_t query_mark_ = 0;  // de-duplicates grid hits
   std::uint32_t seq_ = 0;         // creation order
+  // Where it stands in its kind's list and in the world's creation order, so that
+  // removing or converting it clears its own entry without a search.
+  std::uint32_t list_slot_ = 0;
+  std::uint32_t order_slot_ = 0;
 };
 
 }  // namespace mv

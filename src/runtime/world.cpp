@@ -83,18 +83,20 @@ void World::enter_room(const RoomDef& room) {
 
 void World::clear_instances() {
   for (Instance* p : order_) {
+    if (!p) continue;
     if (!p->removed_ && p->id < by_id_.size()) by_id_[p->id] = nullptr;
     p->removed_ = true;
   }
   order_.clear();
+  order_holes_ = 0;
   timed_.clear();
   graveyard_.clear();
   for (auto& k : kind_state_) {
     k.list.clear();
+    k.holes = 0;
     k.alive = k.off = 0;
     k.off_stamp = 0;
     k.grid.reset();
-    k.stale = false;
   }
   pool_.clear();
   free_.clear();
@@ -104,7 +106,7 @@ void World::clear_instances() {
 void World::run_game_start() {
   std::vector<Instance*> snapshot = order_;
   for (Instance* p : snapshot) {
-    if (!active(*p)) continue;
+    if (!p || !active(*p)) continue;
     const Kind& kd = reg_.get(p->kind);
     if (kd.game_start) kd.game_start(*this, *p);
   }
@@ -126,12 +128,24 @@ Instance* World::alloc() {
 
 void World::attach(Instance& inst) {
   KindState& k = ks(inst.kind);
+  inst.list_slot_ = static_cast<std::uint32_t>(k.list.size());
   k.list.push_back(&inst);
   ++k.alive;
   ++k.made;
   if (reg_.get(inst.kind).still) ++still_epoch_;
   if (inst.off_) ++k.off;
   if (k.grid) k.grid->add(&inst);
+}
+
+void World::detach(Instance& inst) {
+  KindState& k = ks(inst.kind);
+  if (inst.list_slot_ < k.list.size() && k.list[inst.list_slot_] == &inst) {
+    k.list[inst.list_slot_] = nullptr;
+    ++k.holes;
+  }
+  --k.alive;
+  if (inst.off_) --k.off;
+  if (k.grid) k.grid->forget();
 }
 
 Instance* World::spawn(KindRef kind, double x, double y, double depth) {
@@ -150,6 +164,7 @@ Instance* World::spawn(KindRef kind, double x, double y, double depth) {
   p->on_stamp_ = ++stamp_;
   p->seq_ = ++seq_;
   attach(*p);
+  p->order_slot_ = static_cast<std::uint32_t>(order_.size());
   order_.push_back(p);
   if (kd.create) kd.create(*this, *p);
   return p;
@@ -157,12 +172,12 @@ Instance* World::spawn(KindRef kind, double x, double y, double depth) {
 
 void World::remove(Instance& inst) {
   if (inst.removed_) return;
+  detach(inst);
   inst.removed_ = true;
-  KindState& k = ks(inst.kind);
-  --k.alive;
-  if (inst.off_) --k.off;
-  k.stale = true;
-  if (k.grid) k.grid->forget();
+  if (inst.order_slot_ < order_.size() && order_[inst.order_slot_] == &inst) {
+    order_[inst.order_slot_] = nullptr;
+    ++order_holes_;
+  }
   if (inst.id < by_id_.size()) by_id_[inst.id] = nullptr;
   graveyard_.push_back(&inst);
 }
@@ -170,13 +185,7 @@ void World::remove(Instance& inst) {
 void World::convert(Instance& inst, KindRef kind) {
   if (inst.removed_ || !kind || reg_.get(kind).is_group) return;
   const bool was_active = active(inst);
-  KindState& old = ks(inst.kind);
-  auto it = std::find(old.list.begin(), old.list.end(), &inst);
-  if (it != old.list.end()) *it = nullptr;
-  --old.alive;
-  if (inst.off_) --old.off;
-  old.stale = true;
-  if (old.grid) old.grid->forget();
+  detach(inst);
   inst.kind = kind;
   attach(inst);
   if (was_active && !active(inst)) inst.on_stamp_ = ++stamp_;
@@ -245,7 +254,7 @@ std::vector<Instance*> World::all_instances() const {
   std::vector<Instance*> out;
   out.reserve(order_.size());
   for (Instance* p : order_)
-    if (!p->removed_) out.push_back(p);
+    if (p) out.push_back(p);
   return out;
 }
 
@@ -454,15 +463,29 @@ void World::phase_contacts() {
   }
 }
 
+namespace {
+// Closes up a list's null entries once they are half of it, keeping the order of the
+// rest, and tells each instance its new place. Closing up costs the list's length, so
+// waiting until half of it is holes makes each removal cost a constant, however many
+// instances stand in the list.
+template <class SlotOf>
+void close_up(std::vector<Instance*>& list, size_t& holes, SlotOf slot_of) {
+  if (holes == 0 || holes * 2 < list.size()) return;
+  size_t n = 0;
+  for (Instance* p : list)
+    if (p) {
+      slot_of(*p) = static_cast<std::uint32_t>(n);
+      list[n++] = p;
+    }
+  list.resize(n);
+  holes = 0;
+}
+}  // namespace
+
 void World::end_frame() {
-  for (auto& s : kind_state_) {
-    if (!s.stale) continue;
-    std::erase_if(s.list, [&](Instance* p) { return !p || p->removed_; });
-    s.stale = false;
-  }
-  if (!graveyard_.empty()) {
-    std::erase_if(order_, [](Instance* p) { return p->removed_; });
-  }
+  for (auto& s : kind_state_)
+    close_up(s.list, s.holes, [](Instance& p) -> std::uint32_t& { return p.list_slot_; });
+  close_up(order_, order_holes_, [](Instance& p) -> std::uint32_t& { return p.order_slot_; });
   std::erase_if(timed_, [](Instance* p) {
     if (p->removed_) return true;
     for (auto t : p->timers)

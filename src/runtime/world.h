@@ -236,12 +236,12 @@ class World {
 
  private:
   struct KindState {
-    std::vector<Instance*> list;  // creation order; may hold stale entries until compacted
+    std::vector<Instance*> list;  // creation order; null where one was removed or converted away
+    size_t holes = 0;             // null entries in `list`, closed up once they are half of it
     int alive = 0;                // switched on or off, not removed
     int off = 0;                  // switched off on their own
     std::uint32_t off_stamp = 0;  // switch_off(kind) stamp
     std::unique_ptr<KindGrid> grid;
-    bool stale = false;      // list holds removed or converted entries
     std::uint64_t made = 0;  // instances that became this kind (spawned or converted) over the run
   };
   friend class KindGrid;
@@ -276,6 +276,7 @@ class World {
   void draw_view(const View& v, bool ground_only);
   void end_frame();
   void attach(Instance& inst);  // joins its kind's list and grid
+  void detach(Instance& inst);  // leaves its kind's list (its entry cleared, closed up later)
   Instance* alloc();
 
   const Registry& reg_;
@@ -291,7 +292,8 @@ class World {
   std::deque<Instance> pool_;
   std::vector<Instance*> free_;
   std::vector<Instance*> by_id_;  // index = id
-  std::vector<Instance*> order_;  // creation order, compacted at frame end
+  std::vector<Instance*> order_;  // creation order; null where one was removed
+  size_t order_holes_ = 0;        // null entries in `order_`, closed up once they are half of it
   std::vector<KindState> kind_state_;
   std::vector<Instance*> timed_;
   std::vector<Instance*> graveyard_;

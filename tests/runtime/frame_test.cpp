@@ -153,6 +153,85 @@ TEST(Frame, RemovedInsideAHandlerRunsNothingMoreAndIsFoundByNothing) {
   EXPECT_EQ(w.find(id), nullptr);
 }
 
+const KindRef kCuller{"tCuller"};
+const KindRef kFlock{"tFlock"};
+const KindRef kWreck{"tWreck"};
+
+// What the flock's list should hold, in order, and what ran this frame.
+struct Flock {
+  std::vector<InstanceId> expected, ran;
+  Random r{5};
+  void drop(InstanceId id) { expected.erase(std::find(expected.begin(), expected.end(), id)); }
+};
+Flock& flock() {
+  static Flock f;
+  return f;
+}
+
+void cull(World& w, Instance&) {
+  Flock& f = flock();
+  w.for_each(kFlock, [&](Instance& p) {
+    const auto roll = f.r.irandom(0, 19);
+    if (roll == 0) {
+      f.drop(p.id);
+      w.remove(p);
+    } else if (roll == 1) {
+      f.drop(p.id);
+      w.convert(p, kWreck);
+    }
+  });
+  w.for_each(kWreck, [&](Instance& p) {
+    if (f.r.irandom(0, 9) == 0) {
+      w.convert(p, kFlock);
+      f.expected.push_back(p.id);
+    } else if (f.r.irandom(0, 9) == 0) {
+      w.remove(p);
+    }
+  });
+  for (auto n = f.r.irandom(0, 40); n > 0; --n)
+    f.expected.push_back(w.spawn(kFlock, f.r.real(0, 2000), f.r.real(0, 2000))->id);
+  f.ran.clear();
+}
+
+TEST(Frame, RemovingAndConvertingDuringFramesKeepsTheOrderOfTheRest) {
+  // Every frame a culler, whose frame handler runs first, removes some of a flock,
+  // converts some into wrecks and wrecks back, and spawns newcomers into the storage
+  // just freed. A kind's instances must run and be found in the order they joined it,
+  // and the world's in the order they were made, however many have gone between.
+  mvtest::TestWorld t;
+  Flock& f = flock();
+  f = Flock{};
+  t.reg.kind(kCuller).on_frame(cull);
+  t.reg.kind(kFlock).sprite(mvtest::sBox).on_frame([](World&, Instance& self) {
+    flock().ran.push_back(self.id);
+  });
+  t.reg.kind(kWreck).sprite(mvtest::sBox);
+  World& w = t.start();
+  w.spawn(kCuller, 0, 0);
+  for (int i = 0; i < 300; ++i)
+    f.expected.push_back(w.spawn(kFlock, f.r.real(0, 2000), f.r.real(0, 2000))->id);
+  for (int frame = 0; frame < 200; ++frame) {
+    w.step();
+    ASSERT_EQ(f.ran, f.expected) << "frame " << frame;
+    std::vector<InstanceId> listed;
+    w.for_each(kFlock, [&](Instance& p) { listed.push_back(p.id); });
+    ASSERT_EQ(listed, f.expected) << "frame " << frame;
+    // Ids are handed out in the order of making, so the world's order is theirs.
+    std::vector<InstanceId> all, made;
+    for (const Instance* p : w.all_instances()) all.push_back(p->id);
+    made = all;
+    std::sort(made.begin(), made.end());
+    ASSERT_EQ(all, made) << "frame " << frame;
+    ASSERT_EQ(all.size(), 1 + f.expected.size() + static_cast<size_t>(w.count(kWreck)));
+    // Queries answer in the order of making too.
+    std::vector<InstanceId> found;
+    for (const Instance* p : w.in_rect(kFlock, Rect{-100, -100, 2100, 2100})) found.push_back(p->id);
+    made = f.expected;
+    std::sort(made.begin(), made.end());
+    ASSERT_EQ(found, made) << "frame " << frame;
+  }
+}
+
 TEST(Frame, SpawnRunsCreateAtOnceAndIsFoundAtOnce) {
   mvtest::TestWorld t;
   t.reg.kind(kShot).sprite(mvtest::sBox).on_create([](World& w, Instance& self) {

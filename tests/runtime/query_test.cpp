@@ -75,6 +75,84 @@ TEST(Query, GridAnswersAsAScanDoes) {
   }
 }
 
+TEST(Query, NearestAndEdgeDistanceOnAGriddedKindAtEveryRingDistance) {
+  // A bunch of planes, enough of one kind for its grid, circling in one corner of a
+  // wide room; probes of every size from small to several cells across, at distances
+  // from inside the bunch to the far side of the room and beyond its edges.
+  mvtest::TestWorld t;
+  t.reg.room({"rWide", 6000, 4000, {0, 0, 0}, nullptr, {}});
+  t.reg.kind(kPlane).sprite(mvtest::sBox);
+  t.reg.kind(kShip).sprite(mvtest::sBox);
+  World& w = t.start();
+  w.go_to_room("rWide");
+  w.apply_pending();
+  Random r(11);
+  std::vector<Instance*> planes;
+  for (int i = 0; i < 60; ++i) {
+    Instance* p = w.spawn(kPlane, 300 + r.real(-120, 120), 300 + r.real(-120, 120));
+    p->speed = 2;
+    p->direction = r.real(0, 360);
+    planes.push_back(p);
+  }
+  ASSERT_GE(w.count(kPlane), kGridThreshold);
+  Instance* probe = w.spawn(kShip, 0, 0);
+  auto check = [&](const char* what) {
+    Instance* best = nullptr;
+    double best_d = 0, best_edge = World::kFar;
+    for (Instance* p : planes) {
+      if (!w.active(*p)) continue;
+      const double d = point_distance(probe->x, probe->y, p->x, p->y);
+      if (!best || d < best_d || (d == best_d && p->id < best->id)) best = p, best_d = d;
+      best_edge = std::min(best_edge, rect_distance(w.bbox(*probe), w.bbox(*p)));
+    }
+    ASSERT_EQ(w.nearest(kPlane, probe->x, probe->y), best)
+        << what << " at " << probe->x << "," << probe->y << " scale " << probe->xscale;
+    ASSERT_EQ(w.edge_distance(*probe, kPlane), best_edge)
+        << what << " at " << probe->x << "," << probe->y << " scale " << probe->xscale;
+  };
+  // Across the bunch: a probe 800 units square over it holds planes only in the cells
+  // inside its box's own edge cells.
+  probe->x = probe->y = 300;
+  probe->xscale = probe->yscale = 25;
+  check("over the bunch");
+  const double scales[] = {1, 4, 12, 25};  // 32 to 800 units across
+  for (int frame = 0; frame < 4; ++frame) {
+    for (Instance* p : planes) p->direction += 5;  // circling: the grid re-buckets them
+    w.step();
+    for (int i = 0; i < 150; ++i) {
+      // Out to 8,000 units: every ring from the bunch's own cell to past the room.
+      const Point at = offset(300, 300, i * 8000.0 / 150, r.real(-30, 120));
+      probe->x = at.x;
+      probe->y = at.y;
+      probe->xscale = probe->yscale = scales[i % 4];
+      probe->angle = r.real(0, 360);
+      check("swept");
+    }
+  }
+  // One straggler at the far corner, the rest gone: the nearest is far away.
+  Instance* straggler = planes.back();
+  straggler->x = 5900;
+  straggler->y = 3900;
+  straggler->speed = 0;
+  for (Instance* p : planes)
+    if (p != straggler) w.remove(*p);
+  w.step();
+  for (const Point at : {Point{0, 0}, Point{-900, -700}, Point{5800, 200}, Point{3000, 2000}}) {
+    probe->x = at.x;
+    probe->y = at.y;
+    probe->xscale = probe->yscale = 1;
+    check("far away");
+  }
+  // None at all, switched off or removed: the searches end and find nothing.
+  w.switch_off(*straggler);
+  EXPECT_EQ(w.nearest(kPlane, 100, 100), nullptr);
+  EXPECT_EQ(w.edge_distance(*probe, kPlane), World::kFar);
+  w.remove(*straggler);
+  w.step();
+  EXPECT_EQ(w.nearest(kPlane, 7000, -500), nullptr);
+  EXPECT_EQ(w.edge_distance(*probe, kPlane), World::kFar);
+}
+
 TEST(Query, ContactsRunEveryFrameOfOverlapByKindAndByGroup) {
   mvtest::TestWorld t;
   t.reg.group(gTargets).on_contact(kPalm, [](World& w, Instance&, Instance& palm) { w.remove(palm); });
