@@ -10,6 +10,7 @@
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "front_end/settings.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -193,12 +194,20 @@ void burn_fuel(World& w, Instance& self) {
 
 // A flak burst's hit lands 1 in N, N by difficulty.
 int flak_odds_one_in(const World& w) {
-  const std::string d = w.global_text("difficulty");
-  if (d == "Very Easy") return kFlakOddsVeryEasy;
-  if (d == "Easy") return kFlakOddsEasy;
-  if (d == "Hard") return kFlakOddsHard;
-  if (d == "Very Hard") return kFlakOddsVeryHard;
-  if (d == "EXTREME!") return kFlakOddsExtreme;
+  switch (difficulty(w)) {
+    case Difficulty::VeryEasy:
+      return kFlakOddsVeryEasy;
+    case Difficulty::Easy:
+      return kFlakOddsEasy;
+    case Difficulty::Medium:
+      return kFlakOddsMedium;
+    case Difficulty::Hard:
+      return kFlakOddsHard;
+    case Difficulty::VeryHard:
+      return kFlakOddsVeryHard;
+    case Difficulty::Extreme:
+      return kFlakOddsExtreme;
+  }
   return kFlakOddsMedium;
 }
 
