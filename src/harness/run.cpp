@@ -14,6 +14,7 @@
 #include "harness/report.h"
 #include "harness/script.h"
 #include "runtime/files.h"
+#include "runtime/ini.h"
 #include "runtime/names.h"
 #include "runtime/platform.h"
 #include "runtime/world.h"
@@ -92,6 +93,14 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   };
   if (w.host().settings_file.empty())
     w.host().warn("no home folder to keep the settings in; they last until the game ends");
+  // The monkey plays on the settings it was given and never writes them back: what it
+  // presses lasts until the run ends.
+  if (o.monkey && !w.host().settings_file.empty()) {
+    std::string text, error;
+    if (read_regular_file(w.host().settings_file, Ini::kMostBytes, text, error) == ReadResult::Ok)
+      w.host().settings_kept = text;
+    w.host().settings_file.clear();
+  }
 
   w.start(kFirstRoom);
   if (!o.room.empty()) {

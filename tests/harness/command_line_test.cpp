@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -77,6 +78,22 @@ TEST(CommandLine, BadArgumentsNameThemselvesAndExit2) {
   }
   EXPECT_EQ(run("--help").code, 0);
   EXPECT_NE(run("--version").out.find("marovant"), std::string::npos);
+}
+
+// The monkey presses every button of the options screen, yet the settings file it was
+// given is never written; it plays on the settings in the file all the same, and stays
+// in the room it was started in.
+TEST(CommandLine, TheMonkeyNeverSavesTheSettingsItWasGivenAndKeepsToItsRoom) {
+  const std::string text = "[save1]\ndifficulty=\"Hard\"\nsound=\"OFF\"\n";
+  const std::string settings = write_file("monkey_settings.ini", text);
+  const Result r =
+      run("--headless --seed 3 --room rOptions --monkey --frames 6000 --settings " + settings + " --report");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::ifstream in(settings, std::ios::binary);
+  const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, text);
+  EXPECT_NE(r.stdout_only.find("\"room\": \"rOptions\""), std::string::npos);
+  EXPECT_NE(r.stdout_only.find("\"created\": {"), std::string::npos);
 }
 
 TEST(CommandLine, BadInputScriptsStopTheRunBeforeItStarts) {
