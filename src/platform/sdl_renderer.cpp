@@ -228,7 +228,9 @@ bool SdlRenderer::culled(const SDL_FPoint* p, int n) const {
 
 // Cuts the polygon in cut_a_ at the rectangle's edges, keeping what is inside.
 void SdlRenderer::cut_to(float x1, float y1, float x2, float y2) {
-  const auto cut = [&](auto dist) {
+  // A point made where an edge crosses the line is put exactly on it: the two cells
+  // either side of a line then share the very same edge, with no sliver between them.
+  const auto cut = [&](auto dist, bool vertical, float at) {
     cut_b_.clear();
     const size_t m = cut_a_.size();
     for (size_t i = 0; i < m; ++i) {
@@ -239,8 +241,8 @@ void SdlRenderer::cut_to(float x1, float y1, float x2, float y2) {
       if ((da >= 0) != (db >= 0)) {
         const float t = da / (da - db);
         SDL_Vertex x = a;
-        x.position.x = a.position.x + t * (b.position.x - a.position.x);
-        x.position.y = a.position.y + t * (b.position.y - a.position.y);
+        x.position.x = vertical ? at : a.position.x + t * (b.position.x - a.position.x);
+        x.position.y = vertical ? a.position.y + t * (b.position.y - a.position.y) : at;
         x.tex_coord.x = a.tex_coord.x + t * (b.tex_coord.x - a.tex_coord.x);
         x.tex_coord.y = a.tex_coord.y + t * (b.tex_coord.y - a.tex_coord.y);
         cut_b_.push_back(x);
@@ -248,10 +250,10 @@ void SdlRenderer::cut_to(float x1, float y1, float x2, float y2) {
     }
     cut_a_.swap(cut_b_);
   };
-  cut([&](const SDL_Vertex& p) { return p.position.x - x1; });
-  cut([&](const SDL_Vertex& p) { return x2 - p.position.x; });
-  cut([&](const SDL_Vertex& p) { return p.position.y - y1; });
-  cut([&](const SDL_Vertex& p) { return y2 - p.position.y; });
+  cut([&](const SDL_Vertex& p) { return p.position.x - x1; }, true, x1);
+  cut([&](const SDL_Vertex& p) { return x2 - p.position.x; }, true, x2);
+  cut([&](const SDL_Vertex& p) { return p.position.y - y1; }, false, y1);
+  cut([&](const SDL_Vertex& p) { return y2 - p.position.y; }, false, y2);
 }
 
 void SdlRenderer::emit(const SDL_Vertex* v, int n) {
@@ -291,6 +293,10 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
     for (float cx = std::floor(x1 / side) * side; cx < x2; cx += side) {
       cut_a_ = whole_;
       cut_to(cx, cy, cx + side, cy + side);
+      // On whole pixels: the renderer measures a triangle's extent in half pixels and
+      // loses its last column or row when the extent starts on a half, which would
+      // leave a seam between two cells.
+      for (SDL_Vertex& p : cut_a_) p.position = {std::round(p.position.x), std::round(p.position.y)};
       if (cut_a_.size() >= 3) emit(cut_a_.data(), static_cast<int>(cut_a_.size()));
     }
   }
