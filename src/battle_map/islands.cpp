@@ -98,15 +98,16 @@ void terrain_create(World& w, Instance& self) {
   if (!w.random().one_in(3)) {
     const auto decorations = w.random().irandom(0, kMaxDecorations);
     for (std::int64_t i = 0; i < decorations; ++i) {
-      const Point at =
-          offset(self.x, self.y, w.random().real(kDecorationsFrom, kGrowthTo), w.random().real(0, 360));
+      // The angle is drawn before the distance, in this order on every compiler.
+      const double a = w.random().real(0, 360);
+      const Point at = offset(self.x, self.y, w.random().real(kDecorationsFrom, kGrowthTo), a);
       const KindRef kind = w.random().pick({oGrass, oGrass, oRocks, oSeaoats_place});
       w.spawn(kind, at.x, at.y, -1);
     }
     const auto palms = w.random().irandom(0, kMaxPalms);
     for (std::int64_t i = 0; i < palms; ++i) {
-      const Point at =
-          offset(self.x, self.y, w.random().real(kPalmsFrom, kGrowthTo), w.random().real(0, 360));
+      const double a = w.random().real(0, 360);
+      const Point at = offset(self.x, self.y, w.random().real(kPalmsFrom, kGrowthTo), a);
       w.spawn(oPalm, at.x, at.y, -3);
     }
   } else {
@@ -120,7 +121,8 @@ void terrain_create(World& w, Instance& self) {
   if (w.random().one_in(30)) {
     const auto rocks = w.random().irandom(0, kMaxReefRocks);
     for (std::int64_t i = 0; i < rocks; ++i) {
-      const Point at = offset(self.x, self.y, w.random().real(kReefFrom, kReefTo), w.random().real(0, 360));
+      const double a = w.random().real(0, 360);
+      const Point at = offset(self.x, self.y, w.random().real(kReefFrom, kReefTo), a);
       w.spawn(oRocks, at.x, at.y, 1);
     }
   }
@@ -214,8 +216,8 @@ void register_islands(Registry& reg) {
   reg.kind(oSeaoats_place).sprite(sSeaoats).still().on_create([](World& w, Instance& self) {
     const auto n = w.random().irandom(0, kMaxSeaOats);
     for (std::int64_t i = 0; i < n; ++i) {
-      const Point at = offset(self.x, self.y, static_cast<double>(w.random().irandom(0, kSeaOatsSpread)),
-                              w.random().real(0, 360));
+      const double a = w.random().real(0, 360);
+      const Point at = offset(self.x, self.y, static_cast<double>(w.random().irandom(0, kSeaOatsSpread)), a);
       w.spawn(oSeaoats, at.x, at.y, 0);
     }
   });

@@ -60,9 +60,13 @@ void map_create(World& w, Instance& self) {
   const double rw = w.room_width(), rh = w.room_height();
   if (battle_room(w)) {
     const int n = island_count(w);
-    for (int i = 0; i < n; ++i)
-      w.spawn(oIsland, w.random().real(kIslandMargin, rw - kIslandMargin),
-              w.random().real(kIslandMargin, rh - kIslandMargin), 0);
+    // Each spot's two draws are written out in order (y, then x): in the arguments of
+    // one call the compiler would choose the order, and another compiler another map.
+    for (int i = 0; i < n; ++i) {
+      const double y = w.random().real(kIslandMargin, rh - kIslandMargin);
+      const double x = w.random().real(kIslandMargin, rw - kIslandMargin);
+      w.spawn(oIsland, x, y, 0);
+    }
   }
   const Amount fp = flagpoints(w);
   const int flags = fp == Amount::Few ? kFewFlags : fp == Amount::Lots ? kLotsFlags : kSomeFlags;
@@ -73,10 +77,16 @@ void map_create(World& w, Instance& self) {
       w.spawn(oAiMarineSpawn, p->x, p->y, 0);
     }
   }
-  for (int i = 0; i < kCargoShips; ++i)
-    w.spawn(oCargoShip, w.random().real(kCargoShipMargin, rw - kCargoShipMargin),
-            w.random().real(kCargoShipMargin, rh - kCargoShipMargin), 0);
-  for (int i = 0; i < kClouds; ++i) w.spawn(oCloud, w.random().real(0, rw), w.random().real(0, rh), -6);
+  for (int i = 0; i < kCargoShips; ++i) {
+    const double y = w.random().real(kCargoShipMargin, rh - kCargoShipMargin);
+    const double x = w.random().real(kCargoShipMargin, rw - kCargoShipMargin);
+    w.spawn(oCargoShip, x, y, 0);
+  }
+  for (int i = 0; i < kClouds; ++i) {
+    const double y = w.random().real(0, rh);
+    const double x = w.random().real(0, rw);
+    w.spawn(oCloud, x, y, -6);
+  }
   w.set_timer(self, kWarshipsTimer, period(warships(w)));
   w.set_timer(self, kUsShipsTimer, period(usships(w)));
   w.set_timer(self, kRaidTimer, raid_period(w));

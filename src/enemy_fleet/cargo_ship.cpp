@@ -42,9 +42,12 @@ void wreck_create(World& w, Instance& self) {
 
 void wreck_lifeboats(World& w, Instance& self) {
   const auto n = w.random().irandom(0, kMaxLifeboats);
-  for (std::int64_t i = 0; i < n; ++i)
-    w.spawn(oLifeboatShip, self.x + w.random().real(-kLifeboatSpreadX, kLifeboatSpreadX),
-            self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY), self.depth);
+  // y before x, written out: in one call's arguments the compiler would choose.
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double y = self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY);
+    const double x = self.x + w.random().real(-kLifeboatSpreadX, kLifeboatSpreadX);
+    w.spawn(oLifeboatShip, x, y, self.depth);
+  }
 }
 
 void wreck_frame(World& w, Instance& self) {
