@@ -135,8 +135,10 @@ TEST(Audit, FindsTheLandingForceOutOfOrder) {
     std::string found;  // after the instance ids
   };
   const Case cases[] = {
-      {"plane and craft", oPlane, oLCP, 100, 0, "2 of the player's units (plane, landing craft, marines) at once"},
-      {"craft and marines", oLCP, oMarines, 100, 0, "2 of the player's units (plane, landing craft, marines) at once"},
+      {"plane and craft", oPlane, oLCP, 100, 0,
+       "2 of the player's units (plane, landing craft, marines) at once"},
+      {"craft and marines", oLCP, oMarines, 100, 0,
+       "2 of the player's units (plane, landing craft, marines) at once"},
       {"rounds over a landing's", oMarines, oMarineGarrison, 101, 0, "rounds"},
       {"a garrison on the move", oMarines, oMarineGarrison, 100, 1, "is on the move"},
       {"all in order", oMarines, oMarineGarrison, 100, 0, ""},
