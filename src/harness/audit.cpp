@@ -4,10 +4,14 @@
 #include <cmath>
 #include <map>
 
+#include "common/fields.h"
 #include "common/names.h"
 #include "runtime/world.h"
 
 namespace mv {
+namespace {
+constexpr double kMarinesRounds = 100;  // a landing's rifle rounds
+}  // namespace
 
 std::string audit_world(World& w) {
   // A battle's decorations run to some 50,000; nothing else comes near that. Standing
@@ -28,6 +32,15 @@ std::string audit_world(World& w) {
     if (p->kind != oFlak && p->kind != oCarrierFlak && ++per_kind[p->kind.id] > kMaxPerKind)
       return "more than " + std::to_string(kMaxPerKind) + " of " + p->kind.name();
   }
+  // The landing force: one of the player's units at a time; the rifles' rounds within
+  // a landing's hundred; a garrison holds its ground.
+  if (const int units = w.count(oPlane) + w.count(oLCP) + w.count(oMarines); units > 1)
+    return std::to_string(units) + " of the player's units (plane, landing craft, marines) at once";
+  for (Instance* m : w.all_of(oMarines))
+    if (m->get(mg) < 0 || m->get(mg) > kMarinesRounds)
+      return "oMarines " + std::to_string(m->id) + " has " + std::to_string(m->get(mg)) + " rounds";
+  for (Instance* g : w.all_of(oMarineGarrison))
+    if (g->speed != 0) return "oMarineGarrison " + std::to_string(g->id) + " is on the move";
   for (int n = 0; n < kViewCount; ++n) {
     const View& v = w.view(n);
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "view " + std::to_string(n) + " is lost";

@@ -34,7 +34,121 @@ Instance* nearest_seen(World& w, KindRef k, double x, double y) {
   return best;
 }
 
+// What a landing is for: the nearest island with an enemy flag or, while there is
+// none, with a primary target (a cargo ship is no island's).
+Instance* landing_goal(World& w, double x, double y) {
+  if (Instance* flag = w.nearest(oCaptureFlag, x, y)) return flag;
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  w.for_each(oPrimaryTargets, [&](Instance& p) {
+    if (p.kind == oCargoShip) return;
+    const double d = point_distance(x, y, p.x, p.y);
+    if (d < best_d) best_d = d, best = &p;
+  });
+  return best;
+}
+
+// Enemy infantry in sight and in rifle range of the marines.
+Instance* infantry_near(World& w, const Instance& m, double range) {
+  for (KindRef k : {oAiLcpMarines, oAiMarines})
+    if (Instance* e = nearest_seen(w, k, m.x, m.y))
+      if (point_distance(m.x, m.y, e->x, e->y) < range) return e;
+  return nullptr;
+}
+
+// Marines ashore this long go home or stand guard.
+constexpr std::uint64_t kAshoreFrames = 1500;
+// A craft out this long without landing gives up and comes home.
+constexpr std::uint64_t kCraftOutFrames = 3600;
+constexpr std::uint64_t kLandingInterval = 2400;
+constexpr double kRifleReach = 300;
+
 }  // namespace
+
+void Autopilot::steer_unit(World& w, const Instance& unit, double goal_x, double goal_y) {
+  double goal_dir = point_direction(unit.x, unit.y, goal_x, goal_y);
+  const double margin = 200, rw = w.room_width(), rh = w.room_height();
+  if (unit.x < margin || unit.x > rw - margin || unit.y < margin || unit.y > rh - margin)
+    goal_dir = point_direction(unit.x, unit.y, rw / 2, rh / 2);
+  const double turn = angle_difference(goal_dir, unit.angle);
+  hold(w, Key::A, turn > 3);
+  hold(w, Key::D, turn < -3);
+}
+
+bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
+  if (cv.get(lcp) <= 0 || frame - last_landing_ < kLandingInterval) return false;
+  Instance* goal = landing_goal(w, cv.x, cv.y);
+  if (!goal) return false;
+  release_all(w);
+  tap_key(w, Key::L);
+  last_landing_ = landing_since_ = frame;
+  landing_target_ = goal->id;
+  landed_ = false;
+  ashore_since_ = 0;
+  ++landings_;
+  return true;
+}
+
+bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
+  Instance* craft = w.first(oLCP);
+  Instance* m = w.first(oMarines);
+  if (!craft && !m) return false;
+  // The unit's keys are locked while the deck gun is manned.
+  if (const Instance* gun = w.find(cv.ref(deckgun)); gun && gun->flag(active)) {
+    if (frame - last_gun_ > 30) {
+      tap_key(w, Key::G);
+      last_gun_ = frame;
+    }
+    return true;
+  }
+  Instance* goal = w.find(landing_target_);
+  if (!goal) {
+    goal = landing_goal(w, (m ? m : craft)->x, (m ? m : craft)->y);
+    if (goal) landing_target_ = goal->id;
+  }
+  if (craft) {
+    // Out to the island, or home to dock once the marines are back aboard.
+    const bool home = landed_ || !goal || frame - landing_since_ > kCraftOutFrames;
+    hold(w, Key::S, false);
+    hold(w, Key::W, craft->speed < 1);
+    if (home) {
+      steer_unit(w, *craft, cv.x, cv.y);
+    } else {
+      steer_unit(w, *craft, goal->x, goal->y);
+    }
+    return true;
+  }
+  if (!landed_) {
+    landed_ = true;
+    ashore_since_ = frame;
+  }
+  const bool done = !goal || m->get(mg) <= 0 || frame - ashore_since_ > kAshoreFrames;
+  if (done && landings_ % 2 == 1) {
+    // Every other landing stands guard where it is, and the craft comes back by itself.
+    release_all(w);
+    tap_key(w, Key::L);
+    return true;
+  }
+  // Enemy infantry near come first; then the landing's target, walked up to and shot at.
+  Instance* aim = infantry_near(w, *m, kRifleReach);
+  double gx = cv.x, gy = cv.y;  // done: back to the water and aboard
+  if (aim) {
+    gx = aim->x, gy = aim->y;
+  } else if (!done) {
+    gx = goal->x, gy = goal->y;
+    if (point_distance(m->x, m->y, gx, gy) < kRifleReach && seen(w, *goal)) aim = goal;
+  }
+  steer_unit(w, *m, gx, gy);
+  const bool close = aim && point_distance(m->x, m->y, gx, gy) < 80;
+  hold(w, Key::W, !close && m->speed == 0);
+  hold(w, Key::S, close && m->speed != 0);
+  if (aim && std::fabs(angle_difference(point_direction(m->x, m->y, gx, gy), m->angle)) < 5 &&
+      frame - last_shot_ > 31) {
+    tap_key(w, Key::Space);
+    last_shot_ = frame;
+  }
+  return true;
+}
 
 void Autopilot::hold(World& w, Key k, bool down) {
   const auto i = static_cast<size_t>(k);
@@ -146,6 +260,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   }
   plane_since_ = 0;
   hold(w, Key::Space, false);
+  if (drive_landing(w, frame, *cv)) return;
 
   // The carrier: under way at full ahead, turning away from the room's edges.
   const Instance* gun = w.find(cv->ref(deckgun));
@@ -185,6 +300,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     last_gun_ = frame;
     return;
   }
+  if (launch_landing(w, frame, *cv)) return;
   // A sortie now and then: ground attack, and a patrol when fighters are about.
   if (cv->get(planes) > 2 && frame - last_sortie_ > 900) {
     tap_key(w, w.exists(oZero) ? Key::F6 : Key::F7);

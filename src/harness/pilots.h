@@ -13,6 +13,7 @@
 namespace mv {
 
 class World;
+struct Instance;
 
 class Autopilot {
  public:
@@ -23,6 +24,11 @@ class Autopilot {
   void hold(World& w, Key k, bool down);
   void tap_key(World& w, Key k);
   void release_all(World& w);
+  // The landing force: a craft sent at an island with an enemy flag or a primary target,
+  // its marines walked to it and firing, then staged as a garrison or taken home.
+  bool drive_landing(World& w, std::uint64_t frame, Instance& cv);
+  bool launch_landing(World& w, std::uint64_t frame, Instance& cv);
+  void steer_unit(World& w, const Instance& unit, double goal_x, double goal_y);
   bool held_[kKeyCount]{};
   std::uint64_t last_action_ = 0;
   std::uint64_t room_since_ = 0;
@@ -33,6 +39,13 @@ class Autopilot {
   std::uint64_t last_tap_ = 0;
   std::string room_;
   int raise_step_ = 0;
+  std::uint64_t last_landing_ = 0;
+  std::uint64_t landing_since_ = 0;  // the craft went out
+  std::uint64_t ashore_since_ = 0;   // its marines landed
+  std::uint64_t last_shot_ = 0;
+  std::uint32_t landing_target_ = 0;  // what the landing is for (an instance id)
+  bool landed_ = false;               // this landing's marines have been ashore
+  int landings_ = 0;
 };
 
 // The monkey plays in the room it was started in: when a restart, a won or lost battle

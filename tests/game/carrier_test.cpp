@@ -152,7 +152,7 @@ TEST(Carrier, LWithMarinesAshoreMakesAGarrisonAndLaunchesNothing) {
   Battle b;
   Instance& cv = b.carrier();
   b.w->spawn(oMarines, 1000, 1000);
-  b.w->spawn(oMarines, 1010, 1000);
+  b.w->spawn(oMarines, 1100, 1000);
   b.press(Key::L);
   EXPECT_EQ(b.w->count(oLCP), 0);
   EXPECT_EQ(cv.get(lcp), 8);

@@ -90,7 +90,7 @@ TEST(Damage, EachKindOfWreckIsLeftAsItsKindWhereItShouldLie) {
        Wreck::bodies(oMarinesDest, 12),
        oMarinesDest,
        3,
-       4,
+       -2,  // marines always stand just above the island's ground
        false,
        false,
        {1000, 1000},

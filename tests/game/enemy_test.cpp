@@ -154,6 +154,8 @@ TEST(Defences, TheCoastGunAimsAtTheLastKindInRangeAndRollsOncePerKind) {
 
 TEST(Defences, MachineGunShotsReach120Units) {
   Sea s;
+  // Ashore: marines in the water would board their landing craft.
+  s.w->spawn(oIslandTerrain, 3120, 1000, 1);
   Instance* m = s.w->spawn(oMarines, 3150, 1000);
   (*m)[hp] = 100;
   s.w->spawn(oBunker, 3000, 1000, -2);

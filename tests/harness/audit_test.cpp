@@ -127,4 +127,38 @@ TEST(Audit, TheRunStopsAtTheNextCheckAfterAFaultWithExitCode3) {
   }
 }
 
+TEST(Audit, FindsTheLandingForceOutOfOrder) {
+  struct Case {
+    const char* what;
+    KindRef first, second;
+    double rounds, garrison_speed;
+    std::string found;  // after the instance ids
+  };
+  const Case cases[] = {
+      {"plane and craft", oPlane, oLCP, 100, 0,
+       "2 of the player's units (plane, landing craft, marines) at once"},
+      {"craft and marines", oLCP, oMarines, 100, 0,
+       "2 of the player's units (plane, landing craft, marines) at once"},
+      {"rounds over a landing's", oMarines, oMarineGarrison, 101, 0, "rounds"},
+      {"a garrison on the move", oMarines, oMarineGarrison, 100, 1, "is on the move"},
+      {"all in order", oMarines, oMarineGarrison, 100, 0, ""},
+  };
+  for (const Case& c : cases) {
+    AuditWorld t;
+    for (KindRef k : {oPlane, oLCP, oMarines, oMarineGarrison}) t.reg.kind(k).sprite(mvtest::sBox);
+    Instance* a = t.w.spawn(c.first, 100, 100);
+    Instance* b = t.w.spawn(c.second, 300, 100);
+    for (Instance* p : {a, b}) {
+      if (p->kind == oMarines) (*p)[mg] = c.rounds;
+      if (p->kind == oMarineGarrison) p->speed = c.garrison_speed;
+    }
+    const std::string found = audit_world(t.w);
+    if (c.found.empty()) {
+      EXPECT_EQ(found, "") << c.what;
+    } else {
+      EXPECT_NE(found.find(c.found), std::string::npos) << c.what << ": " << found;
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,24 @@
+// The landing force: the landing craft that carries the marines ashore, the marines
+// and the garrisons they stage, and their small arms.
+#pragma once
+
+#include "runtime/kind.h"
+
+namespace mv {
+
+class World;
+struct Instance;
+
+void register_landing_force(Registry& reg);
+void register_landing_craft(Registry& reg);
+void register_marines(Registry& reg);
+
+// The landing craft's and the marines' keys answer while no plane is out and the deck
+// gun stands unmanned.
+bool landing_force_steers(World& w);
+
+// The light anti-aircraft machine gun of a landing craft or a garrison: a burst at the
+// nearest enemy aircraft within its reach. The caller re-arms its own timer.
+void fire_light_aa(World& w, Instance& self);
+
+}  // namespace mv
