@@ -34,19 +34,9 @@ Instance* nearest_seen(World& w, KindRef k, double x, double y) {
   return best;
 }
 
-// What a landing is for: the nearest island with an enemy flag or, while there is
-// none, with a primary target (a cargo ship is no island's).
-Instance* landing_goal(World& w, double x, double y) {
-  if (Instance* flag = w.nearest(oCaptureFlag, x, y)) return flag;
-  Instance* best = nullptr;
-  double best_d = 1e18;
-  w.for_each(oPrimaryTargets, [&](Instance& p) {
-    if (p.kind == oCargoShip) return;
-    const double d = point_distance(x, y, p.x, p.y);
-    if (d < best_d) best_d = d, best = &p;
-  });
-  return best;
-}
+// What a landing is for: the nearest enemy flag. The planes see to the primary targets:
+// marines sent against a target's island only kept the planes on deck.
+Instance* landing_goal(World& w, double x, double y) { return w.nearest(oCaptureFlag, x, y); }
 
 // Enemy infantry in sight and in rifle range of the marines.
 Instance* infantry_near(World& w, const Instance& m, double range) {
