@@ -11,6 +11,7 @@
 #include "enemy_fleet/enemy_fleet.h"
 #include "front_end/front_end.h"
 #include "island_defences/island_defences.h"
+#include "landing_force/landing_force.h"
 #include "placeholders.h"
 #include "sound/catalog.h"
 #include "wrecks/wrecks.h"
@@ -33,6 +34,7 @@ void register_game(Registry& reg) {
   register_battle_map(reg);
   register_carrier(reg);
   register_air_group(reg);
+  register_landing_force(reg);
   register_enemy_fleet(reg);
   register_island_defences(reg);
   register_wrecks(reg);

@@ -32,20 +32,15 @@ const Placeholder kPlaceholders[] = {
     {oG4M_dest, "sG4M", {}, false},
     {oAiTorpedo, "sTorpedo", {}, false},
     {oG4M_Torpedoes, "sTorpedo", {}, false},
-    {oAiMarineSpawn, "", {}, false},
     {oDD, "sDD", {oAiWarships}},
     {oAi_CL, "sAi_CL", {oAiWarships}},
     {oAi_BB, "sAi_BB", {oAiWarships}},
     {oAiCarrier, "sAiCarrier", {}},
     {oPT, "sPT", {}},
     {oLandingShip, "sLandingShip", {}},
-    {oAiMarines, "sAiMarines", {}},
     {oAiLcpMarines, "sAiMarines", {}},
-    {oAiMarinesDest, "sAiMarines", {}, false},
     {oMarinesDest, "sMarines", {}, false},
     {oAiPlaneBullet, "sPlaneBullet", {}, false},
-    {oAA_mg, "sPlaneBullet", {}, false},
-    {oCaptureFlag, "sCaptureFlag", {oFlags}, false},
     {oAiCarrierDest, "sAiCarrier", {}, false},
     {oDD_dest, "sDD", {}, false},
     {oAiBB_dest, "sAi_BB", {}, false},
@@ -54,9 +49,7 @@ const Placeholder kPlaceholders[] = {
     // Named by the game but not yet spawned by anything.
     {oAiBomb, "sBomb", {}, false},
     {oAiExplosion, "sExplosion", {}, false},
-    {oAiMarinesBullet, "", {}, false},
     {oMarinesBullet, "", {}, false},
-    {oCaptureFlagUS, "sCaptureFlag", {oFlags}, false},
     {oJapLCP, "", {}},
     {oLCP_wake, "", {}, false},
     {oUS_CL, "sUS_CL", {oUS_ships}},
@@ -72,7 +65,7 @@ const Placeholder kPlaceholders[] = {
     {oTutorialOld, "", {}, false},
 };
 
-constexpr std::string_view kArtToCome[] = {"sPT", "sLandingShip", "sAiMarines", "sCaptureFlag"};
+constexpr std::string_view kArtToCome[] = {"sPT", "sLandingShip"};
 
 }  // namespace
 

@@ -1,0 +1,9 @@
+// The landing force's registration point: every kind of landing craft, marines,
+// garrisons and flag points.
+#include "landing_force/landing_force.h"
+
+namespace mv {
+
+void register_landing_force(Registry& reg) { register_flags(reg); }
+
+}  // namespace mv
