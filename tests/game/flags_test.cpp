@@ -149,9 +149,9 @@ TEST(Flags, WhatLiesUnderANewEnemyFlagGivesWay) {
     KindRef under;
     bool gives_way;
   };
-  const Case cases[] = {{oArmyCamp, true},       {oCoastGun, true},  {oSandbags, true},
-                        {oCaptureFlag, true},    {oAA_gun, false},   {oCaptureFlagUS, false},
-                        {oIslandTerrain, false}, {oAiMarines, false}};
+  const Case cases[] = {{oArmyCamp, true},       {oCoastGun, true},   {oSandbags, true},
+                        {oCaptureFlag, true},    {oAA_gun, false},    {oCaptureFlagUS, false},
+                        {oIslandTerrain, false}, {oAiMarines, false}, {oCargoShip, false}};
   for (const Case& c : cases) {
     Sea s;
     Instance* under = s.w->spawn(c.under, kFlagX + 10, kFlagY + 5, -1);
