@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/fields.h"
 #include "largest_map.h"
 
 using namespace mv;
@@ -71,6 +72,8 @@ void BM_LargestBattleFrame(benchmark::State& state) {
   state.counters["bursts"] =
       held / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["instances"] = static_cast<double>(w->all_instances().size());
+  state.counters["flags"] = static_cast<double>(w->count(oCaptureFlag) + w->count(oCaptureFlagUS));
+  state.counters["garrison"] = static_cast<double>(w->count(oAiMarines));
 }
 BENCHMARK(BM_LargestBattleFrame)->Arg(0)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
@@ -99,6 +102,40 @@ void BM_PlanesBunchedByCarrier(benchmark::State& state) {
       static_cast<double>(w->count(oAA_gun) + w->count(oAA_dualgun) + w->count(oAA_triplegun));
 }
 BENCHMARK(BM_PlanesBunchedByCarrier)->Arg(47)->Arg(48)->Arg(96)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The argument's number of flag points set up on the island pieces of the largest map
+// (over the map's own), with marines ashore among them and aircraft overhead: every
+// enemy marine looks for the marines each frame and for aircraft every 30 frames, every
+// flag point for the units of the other side every 30.
+void BM_FlagPointsWithMarinesAshore(benchmark::State& state) {
+  auto w = largest_battle();
+  Random r(11);
+  const std::vector<Instance*> pieces = w->all_of(oIslandTerrain);
+  for (int i = 0; i < state.range(0); ++i) {
+    const Instance* p =
+        pieces[static_cast<size_t>(r.irandom(0, static_cast<std::int64_t>(pieces.size()) - 1))];
+    w->spawn(oAiMarineSpawn, p->x, p->y, 0);
+  }
+  // A squad ashore by one flag, strong enough to stand for the whole benchmark, and a
+  // garrison by another.
+  const std::vector<Instance*> flags = w->all_of(oCaptureFlag);
+  for (const auto& [kind, flag] : {std::pair{oMarines, flags.front()}, {oMarineGarrison, flags.back()}})
+    (*w->spawn(kind, flag->x + 20, flag->y, -2))[hp] = 1e12;
+  for (int i = 0; i < 60; ++i) {
+    Instance* p = w->spawn(oF4F, r.real(0, w->room_width()), r.real(0, w->room_height()), -5);
+    p->speed = 3;
+    p->direction = r.real(0, 360);
+  }
+  w->set_drawing(false);
+  for (int i = 0; i < 10; ++i) w->step();
+  for (auto _ : state) {
+    w->for_each(oF4F, [](Instance& p) { p.direction += 1; });
+    w->step();
+  }
+  state.counters["flags"] = static_cast<double>(w->count(oCaptureFlag) + w->count(oCaptureFlagUS));
+  state.counters["garrison"] = static_cast<double>(w->count(oAiMarines));
+}
+BENCHMARK(BM_FlagPointsWithMarinesAshore)->Arg(0)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

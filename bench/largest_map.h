@@ -1,5 +1,6 @@
 // The largest battle for the benchmarks: "Large" map, "Lots" of islands, "Huge"
-// islands, "Lots" of warships and airstrikes, seed 7.
+// islands, "Lots" of flag points (each with its guard of enemy marines), warships and
+// airstrikes, seed 7.
 #pragma once
 
 #include <memory>
@@ -28,6 +29,7 @@ inline std::unique_ptr<World> largest_map() {
   for (auto [k, v] : {std::pair{"mapsize", "Large"},
                       {"islands", "Lots"},
                       {"islandsize", "Huge"},
+                      {"flagpoints", "Lots"},
                       {"warships", "Lots"},
                       {"airstrikes", "Lots"}})
     w->set_global(k, std::string(v));

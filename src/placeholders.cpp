@@ -29,19 +29,14 @@ const Placeholder kPlaceholders[] = {
     {oG4M_dest, "sG4M", {}, false},
     {oAiTorpedo, "sTorpedo", {}, false},
     {oG4M_Torpedoes, "sTorpedo", {}, false},
-    {oAiMarineSpawn, "", {}, false},
     {oDD, "sDD", {oAiWarships}},
     {oAi_CL, "sAi_CL", {oAiWarships}},
     {oAi_BB, "sAi_BB", {oAiWarships}},
     {oAiCarrier, "sAiCarrier", {}},
     {oPT, "sPT", {}},
     {oLandingShip, "sLandingShip", {}},
-    {oAiMarines, "sAiMarines", {}},
     {oAiLcpMarines, "sAiMarines", {}},
-    {oAiMarinesDest, "sAiMarines", {}, false},
     {oAiPlaneBullet, "sPlaneBullet", {}, false},
-    {oAA_mg, "sPlaneBullet", {}, false},
-    {oCaptureFlag, "sCaptureFlag", {oFlags}, false},
     {oAiCarrierDest, "sAiCarrier", {}, false},
     {oDD_dest, "sDD", {}, false},
     {oAiBB_dest, "sAi_BB", {}, false},
@@ -50,8 +45,6 @@ const Placeholder kPlaceholders[] = {
     // Named by the game but not yet spawned by anything.
     {oAiBomb, "sBomb", {}, false},
     {oAiExplosion, "sExplosion", {}, false},
-    {oAiMarinesBullet, "", {}, false},
-    {oCaptureFlagUS, "sCaptureFlag", {oFlags}, false},
     {oJapLCP, "", {}},
     {oUS_CL, "sUS_CL", {oUS_ships}},
     {oUS_CL_dest, "sUS_CL", {}, false},
@@ -65,7 +58,7 @@ const Placeholder kPlaceholders[] = {
     {oTutorialOld, "", {}, false},
 };
 
-constexpr std::string_view kArtToCome[] = {"sPT", "sLandingShip", "sAiMarines", "sCaptureFlag"};
+constexpr std::string_view kArtToCome[] = {"sPT", "sLandingShip"};
 
 }  // namespace
 

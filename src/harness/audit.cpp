@@ -1,6 +1,7 @@
 // The world's health check.
 #include "harness/audit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -11,6 +12,34 @@
 namespace mv {
 namespace {
 constexpr double kMarinesRounds = 100;  // a landing's rifle rounds
+}  // namespace
+
+namespace {
+
+std::string named(const Instance& p) { return p.kind.name() + " " + std::to_string(p.id); }
+
+// Flag points: no two on one spot, of one side or of both (a new enemy flag clears its
+// spot), and no enemy garrison away from every flag point (a guard stands within 64 of
+// its flag, a landing party becomes garrison beside one; a flag that gave way on its
+// spot to a newer one leaves its guard a little farther out).
+std::string audit_flags(World& w) {
+  constexpr double kGarrisonReach = 128;
+  const KindRef sides[] = {oCaptureFlag, oCaptureFlagUS};
+  for (KindRef side : sides)
+    for (Instance* f : w.all_of(side))
+      for (KindRef other : sides)
+        if (const Instance* o = w.overlap_at(*f, f->x, f->y, other))
+          return named(*f) + " and " + named(*o) + " share one spot";
+  for (Instance* g : w.all_of(oAiMarines)) {
+    double nearest = kGarrisonReach + 1;
+    for (KindRef side : sides)
+      if (const Instance* f = w.nearest(side, g->x, g->y))
+        nearest = std::min(nearest, point_distance(g->x, g->y, f->x, f->y));
+    if (nearest > kGarrisonReach) return named(*g) + " stands by no flag point";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string audit_world(World& w) {
@@ -46,7 +75,7 @@ std::string audit_world(World& w) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "view " + std::to_string(n) + " is lost";
   }
   if (!std::isfinite(w.map_view().x) || !std::isfinite(w.map_view().y)) return "the map view is lost";
-  return "";
+  return audit_flags(w);
 }
 
 }  // namespace mv

@@ -233,6 +233,7 @@ void register_island_defences(Registry& reg) {
       .on_timer(kShotLifeTimer, remove_self)
       .on_contact(oMarines, land_mg_hits_marines)
       .on_contact(oLCP, land_mg_hits_landing_craft);
+  register_garrison(reg);
 }
 
 }  // namespace mv

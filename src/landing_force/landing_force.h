@@ -1,5 +1,4 @@
-// The landing force: the landing craft that carries the marines ashore, the marines
-// and the garrisons they stage, and their small arms.
+// The landing force: landing craft, marines, garrisons and the flag points they take.
 #pragma once
 
 #include "runtime/kind.h"
@@ -20,5 +19,12 @@ bool landing_force_steers(World& w);
 // The light anti-aircraft machine gun of a landing craft or a garrison: a burst at the
 // nearest enemy aircraft within its reach. The caller re-arms its own timer.
 void fire_light_aa(World& w, Instance& self);
+
+// The flag points oCaptureFlag and oCaptureFlagUS and their spawner oAiMarineSpawn.
+void register_flags(Registry& reg);
+
+// A flag point changes hands when a unit of the other side is within this edge distance
+// at one of its checks.
+inline constexpr double kCaptureRange = 32;
 
 }  // namespace mv

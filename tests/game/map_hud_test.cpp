@@ -228,4 +228,28 @@ TEST(Hud, ReadoutsFollowTheUnitInPlay) {
   EXPECT_NEAR(r.find("sRadar")->angle, 0, 1);
 }
 
+// The carrier's panel counts the flags the enemy holds, and its radar points at the
+// nearest of them; a flag the player holds counts for nothing and draws no pointer.
+TEST(Hud, TheFlagCounterAndTheRadarFollowTheEnemysFlags) {
+  mvtest::Battle b(1, "rTestSea");
+  Recorder r;
+  b.w->set_renderer(&r);
+  Instance& cv = b.carrier();
+  Instance* near_flag = b.w->spawn(oCaptureFlag, cv.x + 400, cv.y - 400, -4);  // up and to the right
+  b.w->spawn(oCaptureFlag, cv.x + 3000, cv.y + 200, -4);
+  b.w->spawn(oCaptureFlagUS, cv.x + 200, cv.y, -4);
+  b.steps(1);
+  EXPECT_EQ(r.text_at(704)->text, "2");
+  ASSERT_NE(r.find("sRadar"), nullptr);
+  EXPECT_NEAR(r.find("sRadar")->angle, 45, 1);
+  b.w->convert(*near_flag, oCaptureFlagUS);
+  b.steps(1);
+  EXPECT_EQ(r.text_at(704)->text, "1");
+  EXPECT_NEAR(r.find("sRadar")->angle, 360 - 3.8, 1);  // now the far one, a little below
+  for (Instance* f : b.w->all_of(oCaptureFlag)) b.w->convert(*f, oCaptureFlagUS);
+  b.steps(1);
+  EXPECT_EQ(r.text_at(704)->text, "0");
+  EXPECT_EQ(r.find("sRadar"), nullptr);
+}
+
 }  // namespace

@@ -248,10 +248,12 @@ TEST(Ordnance, ABunkerTakesTwoBlastsAndInfantryFallsToOneWholeBlast) {
   // Infantry: 50 a frame from a blast; a shot hurts one time in four.
   Instance* squad = target(b, oAiMarines, 3000, 1000);
   (*squad)[hp] = 100;
+  const InstanceId squad_id = squad->id;
+  const int fallen = b.w->count(oAiMarinesDest);
   b.w->spawn(oExplosion, 3000, 1000)->sprite = kSmallBox;
   b.steps(2);
-  EXPECT_EQ(b.w->count(oAiMarines), 0);
-  EXPECT_EQ(b.w->count(oAiMarinesDest), 3);
+  EXPECT_EQ(b.w->find(squad_id), nullptr);
+  EXPECT_EQ(b.w->count(oAiMarinesDest), fallen + 3);
   int hits = 0;
   for (int i = 0; i < 400; ++i) {
     Instance* m = target(b, oAiMarines, 4000, 1000);

@@ -141,8 +141,10 @@ TEST(Screen, MapViewShowsAtEveryZoomOverTheMainViewFollowingTheUnit) {
       for (const VirtualKey& v : w.input().virtual_keys())
         EXPECT_FALSE(frame.overlaps(v.area)) << "over the button of " << key_name(v.key) << ", " << where;
     }
-    // The carrier and a flag point held by the enemy are marked where they lie.
-    const Instance* flag = w.spawn(oCaptureFlag, b.carrier().x + 900, b.carrier().y - 300, 0);
+    // The carrier and a flag point held by the enemy are marked where they lie; the flag
+    // lies toward the middle of the sea, whichever edge the carrier came in by.
+    const double inward = b.carrier().x < w.room_width() / 2 ? 900 : -900;
+    const Instance* flag = w.spawn(oCaptureFlag, b.carrier().x + inward, b.carrier().y - 300, 0);
     b.steps(1);
     const Rect frame = map_frame(w), shown = w.map_shown_rect();
     const auto marked = [&](const Instance& p) {

@@ -28,7 +28,8 @@ struct AuditWorld : mvtest::TestWorld {
   World& w;
   AuditWorld() : w(setup(*this)) {}
   static World& setup(AuditWorld& t) {
-    for (KindRef k : {kHulk, oFlak, oCarrierFlak}) t.reg.kind(k).sprite(mvtest::sBox);
+    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oAiMarines})
+      t.reg.kind(k).sprite(mvtest::sBox);
     return t.start();
   }
 };
@@ -83,6 +84,42 @@ TEST(Audit, FindsAKindPilingUpButLetsFlakBurstsStand) {
     t.w.spawn(c.kind, 100, 100);
     EXPECT_EQ(audit_world(t.w), c.fault ? "more than 60000 of " + c.kind.name() : "") << c.kind.name();
   }
+}
+
+TEST(Audit, FindsTwoFlagPointsOnOneSpotAndAGarrisonWithNoFlag) {
+  struct Case {
+    KindRef first, second;
+    double apart;
+    bool fault;
+  };
+  const Case flags[] = {{oCaptureFlag, oCaptureFlagUS, 10, true},
+                        {oCaptureFlagUS, oCaptureFlagUS, 10, true},
+                        {oCaptureFlag, oCaptureFlag, 10, true},
+                        {oCaptureFlag, oCaptureFlagUS, 200, false}};
+  for (const Case& c : flags) {
+    AuditWorld t;
+    const Instance* a = t.w.spawn(c.first, 500, 500);
+    t.w.spawn(c.second, 500 + c.apart, 500);
+    const std::string fault = audit_world(t.w);
+    EXPECT_EQ(fault.empty(), !c.fault) << c.first.name() << " and " << c.second.name() << " " << c.apart;
+    if (c.fault) {
+      EXPECT_EQ(fault.rfind(a->kind.name() + " " + std::to_string(a->id) + " and ", 0), 0u) << fault;
+    }
+  }
+  // A garrison stands by a flag point of either side, not away from all of them.
+  for (const double apart : {128.0, 129.0}) {
+    for (KindRef side : {oCaptureFlag, oCaptureFlagUS}) {
+      AuditWorld t;
+      t.w.spawn(side, 500, 500);
+      const Instance* g = t.w.spawn(oAiMarines, 500, 500 + apart);
+      EXPECT_EQ(audit_world(t.w),
+                apart > 128 ? "oAiMarines " + std::to_string(g->id) + " stands by no flag point" : "")
+          << side.name() << " " << apart;
+    }
+  }
+  AuditWorld t;
+  t.w.spawn(oAiMarines, 500, 500);
+  EXPECT_NE(audit_world(t.w), "") << "a garrison and no flag point at all";
 }
 
 // The headless platform, with a position that is not a number put into the first
