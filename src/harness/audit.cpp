@@ -58,7 +58,7 @@ std::string audit_world(World& w) {
       if (!std::isfinite(v))
         return p->kind.name() + " " + std::to_string(p->id) + " field " + name_of(NameSpace::Field, field) +
                " is not a number";
-    if (p->kind != oFlak && p->kind != oCarrierFlak && ++per_kind[p->kind.id] > kMaxPerKind)
+    if (p->kind != oFlak && p->kind != oCarrierFlak && ++per_kind[p->kind.id()] > kMaxPerKind)
       return "more than " + std::to_string(kMaxPerKind) + " of " + p->kind.name();
   }
   // The landing force: one of the player's units at a time; the rifles' rounds within

@@ -53,8 +53,8 @@ SdlAudio::~SdlAudio() {
 }
 
 Mix_Chunk* SdlAudio::chunk(SoundRef s) {
-  if (sounds_.size() <= s.id) sounds_.resize(s.id + 1u);
-  auto& slot = sounds_[s.id];
+  if (sounds_.size() <= s.id()) sounds_.resize(s.id() + 1u);
+  auto& slot = sounds_[s.id()];
   if (slot) return slot->chunk;
   if (!source_ || !source_->ready(s.name())) return nullptr;
   auto mono = source_->samples(s.name());
@@ -76,7 +76,7 @@ Mix_Chunk* SdlAudio::chunk(SoundRef s) {
 void SdlAudio::start(SoundRef s, Mix_Chunk* c, bool loop) {
   if (loop)  // one loop of a sound at a time
     for (size_t ch = 0; ch < channel_sound_.size(); ++ch)
-      if (channel_sound_[ch] == s.id && channel_loops_[ch] && Mix_Playing(static_cast<int>(ch))) return;
+      if (channel_sound_[ch] == s.id() && channel_loops_[ch] && Mix_Playing(static_cast<int>(ch))) return;
   int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
   if (ch < 0 && static_cast<int>(channel_sound_.size()) < kMostChannels) {
     const int n = Mix_AllocateChannels(static_cast<int>(channel_sound_.size()) + 16);
@@ -85,7 +85,7 @@ void SdlAudio::start(SoundRef s, Mix_Chunk* c, bool loop) {
     ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
   }
   if (ch < 0 || static_cast<size_t>(ch) >= channel_sound_.size()) return;  // every channel busy: dropped
-  channel_sound_[static_cast<size_t>(ch)] = s.id;
+  channel_sound_[static_cast<size_t>(ch)] = s.id();
   channel_loops_[static_cast<size_t>(ch)] = loop;
   if (paused_) Mix_Pause(ch);
 }
@@ -96,7 +96,7 @@ void SdlAudio::play(SoundRef s, bool loop) {
     start(s, c, loop);
     return;
   }
-  if (sounds_[s.id]) return;  // made, and silent
+  if (sounds_[s.id()]) return;  // made, and silent
   pending_.push_back({s, loop, SDL_GetTicks64()});
 }
 
@@ -108,7 +108,7 @@ void SdlAudio::update() {
       if (p.loop || now - p.asked_ms <= kLateMs) start(p.sound, c, p.loop);
       return true;
     }
-    if (sounds_[p.sound.id]) return true;
+    if (sounds_[p.sound.id()]) return true;
     return !p.loop && now - p.asked_ms > kLateMs;
   });
 }
@@ -117,7 +117,7 @@ void SdlAudio::stop(SoundRef s) {
   if (!open_ || !s) return;
   std::erase_if(pending_, [&](const Pending& p) { return p.sound == s; });
   for (size_t ch = 0; ch < channel_sound_.size(); ++ch)
-    if (channel_sound_[ch] == s.id) {
+    if (channel_sound_[ch] == s.id()) {
       Mix_HaltChannel(static_cast<int>(ch));
       channel_sound_[ch] = 0;
     }
@@ -156,7 +156,7 @@ void SdlAudio::limit_output(void* self, Uint8* stream, int bytes) {
 int SdlAudio::playing(SoundRef s) const {
   int n = 0;
   for (size_t ch = 0; ch < channel_sound_.size(); ++ch)
-    if (channel_sound_[ch] == s.id && Mix_Playing(static_cast<int>(ch))) ++n;
+    if (channel_sound_[ch] == s.id() && Mix_Playing(static_cast<int>(ch))) ++n;
   return n;
 }
 

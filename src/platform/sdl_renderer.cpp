@@ -100,9 +100,9 @@ void SdlRenderer::set_sprite_source(SpriteSource source) {
 const SpriteInfo* SdlRenderer::info_of(SpriteRef s) {
   const SpriteInfo& known = book_->get(s);
   if (known.known) return &known;
-  auto it = svg_infos_.find(s.id);
+  auto it = svg_infos_.find(s.id());
   if (it != svg_infos_.end()) return &it->second;
-  if (auto info = sprites_.svg_info(s)) return &(svg_infos_[s.id] = *info);
+  if (auto info = sprites_.svg_info(s)) return &(svg_infos_[s.id()] = *info);
   return nullptr;
 }
 
@@ -382,7 +382,7 @@ void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xsca
 }
 
 void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
-  if (warned_.insert(s.id).second)
+  if (warned_.insert(s.id()).second)
     std::cerr << "marovant: sprite " << s.name() << " has no usable SVG; drawn as a magenta box\n";
   fan(p, 4, {255, 0, 255, 150});
   band(p, 4, 1.5f, true, {255, 0, 255, 255});

@@ -58,12 +58,12 @@ void SpriteCache::set_source(SpriteSource source) {
 }
 
 const SpriteCache::Svg& SpriteCache::svg(SpriteRef s) {
-  auto it = svgs_.find(s.id);
+  auto it = svgs_.find(s.id());
   if (it != svgs_.end()) return it->second;
   Svg v;
   v.text = source_(s.name());
   if (!v.text.empty()) v.info = assets::read_sprite_info(v.text);
-  return svgs_[s.id] = v;
+  return svgs_[s.id()] = v;
 }
 
 std::optional<SpriteInfo> SpriteCache::svg_info(SpriteRef s) { return svg(s).info; }

@@ -80,7 +80,7 @@ class SpriteCache {
     SDL_Surface* picture = nullptr;  // made by the worker
   };
   static std::uint32_t key_of(SpriteRef s, int step) {
-    return (static_cast<std::uint32_t>(s.id) << 8) | static_cast<std::uint32_t>(step + 64);
+    return (static_cast<std::uint32_t>(s.id()) << 8) | static_cast<std::uint32_t>(step + 64);
   }
   const Svg& svg(SpriteRef s);
   // The strip of every frame at a size step, as ARGB8888; null on failure. Runs on

@@ -90,7 +90,7 @@ std::uint64_t StillGround::hash_of(const std::vector<Member>& members) {
       h.add(std::uint64_t{0xdead});
       continue;
     }
-    h.add(static_cast<std::uint64_t>(m.seq) | (static_cast<std::uint64_t>(p.kind.id) << 32));
+    h.add(static_cast<std::uint64_t>(m.seq) | (static_cast<std::uint64_t>(p.kind.id()) << 32));
     h.add(p.x);
     h.add(p.y);
     h.add(p.depth);
@@ -99,7 +99,7 @@ std::uint64_t StillGround::hash_of(const std::vector<Member>& members) {
     h.add(p.angle);
     h.add(p.alpha);
     h.add(static_cast<std::uint64_t>(std::floor(p.frame)));
-    h.add(static_cast<std::uint64_t>(p.sprite.id) | (static_cast<std::uint64_t>(p.blend.r) << 32) |
+    h.add(static_cast<std::uint64_t>(p.sprite.id()) | (static_cast<std::uint64_t>(p.blend.r) << 32) |
           (static_cast<std::uint64_t>(p.blend.g) << 40) | (static_cast<std::uint64_t>(p.blend.b) << 48) |
           (static_cast<std::uint64_t>(p.visible) << 56));
   }

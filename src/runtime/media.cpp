@@ -26,15 +26,15 @@ double Renderer::text_height(Font f, std::string_view s, double scale) const {
 
 void SpriteBook::add(SpriteRef s, SpriteInfo info) {
   if (!s) return;
-  if (info_.size() <= s.id) info_.resize(s.id + 1u);
+  if (info_.size() <= s.id()) info_.resize(s.id() + 1u);
   info.known = true;
   if (info.frames < 1) info.frames = 1;
-  info_[s.id] = info;
+  info_[s.id()] = info;
 }
 
 const SpriteInfo& SpriteBook::get(SpriteRef s) const {
   static const SpriteInfo none;
-  return s.id < info_.size() ? info_[s.id] : none;
+  return s.id() < info_.size() ? info_[s.id()] : none;
 }
 
 std::vector<SpriteRef> SpriteBook::all() const {
@@ -51,15 +51,15 @@ SpriteBook& SpriteBook::game() {
 
 void SoundBook::add(SoundRef s, int frames) {
   if (!s) return;
-  if (frames_.size() <= s.id) frames_.resize(s.id + 1u, 0);
-  frames_[s.id] = frames < 1 ? 1 : frames;
+  if (frames_.size() <= s.id()) frames_.resize(s.id() + 1u, 0);
+  frames_[s.id()] = frames < 1 ? 1 : frames;
 }
 
 int SoundBook::frames(SoundRef s) const {
-  return s.id < frames_.size() && frames_[s.id] > 0 ? frames_[s.id] : 60;
+  return s.id() < frames_.size() && frames_[s.id()] > 0 ? frames_[s.id()] : 60;
 }
 
-bool SoundBook::has(SoundRef s) const { return s.id < frames_.size() && frames_[s.id] > 0; }
+bool SoundBook::has(SoundRef s) const { return s.id() < frames_.size() && frames_[s.id()] > 0; }
 
 std::vector<SoundRef> SoundBook::all() const {
   std::vector<SoundRef> out;

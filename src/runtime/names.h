@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace mv {
@@ -27,19 +28,43 @@ std::uint16_t find_name(NameSpace space, std::string_view name);
 // Number of names interned so far (ids run from 1 to this).
 std::uint16_t name_count(NameSpace space);
 
+// A name is made from its text at compile time and interned when first used: the
+// game's shared names (`inline const KindRef oZero{"oZero"}`) are then ready before any
+// table that copies them, whatever order a compiler starts them up in.
 template <NameSpace S>
-struct NameRef {
-  std::uint16_t id = 0;
+class NameRef {
+ public:
   constexpr NameRef() = default;
-  explicit NameRef(std::string_view name) : id(intern(S, name)) {}
+  // Made at compile time (a shared name), it keeps its text and interns it when first
+  // used; made at run time, it interns at once and keeps nothing that could dangle.
+  explicit constexpr NameRef(std::string_view name) : text_(name) {
+    if (!std::is_constant_evaluated()) {
+      id_ = intern(S, name);
+      text_ = {};
+    }
+  }
+  NameRef(const NameRef& o) : id_(o.id()), text_(o.text_) {}
+  NameRef& operator=(const NameRef& o) {
+    id_ = o.id();
+    text_ = o.text_;
+    return *this;
+  }
   static NameRef from_id(std::uint16_t i) {
     NameRef r;
-    r.id = i;
+    r.id_ = i;
     return r;
   }
-  const std::string& name() const { return name_of(S, id); }
-  explicit operator bool() const { return id != 0; }
-  bool operator==(const NameRef&) const = default;
+  std::uint16_t id() const {
+    if (id_ == 0 && !text_.empty()) id_ = intern(S, text_);
+    return id_;
+  }
+  const std::string& name() const { return name_of(S, id()); }
+  explicit operator bool() const { return id() != 0; }
+  bool operator==(const NameRef& o) const { return id() == o.id(); }
+
+ private:
+  mutable std::uint16_t id_ = 0;
+  std::string_view text_;  // a literal, or a name whose text outlives it
 };
 
 using KindRef = NameRef<NameSpace::Kind>;  // an object kind or a group

@@ -29,8 +29,8 @@ World::World(Registry& registry, WorldOptions options)
 World::~World() = default;
 
 World::KindState& World::ks(KindRef k) {
-  if (k.id >= kind_state_.size()) kind_state_.resize(k.id + 1u);
-  return kind_state_[k.id];
+  if (k.id() >= kind_state_.size()) kind_state_.resize(k.id() + 1u);
+  return kind_state_[k.id()];
 }
 
 // ---------------------------------------------------------------- rooms

@@ -249,7 +249,9 @@ class World {
   template <class Fn>
   void for_each_member(KindRef k, Fn&& fn) const;
   KindState& ks(KindRef k);
-  const KindState* ks_if(KindRef k) const { return k.id < kind_state_.size() ? &kind_state_[k.id] : nullptr; }
+  const KindState* ks_if(KindRef k) const {
+    return k.id() < kind_state_.size() ? &kind_state_[k.id()] : nullptr;
+  }
   // Instances of kind or group `k` whose box meets `r` (switched on), in creation order.
   void gather(KindRef k, const Rect& r, std::vector<Instance*>& out, const Instance* exclude);
   std::vector<KindRef> solid_kinds_;
@@ -362,8 +364,8 @@ void World::for_each(KindRef k, Fn&& fn) {
   bool stop = false;
   for_each_member(k, [&](KindRef m) {
     if (stop) return;
-    if (m.id >= kind_state_.size()) return;
-    auto& list = kind_state_[m.id].list;
+    if (m.id() >= kind_state_.size()) return;
+    auto& list = kind_state_[m.id()].list;
     const size_t n = list.size();
     for (size_t i = 0; i < n && !stop; ++i) {
       Instance* p = list[i];

@@ -236,27 +236,27 @@ double World::global_number(std::string_view name, double fallback) const {
 
 void World::play(SoundRef s) {
   if (!s) return;
-  if (sounds_playing_.size() <= s.id) sounds_playing_.resize(s.id + 1u);
-  sounds_playing_[s.id] = {frame_ + static_cast<std::uint64_t>(sounds_->frames(s)), false};
+  if (sounds_playing_.size() <= s.id()) sounds_playing_.resize(s.id() + 1u);
+  sounds_playing_[s.id()] = {frame_ + static_cast<std::uint64_t>(sounds_->frames(s)), false};
   audio_->play(s, false);
 }
 
 void World::loop(SoundRef s) {
   if (!s) return;
-  if (sounds_playing_.size() <= s.id) sounds_playing_.resize(s.id + 1u);
-  sounds_playing_[s.id] = {0, true};
+  if (sounds_playing_.size() <= s.id()) sounds_playing_.resize(s.id() + 1u);
+  sounds_playing_[s.id()] = {0, true};
   audio_->play(s, true);
 }
 
 void World::stop(SoundRef s) {
   if (!s) return;
-  if (s.id < sounds_playing_.size()) sounds_playing_[s.id] = {};
+  if (s.id() < sounds_playing_.size()) sounds_playing_[s.id()] = {};
   audio_->stop(s);
 }
 
 bool World::playing(SoundRef s) const {
-  if (s.id >= sounds_playing_.size()) return false;
-  const SoundState& st = sounds_playing_[s.id];
+  if (s.id() >= sounds_playing_.size()) return false;
+  const SoundState& st = sounds_playing_[s.id()];
   return st.looping || frame_ < st.until;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
 
 #include "fixture.h"
 #include "runtime/ini.h"
@@ -14,6 +15,25 @@
 using namespace mv;
 
 namespace {
+
+// A name made at compile time is interned when first used or copied, and is the same
+// name as one made at run time; one made at run time from a passing string keeps
+// nothing of it.
+constinit const KindRef kLateName{"hNamedAtCompileTime"};
+
+TEST(Names, MadeAtCompileTimeOrAtRunTimeTheyAreTheSameName) {
+  const KindRef copy = kLateName;  // a table's copy, made before any other use
+  EXPECT_NE(copy.id(), 0);
+  EXPECT_EQ(copy, kLateName);
+  EXPECT_EQ(copy.id(), kLateName.id());
+  std::string text = "hNamedAtCompileTime";
+  const KindRef at_run_time{text};
+  text.assign(text.size(), 'x');  // the string it was made from changes
+  EXPECT_EQ(at_run_time, kLateName);
+  EXPECT_EQ(at_run_time.name(), "hNamedAtCompileTime");
+  EXPECT_FALSE(KindRef{});
+  EXPECT_NE(KindRef{"hAnotherName"}, kLateName);
+}
 
 TEST(Random, DrawsStayInTheirBoundsAndReachBothEnds) {
   Random r(11);
