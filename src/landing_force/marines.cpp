@@ -1,11 +1,13 @@
 // The player's marines ashore oMarines, the garrison oMarineGarrison they stage, their
 // rifle bullet oMarinesBullet, and the fallen marines oMarinesDest.
+#include <algorithm>
 #include <cmath>
 
 #include "battle_control/battle_control.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
+#include "common/look.h"
 #include "common/names.h"
 #include "common/rows.h"
 #include "landing_force/landing_force.h"
@@ -224,6 +226,20 @@ void fallen_frame(World& w, Instance& self) {
   if (self.alpha <= 1e-9) w.remove(self);
 }
 
+// The squad under the player's hand wears a pale ring on the ground about it, so it can be
+// found at every zoom, under palms too, and told from the enemy's riflemen at a glance.
+// Only the look: its box is the squad's.
+constexpr double kRingRadius = 13;  // round the 12-unit squad
+constexpr double kRingPixels = 8;   // never smaller on the screen than this
+constexpr double kRingAlpha = 0.6;
+
+void marines_draw(World& w, Instance& self) {
+  const double px = std::max(1e-3, w.gfx().view_scale().x);
+  w.gfx().circle(self.x, self.y, std::max(kRingRadius, kRingPixels / px), look::kCyan, kRingAlpha, true);
+  w.draw_shadow(self, 1, -1);
+  w.draw_self(self);
+}
+
 }  // namespace
 
 void register_marines(Registry& reg) {
@@ -236,7 +252,7 @@ void register_marines(Registry& reg) {
       .on_timer(kReboardTimer, reboard_check)
       .on_timer(kRifleTimer, [](World&, Instance& self) { self[can_shoot] = 0; })
       .on_contact(oBarbedWire, barbed_wire)
-      .on_draw(draw_with_shadow<1, -1>);
+      .on_draw(marines_draw);
   reg.kind(oMarineGarrison)
       .sprite(sMarineGarrison)
       .on_create(garrison_create)
