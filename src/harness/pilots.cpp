@@ -26,7 +26,7 @@ constexpr double kLaunchAhead = 212;
 // All stop takes the carrier from full ahead to rest in 100 frames.
 constexpr std::uint64_t kStopFrames = 110;
 // A craft out this long gives up and comes home.
-constexpr std::uint64_t kCraftOutFrames = 4000;
+constexpr std::uint64_t kCraftOutFrames = 6000;
 // Marines ashore this long go home or stand guard.
 constexpr std::uint64_t kAshoreFrames = 5000;
 // The enemy's riflemen reach 128 from their edge: marines halt further off than that and
@@ -81,7 +81,8 @@ Instance* landing_goal(World& w, double x, double y) {
     if (beach < 0 || d - beach > kBeachToFlag) return;
     best_d = d, best = &f;
   });
-  return best;
+  // None so: the nearest, its marines walking over or boarding again to go round.
+  return best ? best : w.nearest(oCaptureFlag, x, y);
 }
 
 // The nearest enemy rifleman the marines can see.
