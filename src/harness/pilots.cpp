@@ -39,6 +39,8 @@ constexpr std::uint64_t kRifleGap = 31;
 constexpr double kOnTheFlag = 10;
 constexpr double kWalkOn = 700;
 constexpr double kRoundsToGoOn = 25;
+// A garrison staged on another's spot is lost with its craft.
+constexpr double kGarrisonApart = 64;
 
 // Is the instance on screen, in one of the shown views?
 bool seen(const World& w, const Instance& p) {
@@ -83,6 +85,12 @@ Instance* landing_goal(World& w, double x, double y) {
   });
   // None so: the nearest, its marines walking over or boarding again to go round.
   return best ? best : w.nearest(oCaptureFlag, x, y);
+}
+
+// Is one of a kind within this distance of the unit?
+bool near_one(World& w, KindRef k, const Instance& unit, double d) {
+  const Instance* p = w.nearest(k, unit.x, unit.y);
+  return p && point_distance(unit.x, unit.y, p->x, p->y) < d;
 }
 
 // The nearest enemy rifleman the marines can see.
@@ -189,8 +197,8 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
         point_distance(m->x, m->y, next->x, next->y) < kWalkOn) {
       goal = next;
       landing_target_ = next->id;
-    } else if (landings_ % 2 == 1 && w.point_test(oCaptureFlagUS, m->x, m->y) &&
-               !w.nearest(oMarineGarrison, m->x, m->y, nullptr)) {
+    } else if (landings_ % 2 == 1 && near_one(w, oCaptureFlagUS, *m, kOnTheFlag * 3) &&
+               !near_one(w, oMarineGarrison, *m, kGarrisonApart)) {
       // Every other landing stands guard on the flag it took, and the craft comes back
       // to the carrier by itself.
       release_all(w);
