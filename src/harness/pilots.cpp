@@ -25,6 +25,10 @@ constexpr double kBeachStep = 8;
 constexpr double kLaunchAhead = 212;
 // All stop takes the carrier from full ahead to rest in 100 frames.
 constexpr std::uint64_t kStopFrames = 110;
+// Frames between taps of one key, so that each is a press of its own.
+constexpr std::uint64_t kTapGap = 10;
+// A craft stands on this far from the carrier before it turns for a flag astern.
+constexpr double kClearOfCarrier = 450;
 // A craft out this long gives up and comes home.
 constexpr std::uint64_t kCraftOutFrames = 6000;
 // Marines ashore this long go home or stand guard.
@@ -131,7 +135,10 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
     }
     return true;
   }
+  // A key tapped on each frame is a key held: one press, then none.
+  if (frame - last_l_ <= kTapGap) return true;
   tap_key(w, Key::L);
+  last_l_ = frame;
   landing_since_ = frame;
   landing_target_ = goal->id;
   landed_ = going_home_ = false;
@@ -169,6 +176,14 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
       steer_unit(w, *craft, cv.x, cv.y);
     } else {
       steer_unit(w, *craft, goal->x, goal->y);
+      // A flag astern: the craft stands on clear of the carrier before it comes round,
+      // or it turns into the hull and docks again at once.
+      const double turn =
+          angle_difference(point_direction(craft->x, craft->y, goal->x, goal->y), craft->angle);
+      if (std::fabs(turn) > 90 && point_distance(craft->x, craft->y, cv.x, cv.y) < kClearOfCarrier) {
+        hold(w, Key::A, false);
+        hold(w, Key::D, false);
+      }
     }
     return true;
   }
@@ -202,7 +217,10 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
       // Every other landing stands guard on the flag it took, and the craft comes back
       // to the carrier by itself.
       release_all(w);
-      tap_key(w, Key::L);
+      if (frame - last_l_ > kTapGap) {
+        tap_key(w, Key::L);
+        last_l_ = frame;
+      }
       return true;
     } else {
       going_home_ = true;

@@ -43,6 +43,7 @@ class Autopilot {
   std::uint64_t ashore_since_ = 0;   // its marines landed
   std::uint64_t last_shot_ = 0;
   std::uint64_t last_stop_ = 0;       // all stop rung down
+  std::uint64_t last_l_ = 0;          // L: a landing craft out, or marines standing guard
   std::uint32_t landing_target_ = 0;  // what the landing is for (an instance id)
   bool landed_ = false;               // this landing's marines have been ashore
   bool going_home_ = false;           // this landing is done: back aboard and docking
