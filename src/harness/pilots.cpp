@@ -325,7 +325,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     // A target inside the turning circle would be circled for ever: fly on to open the
     // distance, then come round at it.
     if (target && !home && std::fabs(turn) > 40 &&
-        point_distance(plane->x, plane->y, target->x, target->y) < 150)
+        point_distance(plane->x, plane->y, target->x, target->y) < 260)
       turn = 0;
     hold(w, Key::A, turn > 4);
     hold(w, Key::D, turn < -4);
