@@ -5,6 +5,7 @@
 #include "harness/pilots.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/fields.h"
@@ -14,6 +15,36 @@
 
 namespace mv {
 namespace {
+
+// A landing goes for a flag this far from the carrier at most, that the craft beaches
+// this near to; the beach is looked for in steps of this.
+constexpr double kLandingReach = 2600;
+constexpr double kBeachToFlag = 260;
+constexpr double kBeachStep = 8;
+// Where the carrier puts its landing craft in the water, ahead of it.
+constexpr double kLaunchAhead = 212;
+// All stop takes the carrier from full ahead to rest in 100 frames.
+constexpr std::uint64_t kStopFrames = 110;
+// Frames between taps of one key, so that each is a press of its own.
+constexpr std::uint64_t kTapGap = 10;
+// A craft stands on this far from the carrier before it turns for a flag astern.
+constexpr double kClearOfCarrier = 450;
+// A craft out this long gives up and comes home.
+constexpr std::uint64_t kCraftOutFrames = 6000;
+// Marines ashore this long go home or stand guard.
+constexpr std::uint64_t kAshoreFrames = 5000;
+// The enemy's riflemen reach 128 from their edge: marines halt further off than that and
+// shoot, their own rifles carrying 350; a rifle fires once a press, 30 frames apart.
+constexpr double kEngageAt = 210;
+constexpr double kAimSlack = 1.5;  // degrees: the marines turn 1.5 a frame
+constexpr std::uint64_t kRifleGap = 31;
+// A flag is taken with the marines on it; they walk on to another this near while they
+// have the rounds for its guard.
+constexpr double kOnTheFlag = 10;
+constexpr double kWalkOn = 700;
+constexpr double kRoundsToGoOn = 25;
+// A garrison staged on another's spot is lost with its craft.
+constexpr double kGarrisonApart = 64;
 
 // Is the instance on screen, in one of the shown views?
 bool seen(const World& w, const Instance& p) {
@@ -34,24 +65,47 @@ Instance* nearest_seen(World& w, KindRef k, double x, double y) {
   return best;
 }
 
-// What a landing is for: the nearest enemy flag. The planes see to the primary targets:
-// marines sent against a target's island only kept the planes on deck.
-Instance* landing_goal(World& w, double x, double y) { return w.nearest(oCaptureFlag, x, y); }
-
-// Enemy infantry in sight and in rifle range of the marines.
-Instance* infantry_near(World& w, const Instance& m, double range) {
-  for (KindRef k : {oAiLcpMarines, oAiMarines})
-    if (Instance* e = nearest_seen(w, k, m.x, m.y))
-      if (point_distance(m.x, m.y, e->x, e->y) < range) return e;
-  return nullptr;
+// Where a landing craft run straight from (x0, y0) toward (x1, y1) meets the first island:
+// its distance along the way, or -1 if the way stays at sea.
+double beach_along(World& w, double x0, double y0, double x1, double y1) {
+  const double d = point_distance(x0, y0, x1, y1);
+  for (double t = 0; t < d; t += kBeachStep)
+    if (w.point_test(oIslandTerrain, x0 + (x1 - x0) * t / d, y0 + (y1 - y0) * t / d)) return t;
+  return -1;
 }
 
-// Marines ashore this long go home or stand guard.
-constexpr std::uint64_t kAshoreFrames = 1500;
-// A craft out this long without landing gives up and comes home.
-constexpr std::uint64_t kCraftOutFrames = 3600;
-constexpr std::uint64_t kLandingInterval = 2400;
-constexpr double kRifleReach = 300;
+// What a landing is for: the nearest enemy flag that a craft run straight in from (x, y)
+// puts its marines ashore near, on the flag's own island and not on another in the way.
+// The planes see to the primary targets.
+Instance* landing_goal(World& w, double x, double y) {
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  w.for_each(oCaptureFlag, [&](Instance& f) {
+    const double d = point_distance(x, y, f.x, f.y);
+    if (d >= best_d || d > kLandingReach) return;
+    const double beach = beach_along(w, x, y, f.x, f.y);
+    if (beach < 0 || d - beach > kBeachToFlag) return;
+    best_d = d, best = &f;
+  });
+  // None so: the nearest, its marines walking over or boarding again to go round.
+  return best ? best : w.nearest(oCaptureFlag, x, y);
+}
+
+// Is one of a kind within this distance of the unit?
+bool near_one(World& w, KindRef k, const Instance& unit, double d) {
+  const Instance* p = w.nearest(k, unit.x, unit.y);
+  return p && point_distance(unit.x, unit.y, p->x, p->y) < d;
+}
+
+// The nearest enemy rifleman the marines can see.
+Instance* infantry_near(World& w, const Instance& m) {
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  for (KindRef k : {oAiLcpMarines, oAiMarines})
+    if (Instance* e = nearest_seen(w, k, m.x, m.y))
+      if (const double d = point_distance(m.x, m.y, e->x, e->y); d < best_d) best_d = d, best = e;
+  return best;
+}
 
 }  // namespace
 
@@ -61,21 +115,36 @@ void Autopilot::steer_unit(World& w, const Instance& unit, double goal_x, double
   if (unit.x < margin || unit.x > rw - margin || unit.y < margin || unit.y > rh - margin)
     goal_dir = point_direction(unit.x, unit.y, rw / 2, rh / 2);
   const double turn = angle_difference(goal_dir, unit.angle);
-  hold(w, Key::A, turn > 3);
-  hold(w, Key::D, turn < -3);
+  hold(w, Key::A, turn > 1.5);
+  hold(w, Key::D, turn < -1.5);
 }
 
 bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
-  if (cv.get(lcp) <= 0 || frame - last_landing_ < kLandingInterval) return false;
-  Instance* goal = landing_goal(w, cv.x, cv.y);
+  if (cv.get(lcp) <= 0) return false;
+  const Point launch = offset(cv.x, cv.y, kLaunchAhead, cv.angle);
+  Instance* goal = landing_goal(w, launch.x, launch.y);
   if (!goal) return false;
   release_all(w);
+  // The carrier lies stopped while the landing is out: under way and out of hand it
+  // would run on to the edge of the theatre, and a craft comes home sooner to a carrier
+  // where it left it.
+  if (cv.speed != 0) {
+    if (frame - last_stop_ > kStopFrames) {
+      tap_key(w, Key::Q);
+      last_stop_ = frame;
+    }
+    return true;
+  }
+  // A key tapped on each frame is a key held: one press, then none.
+  if (frame - last_l_ <= kTapGap) return true;
   tap_key(w, Key::L);
-  last_landing_ = landing_since_ = frame;
+  last_l_ = frame;
+  landing_since_ = frame;
   landing_target_ = goal->id;
-  landed_ = false;
+  landed_ = going_home_ = false;
   ashore_since_ = 0;
   ++landings_;
+  plane_next_ = true;
   return true;
 }
 
@@ -91,20 +160,30 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
     }
     return true;
   }
-  Instance* goal = w.find(landing_target_);
-  if (!goal) {
-    goal = landing_goal(w, (m ? m : craft)->x, (m ? m : craft)->y);
-    if (goal) landing_target_ = goal->id;
+  // The carrier stays where the craft left it.
+  if (cv.speed != 0 && frame - last_stop_ > kStopFrames) {
+    tap_key(w, Key::Q);
+    last_stop_ = frame;
   }
+  Instance* goal = w.find(landing_target_);
+  if (goal && goal->kind != oCaptureFlag) goal = nullptr;  // taken, or gone
   if (craft) {
-    // Out to the island, or home to dock once the marines are back aboard.
-    const bool home = landed_ || !goal || frame - landing_since_ > kCraftOutFrames;
+    // Out to the beach by the flag, or home to dock once the marines are done.
+    if (!going_home_ && (!goal || frame - landing_since_ > kCraftOutFrames)) going_home_ = true;
     hold(w, Key::S, false);
     hold(w, Key::W, craft->speed < 1);
-    if (home) {
+    if (going_home_) {
       steer_unit(w, *craft, cv.x, cv.y);
     } else {
       steer_unit(w, *craft, goal->x, goal->y);
+      // A flag astern: the craft stands on clear of the carrier before it comes round,
+      // or it turns into the hull and docks again at once.
+      const double turn =
+          angle_difference(point_direction(craft->x, craft->y, goal->x, goal->y), craft->angle);
+      if (std::fabs(turn) > 90 && point_distance(craft->x, craft->y, cv.x, cv.y) < kClearOfCarrier) {
+        hold(w, Key::A, false);
+        hold(w, Key::D, false);
+      }
     }
     return true;
   }
@@ -112,30 +191,51 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
     landed_ = true;
     ashore_since_ = frame;
   }
-  const bool done = !goal || m->get(mg) <= 0 || frame - ashore_since_ > kAshoreFrames;
-  if (done && landings_ % 2 == 1) {
-    // Every other landing stands guard where it is, and the craft comes back by itself.
-    release_all(w);
-    tap_key(w, Key::L);
+  // Riflemen come first: halted out of their reach, faced and shot at until they fall.
+  if (Instance* e = infantry_near(w, *m);
+      e && point_distance(m->x, m->y, e->x, e->y) < kEngageAt && m->get(mg) > 0) {
+    hold(w, Key::W, false);
+    hold(w, Key::S, m->speed != 0);
+    const double turn = angle_difference(point_direction(m->x, m->y, e->x, e->y), m->angle);
+    hold(w, Key::A, turn > kAimSlack);
+    hold(w, Key::D, turn < -kAimSlack);
+    if (std::fabs(turn) <= kAimSlack && frame - last_shot_ > kRifleGap) {
+      tap_key(w, Key::Space);
+      last_shot_ = frame;
+    }
     return true;
   }
-  // Enemy infantry near come first; then the landing's target, walked up to and shot at.
-  Instance* aim = infantry_near(w, *m, kRifleReach);
-  double gx = cv.x, gy = cv.y;  // done: back to the water and aboard
-  if (aim) {
-    gx = aim->x, gy = aim->y;
-  } else if (!done) {
-    gx = goal->x, gy = goal->y;
-    if (point_distance(m->x, m->y, gx, gy) < kRifleReach && seen(w, *goal)) aim = goal;
+  if (!going_home_ && !goal) {
+    // The flag is taken: on to the next one near by while the rifles last.
+    Instance* next = w.nearest(oCaptureFlag, m->x, m->y);
+    if (next && m->get(mg) >= kRoundsToGoOn && frame - ashore_since_ < kAshoreFrames &&
+        point_distance(m->x, m->y, next->x, next->y) < kWalkOn) {
+      goal = next;
+      landing_target_ = next->id;
+    } else if (landings_ % 2 == 1 && near_one(w, oCaptureFlagUS, *m, kOnTheFlag * 3) &&
+               !near_one(w, oMarineGarrison, *m, kGarrisonApart)) {
+      // Every other landing stands guard on the flag it took, and the craft comes back
+      // to the carrier by itself.
+      release_all(w);
+      if (frame - last_l_ > kTapGap) {
+        tap_key(w, Key::L);
+        last_l_ = frame;
+      }
+      return true;
+    } else {
+      going_home_ = true;
+    }
   }
-  steer_unit(w, *m, gx, gy);
-  const bool close = aim && point_distance(m->x, m->y, gx, gy) < 80;
-  hold(w, Key::W, !close && m->speed == 0);
-  hold(w, Key::S, close && m->speed != 0);
-  if (aim && std::fabs(angle_difference(point_direction(m->x, m->y, gx, gy), m->angle)) < 5 &&
-      frame - last_shot_ > 31) {
-    tap_key(w, Key::Space);
-    last_shot_ = frame;
+  if (!going_home_ && frame - ashore_since_ > kAshoreFrames) going_home_ = true;
+  // To the flag and onto it, or back to the water toward the carrier and aboard.
+  const double gx = going_home_ ? cv.x : goal->x, gy = going_home_ ? cv.y : goal->y;
+  const bool there = !going_home_ && point_distance(m->x, m->y, gx, gy) < kOnTheFlag;
+  if (!there) steer_unit(w, *m, gx, gy);
+  hold(w, Key::W, !there && m->speed == 0);
+  hold(w, Key::S, there && m->speed != 0);
+  if (there) {
+    hold(w, Key::A, false);
+    hold(w, Key::D, false);
   }
   return true;
 }
@@ -200,6 +300,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     hold(w, Key::W, false);
     hold(w, Key::S, false);
     if (plane_since_ == 0) plane_since_ = frame;
+    plane_next_ = false;
     const std::uint64_t aloft = frame - plane_since_;
     if (aloft == 40) tap_key(w, Key::E);  // take off
     const bool flying = plane->get(takingoff) == 2;
@@ -224,7 +325,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     // A target inside the turning circle would be circled for ever: fly on to open the
     // distance, then come round at it.
     if (target && !home && std::fabs(turn) > 40 &&
-        point_distance(plane->x, plane->y, target->x, target->y) < 150)
+        point_distance(plane->x, plane->y, target->x, target->y) < 260)
       turn = 0;
     hold(w, Key::A, turn > 4);
     hold(w, Key::D, turn < -4);
@@ -255,13 +356,19 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // The carrier: under way at full ahead, turning away from the room's edges.
   const Instance* gun = w.find(cv->ref(deckgun));
   const bool manned = gun && gun->flag(active);
+  // The plane and the landings take turns while there are primary targets for it.
+  const bool plane_ready = cv->get(planes) > 0 && w.exists(oPrimaryTargets);
+  if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
   if (cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin)
     goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
   if (!manned) {
-    hold(w, Key::W, cv->speed < 0.8);
     const double turn = angle_difference(goal_dir, cv->angle);
+    // Stopped at the edge with the bow to it, the carrier cannot turn: astern first.
+    const bool astern = goal_dir != cv->angle && std::fabs(turn) > 60 && cv->speed <= 0;
+    hold(w, Key::W, !astern && cv->speed < 0.8);
+    hold(w, Key::S, astern && cv->speed > -0.5);
     hold(w, Key::A, turn > 3);
     hold(w, Key::D, turn < -3);
   }
@@ -290,7 +397,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     last_gun_ = frame;
     return;
   }
-  if (launch_landing(w, frame, *cv)) return;
+
   // A sortie now and then: ground attack, and a patrol when fighters are about.
   if (cv->get(planes) > 2 && frame - last_sortie_ > 900) {
     tap_key(w, w.exists(oZero) ? Key::F6 : Key::F7);

@@ -39,12 +39,15 @@ class Autopilot {
   std::uint64_t last_tap_ = 0;
   std::string room_;
   int raise_step_ = 0;
-  std::uint64_t last_landing_ = 0;
   std::uint64_t landing_since_ = 0;  // the craft went out
   std::uint64_t ashore_since_ = 0;   // its marines landed
   std::uint64_t last_shot_ = 0;
+  std::uint64_t last_stop_ = 0;       // all stop rung down
+  std::uint64_t last_l_ = 0;          // L: a landing craft out, or marines standing guard
   std::uint32_t landing_target_ = 0;  // what the landing is for (an instance id)
   bool landed_ = false;               // this landing's marines have been ashore
+  bool going_home_ = false;           // this landing is done: back aboard and docking
+  bool plane_next_ = false;           // the plane goes up before the next landing
   int landings_ = 0;
 };
 
