@@ -123,9 +123,15 @@ bool World::outline_meets(const Instance& inst, const Rect& r) const {
   // A corner of the box on the body, a point of the outline inside the box, or an edge
   // of each crossing.
   if (holds(o, q[0]) || in_quad(q, o.front())) return true;
-  for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+  for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+    const Point& a = o[j];
+    const Point& c = o[i];
+    // Most edges of the outline lie wholly to one side of the box.
+    if ((a.x < x1 && c.x < x1) || (a.x > x2 && c.x > x2) || (a.y < y1 && c.y < y1) || (a.y > y2 && c.y > y2))
+      continue;
     for (int k = 0; k < 4; ++k)
-      if (cross_over(o[j], o[i], q[k], q[(k + 1) % 4])) return true;
+      if (cross_over(a, c, q[k], q[(k + 1) % 4])) return true;
+  }
   return false;
 }
 
