@@ -5,19 +5,23 @@
 
 #include <memory>
 
+#include "assets/embedded.h"
 #include "runtime/world.h"
 
 using namespace mv;
 
 namespace {
 
-const SpriteRef sDeco{"bDeco"};        // palm-sized, 24 x 24
-const SpriteRef sTerrain{"bTerrain"};  // 128 x 128
-const SpriteRef sPlane{"bPlane"};      // 32 x 32
-const SpriteRef sBurst{"bBurst"};      // 24 x 24
+const SpriteRef sDeco{"bDeco"};                 // palm-sized, 24 x 24
+const SpriteRef sTerrain{"bTerrain"};           // 128 x 128
+const SpriteRef sOutlined{"bOutlinedTerrain"};  // 128 x 128 with the island piece's outline
+const SpriteRef sPlane{"bPlane"};               // 32 x 32
+const SpriteRef sBurst{"bBurst"};               // 24 x 24
 const KindRef kDecos[6] = {KindRef{"bCloud"},   KindRef{"bPalm"},  KindRef{"bGrass"},
                            KindRef{"bSeaoats"}, KindRef{"bRocks"}, KindRef{"bShoreWaves"}};
 const KindRef kTerrain{"bIslandTerrain"};
+const KindRef kOutlined{"bOutlinedIslandTerrain"};
+const KindRef kHull{"bHull"};
 const KindRef kPlane{"bPlane"};
 const KindRef kBurst{"bBurst"};
 const KindRef kSwitcher{"bController"};
@@ -28,6 +32,9 @@ SpriteBook& book() {
     SpriteBook s;
     s.add(sDeco, {1, 24, 24, 12, 12, true});
     s.add(sTerrain, {1, 128, 128, 64, 64, true});
+    s.add(sOutlined, {3, 128, 128, 64, 64, true});
+    const assets::EmbeddedFile* island = assets::find_sprite_file("sIslandTerrain");
+    s.set_outline(sOutlined, assets::read_sprite_outline(std::string_view(island->data, island->size)));
     s.add(sPlane, {3, 32, 32, 16, 16, true});
     s.add(sBurst, {1, 24, 24, 12, 12, true});
     return s;
@@ -63,6 +70,8 @@ struct Bed {
     });
     for (KindRef k : kDecos) reg.kind(k).sprite(sDeco).stationary();
     reg.kind(kTerrain).sprite(sTerrain).stationary();
+    reg.kind(kOutlined).sprite(sOutlined).stationary();
+    reg.kind(kHull).sprite(sDeco);
     reg.kind(kBurst).sprite(sBurst).stationary();
     reg.kind(kPlane).sprite(sPlane).on_contact(kBurst,
                                                [](World&, Instance& self, Instance&) { self[fHits] += 1; });
@@ -133,27 +142,70 @@ void BM_AircraftAmongBursts(benchmark::State& state) {
 }
 BENCHMARK(BM_AircraftAmongBursts)->Unit(benchmark::kMicrosecond);
 
-// Point tests against 1,200 terrain pieces (30 islands of 40 pieces).
-void BM_PointTestTerrain(benchmark::State& state) {
-  Bed bed;
-  World& w = *bed.w;
+// 1,200 terrain pieces (30 islands of 40 pieces) as the map lays them: turned and
+// scaled, boxes alone (argument 0) or with the island piece's outline (1).
+KindRef lay_islands(World& w, bool outlined) {
+  const KindRef kind = outlined ? kOutlined : kTerrain;
   Random& r = w.random();
   for (int island = 0; island < 30; ++island) {
     const double cx = r.real(600, 9000), cy = r.real(600, 5800);
-    for (int piece = 0; piece < 40; ++piece)
-      w.spawn(kTerrain, cx + r.real(-400, 400), cy + r.real(-400, 400), 0);
+    for (int piece = 0; piece < 40; ++piece) {
+      const double x = r.real(-400, 400), y = r.real(-400, 400);
+      Instance* p = w.spawn(kind, cx + x, cy + y, 0);
+      p->frame = static_cast<double>(r.irandom(0, 2));
+      p->angle = r.real(0, 360);
+      p->xscale = p->yscale = r.real(1, 2);
+    }
   }
   w.step();
+  return kind;
+}
+
+// Point tests against the pieces (a landing craft's landing check, a blast meeting land).
+void BM_PointTestTerrain(benchmark::State& state) {
+  Bed bed;
+  World& w = *bed.w;
+  const KindRef kind = lay_islands(w, state.range(0) != 0);
+  Random& r = w.random();
   std::vector<Point> pts;
-  for (int i = 0; i < 4096; ++i) pts.push_back({r.real(0, 9600), r.real(0, 6400)});
+  for (int i = 0; i < 4096; ++i) {
+    const double x = r.real(0, 9600);
+    pts.push_back({x, r.real(0, 6400)});
+  }
   size_t i = 0;
   long hits = 0;
   for (auto _ : state) {
     const Point& p = pts[i++ & 4095];
-    hits += w.point_test(kTerrain, p.x, p.y);
+    hits += w.point_test(kind, p.x, p.y);
   }
-  benchmark::DoNotOptimize(hits);
+  state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PointTestTerrain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointTestTerrain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Free tests of a 24 x 24 hull against the pieces, near the islands (a ship steering
+// along a coast tries two such places for every heading it considers).
+void BM_PlaceFreeByTerrain(benchmark::State& state) {
+  Bed bed;
+  World& w = *bed.w;
+  const KindRef kind = lay_islands(w, state.range(0) != 0);
+  Instance* hull = w.spawn(kHull, 0, 0, 0);
+  Random& r = w.random();
+  const std::vector<Instance*> pieces = w.all_of(kind);
+  std::vector<Point> pts;
+  for (int i = 0; i < 4096; ++i) {
+    const Instance* p =
+        pieces[static_cast<size_t>(r.irandom(0, static_cast<std::int64_t>(pieces.size()) - 1))];
+    const Point at = offset(p->x, p->y, r.real(0, 300), r.real(0, 360));
+    pts.push_back(at);
+  }
+  size_t i = 0;
+  long blocked = 0;
+  for (auto _ : state) {
+    const Point& p = pts[i++ & 4095];
+    blocked += w.overlap_at(*hull, p.x, p.y, kind) != nullptr;
+  }
+  state.counters["blocked"] = static_cast<double>(blocked) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaceFreeByTerrain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Sprite sizes from the embedded SVG files.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -41,6 +42,34 @@ std::optional<double> number(std::string_view s) {
   return v;
 }
 
+// The contact outlines of data-shape: one a frame, parted by ';', each of 'x,y' points
+// parted by spaces. Null when the text is not such a list.
+std::optional<std::vector<std::vector<Point>>> outlines(std::string_view s) {
+  std::vector<std::vector<Point>> frames(1);
+  while (!s.empty()) {
+    const char c = s.front();
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      s.remove_prefix(1);
+    } else if (c == ';') {
+      frames.emplace_back();
+      s.remove_prefix(1);
+    } else {
+      const size_t end = std::min(s.find_first_of(" \n\t\r;"), s.size());
+      const std::string_view pair = s.substr(0, end);
+      const size_t comma = pair.find(',');
+      if (comma == std::string_view::npos) return std::nullopt;
+      const auto x = number(pair.substr(0, comma));
+      const auto y = number(pair.substr(comma + 1));
+      if (!x || !y) return std::nullopt;
+      frames.back().push_back({*x, *y});
+      s.remove_prefix(end);
+    }
+  }
+  for (const auto& f : frames)
+    if (f.size() < 3) return std::nullopt;
+  return frames;
+}
+
 }  // namespace
 
 std::optional<SpriteInfo> read_sprite_info(std::string_view svg) {
@@ -75,6 +104,11 @@ std::optional<SpriteInfo> read_sprite_info(std::string_view svg) {
     info.origin_x = *ox;
     info.origin_y = *oy;
   }
+  if (auto o = attribute(tag, "data-shape")) {
+    const auto frames = outlines(*o);
+    if (!frames || (frames->size() != 1 && static_cast<int>(frames->size()) != info.frames))
+      return std::nullopt;
+  }
   info.known = true;
   return info;
 }
@@ -85,9 +119,22 @@ const EmbeddedFile* find_sprite_file(std::string_view name) {
   return nullptr;
 }
 
+SpriteOutline read_sprite_outline(std::string_view svg) {
+  const size_t start = svg.find("<svg");
+  const size_t end = start == std::string_view::npos ? start : svg.find('>', start);
+  if (end == std::string_view::npos) return SpriteOutline{};
+  const auto o = attribute(svg.substr(start + 4, end - start - 4), "data-shape");
+  auto frames = o ? outlines(*o) : std::nullopt;
+  return SpriteOutline{frames ? std::move(*frames) : std::vector<std::vector<Point>>{}};
+}
+
 void load_sprite_book(SpriteBook& book) {
   for (const auto& f : sprite_files()) {
-    if (auto info = read_sprite_info(std::string_view(f.data, f.size))) book.add(SpriteRef(f.name), *info);
+    const std::string_view svg(f.data, f.size);
+    if (auto info = read_sprite_info(svg)) {
+      book.add(SpriteRef(f.name), *info);
+      book.set_outline(SpriteRef(f.name), read_sprite_outline(svg));
+    }
   }
 }
 

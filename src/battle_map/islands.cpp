@@ -6,6 +6,7 @@
 #include "common/fields.h"
 #include "common/names.h"
 #include "front_end/settings.h"
+#include "island_defences/island_defences.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -236,7 +237,7 @@ void register_islands(Registry& reg) {
           w.remove(self);
           return;
         }
-        w.spawn(oCoastGun, self.x, self.y, self.depth - 1);
+        if (Instance* gun = w.spawn(oCoastGun, self.x, self.y, self.depth - 1)) join_installation(self, *gun);
       })
       .on_contact(oPalm, remove_palm)
       .on_draw(draw_with_shadow<2, -2>);

@@ -30,6 +30,15 @@ std::string audit_flags(World& w) {
       for (KindRef other : sides)
         if (const Instance* o = w.overlap_at(*f, f->x, f->y, other))
           return named(*f) + " and " + named(*o) + " share one spot";
+  // An enemy flag's spot was cleared when it was raised, each installation whole: an
+  // AA gun still stands in its sandbags.
+  for (Instance* f : w.all_of(oCaptureFlag))
+    for (KindRef k : {oPrimaryTargets, oSandbags})
+      for (const Instance* o : w.overlapping(*f, k))
+        if (o->kind != oCargoShip) return named(*f) + " stands on " + named(*o);
+  for (KindRef gun : {oAA_gun, oAA_dualgun, oAA_triplegun})
+    for (Instance* g : w.all_of(gun))
+      if (!w.point_test(oSandbags, g->x, g->y)) return named(*g) + " has lost its sandbags";
   for (Instance* g : w.all_of(oAiMarines)) {
     double nearest = kGarrisonReach + 1;
     for (KindRef side : sides)

@@ -50,6 +50,12 @@ int period_of(KindRef k) {
   return g ? g->period : 30;
 }
 
+// ---- installations ----
+
+// The base of a part, and the part of a base (an installation has one part).
+const Field base{"base"};
+const Field part{"part"};
+
 // ---- AA guns ----
 
 void aa_create(World& w, Instance& self) {
@@ -58,7 +64,7 @@ void aa_create(World& w, Instance& self) {
     w.remove(self);
     return;
   }
-  w.spawn(oSandbags, self.x, self.y, self.depth + 0.1);
+  if (Instance* bags = w.spawn(oSandbags, self.x, self.y, self.depth + 0.1)) join_installation(self, *bags);
   w.set_timer(self, kFireTimer, period_of(self.kind));
 }
 
@@ -171,6 +177,20 @@ void land_mg_hits_landing_craft(World& w, Instance& shot, Instance& craft) {
 }
 
 }  // namespace
+
+void join_installation(Instance& b, Instance& p) {
+  b.set_ref(part, p.id);
+  p.set_ref(base, b.id);
+}
+
+void remove_installation(World& w, Instance& p) {
+  Instance* b = w.find(p.ref(base));
+  // A base whose part is someone else's now (a reclaimed id) is not this one's.
+  if (!b || b->ref(part) != p.id) b = &p;
+  Instance* q = w.find(b->ref(part));
+  if (q && q->ref(base) == b->id) w.remove(*q);
+  w.remove(*b);
+}
 
 void register_island_defences(Registry& reg) {
   // Where a new AA gun must not stand, and what a sortie may bomb besides the targets

@@ -6,6 +6,7 @@
 #include "battle_control/battle_control.h"
 #include "common/game_sound.h"
 #include "common/names.h"
+#include "island_defences/island_defences.h"
 #include "landing_force/landing_force.h"
 #include "runtime/world.h"
 
@@ -43,12 +44,13 @@ bool in_capture_range(World& w, const Instance& flag, std::span<const KindRef> u
 
 // On the spot of a new enemy flag the flag stays and what lay there gives way: a flag
 // point is the battle's objective and keeps its guard about it, and a flag taken back
-// must not vanish from the map. What gives way is removed and leaves nothing. A cargo
-// ship passing close inshore as a flag is taken back only passes: it keeps its way.
+// must not vanish from the map. What gives way goes whole (an AA gun with its sandbags,
+// a coast gun with its mount) and leaves nothing. A cargo ship passing close inshore as
+// a flag is taken back only passes: it keeps its way.
 void clear_the_spot(World& w, Instance& flag) {
   for (KindRef k : kNotUnderAFlag)
     for (Instance* p : w.overlapping(flag, k))
-      if (p->kind != oCargoShip) w.remove(*p);
+      if (p->kind != oCargoShip && !p->removed()) remove_installation(w, *p);
 }
 
 // ---- the spawner ----

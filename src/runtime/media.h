@@ -22,9 +22,23 @@ struct SpriteInfo {
   bool known = false;
 };
 
+// Per frame, the outline of a sprite's drawn body that contacts and point tests see, in
+// the frame's own units from its top-left corner, with its bounds. The box stays the
+// whole frame: it decides drawing, the grid's buckets and every edge distance.
+struct SpriteOutline {
+  std::vector<std::vector<Point>> frames;  // one a frame, or one for every frame
+  std::vector<Rect> bounds;
+  explicit SpriteOutline(std::vector<std::vector<Point>> outlines = {});
+};
+
 class SpriteBook {
  public:
   void add(SpriteRef s, SpriteInfo info);
+  // Gives the sprite an outline (none when empty); null when it has none.
+  void set_outline(SpriteRef s, SpriteOutline o);
+  const SpriteOutline* outline(SpriteRef s) const {
+    return s.id() < outline_.size() && !outline_[s.id()].frames.empty() ? &outline_[s.id()] : nullptr;
+  }
   const SpriteInfo& get(SpriteRef s) const;
   bool has(SpriteRef s) const { return get(s).known; }
   std::vector<SpriteRef> all() const;
@@ -33,6 +47,7 @@ class SpriteBook {
 
  private:
   std::vector<SpriteInfo> info_;
+  std::vector<SpriteOutline> outline_;
 };
 
 enum class Font : std::uint8_t { Font1, Font2 };

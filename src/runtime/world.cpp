@@ -457,6 +457,8 @@ void World::phase_contacts() {
         if (pr.a->seq_ != pr.sa || pr.b->seq_ != pr.sb) continue;  // reclaimed
         if (!active(*pr.a) || pr.a->kind != k || !active(*pr.b) || !reg_.is_a(pr.b->kind, rule.other))
           continue;
+        // The side that asked was tried by its box alone; its outline has a say too.
+        if (!(drive_self ? outline_meets(*pr.a, bbox(*pr.b)) : outline_meets(*pr.b, bbox(*pr.a)))) continue;
         rule.fn(*this, *pr.a, *pr.b);
       }
     }

@@ -147,6 +147,10 @@ class World {
   Rect bbox(const Instance& inst) const;
   Rect bbox_at(const Instance& inst, double x, double y) const;
   bool has_box(const Instance& inst) const;
+  // Whether the instance's outline, where its sprite has one, covers the point or
+  // meets the box; without an outline, true (its box alone decides).
+  bool outline_covers(const Instance& inst, double x, double y) const;
+  bool outline_meets(const Instance& inst, const Rect& r) const;
   Instance* nearest(KindRef k, double x, double y, const Instance* exclude = nullptr);
   // Edge distance between bounding boxes from `from` to the nearest instance of `k`;
   // kFar when none exists.

@@ -55,7 +55,7 @@ void World::gather(KindRef k, const Rect& r, std::vector<Instance*>& out, const 
   for_each_member(k, [&](KindRef m) {
     auto test = [&](Instance& p) {
       if (&p == exclude || p.kind != m || !active(p)) return;
-      if (has_box(p) ? bbox(p).overlaps(r) : false) out.push_back(&p);
+      if (has_box(p) && bbox(p).overlaps(r) && outline_meets(p, r)) out.push_back(&p);
     };
     if (KindGrid* g = grid_for(m)) {
       g->visit(*this, r, test);
@@ -134,7 +134,7 @@ Instance* World::at_point(KindRef k, double x, double y) {
   for_each_member(k, [&](KindRef m) {
     auto test = [&](Instance& p) {
       if (p.kind != m || !active(p) || !has_box(p)) return;
-      if (!bbox(p).contains(x, y)) return;
+      if (!bbox(p).contains(x, y) || !outline_covers(p, x, y)) return;
       if (!best || p.seq_ < best->seq_) best = &p;
     };
     if (KindGrid* g = grid_for(m)) {

@@ -175,6 +175,15 @@ TEST(Assets, SpriteHeadersReadOrAreRefused) {
       {R"(<svg width="64" height="64" data-origin="16">)", false, 0, 0, 0, 0, 0},
       {"not an svg at all", false, 0, 0, 0, 0, 0},
       {"<svg width=\"64\" height=\"64\"", false, 0, 0, 0, 0, 0},
+      // Contact outlines: one a frame, or one for all; three points at least, each x,y.
+      {R"(<svg width="64" height="32" data-frames="2" data-shape="0,0 32,0 0,32; 1,1 9,1 1,9">)", true, 32,
+       32, 16, 16, 2},
+      {R"(<svg width="64" height="32" data-frames="2" data-shape="0,0 32,0 0,32">)", true, 32, 32, 16, 16, 2},
+      {R"(<svg width="64" height="32" data-frames="2" data-shape="0,0 9,0 0,9;0,0 9,0 0,9;0,0 9,0 0,9">)",
+       false, 0, 0, 0, 0, 0},
+      {R"(<svg width="64" height="64" data-shape="0,0 32,0">)", false, 0, 0, 0, 0, 0},
+      {R"(<svg width="64" height="64" data-shape="0 0 32 0 0 32">)", false, 0, 0, 0, 0, 0},
+      {R"(<svg width="64" height="64" data-shape="0,0 32,x 0,32">)", false, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     const auto info = assets::read_sprite_info(c.svg);
@@ -185,6 +194,11 @@ TEST(Assets, SpriteHeadersReadOrAreRefused) {
     EXPECT_EQ(info->origin_x, c.ox);
     EXPECT_EQ(info->origin_y, c.oy);
     EXPECT_EQ(info->frames, c.frames);
+    const SpriteOutline outline = assets::read_sprite_outline(c.svg);
+    if (std::string_view(c.svg).find("data-shape") == std::string_view::npos)
+      EXPECT_TRUE(outline.frames.empty());
+    else
+      EXPECT_FALSE(outline.frames.empty()) << c.svg;
   }
 }
 

@@ -1,5 +1,6 @@
 // The flag points: who takes them and when, what gives way under them, the guard each is
 // set up with, the enemy garrison's aim and fire, and the battle won with flags.
+#include <algorithm>
 #include <cmath>
 
 #include "battle_control/battle_control.h"
@@ -157,31 +158,53 @@ TEST(Flags, ACaptureIsSilentWithSoundOff) {
   EXPECT_EQ(s.audio.count(sndFlagCapture), 0);
 }
 
-// On a new enemy flag's spot the flag stays and what lay there gives way.
-TEST(Flags, WhatLiesUnderANewEnemyFlagGivesWay) {
+// On a new enemy flag's spot the flag stays and what lay there gives way whole: an AA
+// gun with the sandbags it stands in (which reach further than the gun), a coast gun
+// with its mount; and nothing else goes.
+TEST(Flags, WhatLiesUnderANewEnemyFlagGivesWayWhole) {
   struct Case {
     KindRef under;
+    double dx;  // from the flag's origin
     bool gives_way;
   };
-  const Case cases[] = {{oArmyCamp, true},       {oCoastGun, true},   {oSandbags, true},
-                        {oCaptureFlag, true},    {oAA_gun, false},    {oCaptureFlagUS, false},
-                        {oIslandTerrain, false}, {oAiMarines, false}, {oCargoShip, false}};
+  const Case cases[] = {{oArmyCamp, 10, true},       {oCoastGun, 10, true},       {oSandbags, 10, true},
+                        {oCaptureFlag, 10, true},    {oAA_gun, 24, true},         {oAA_dualgun, 24, true},
+                        {oAA_triplegun, 24, true},   {oCoastGunMount, 24, true},  {oAA_gun, 30, false},
+                        {oCaptureFlagUS, 10, false}, {oIslandTerrain, 10, false}, {oAiMarines, 10, false},
+                        {oHedgehog, 10, false},      {oPalm, 10, false},          {oCargoShip, 10, false}};
   for (const Case& c : cases) {
     Sea s(nullptr, false);  // open water, where a cargo ship may pass
-    Instance* under = s.w->spawn(c.under, kFlagX + 10, kFlagY + 5, -1);
-    const InstanceId id = under->id;
+    const std::vector<Instance*> before = s.w->all_instances();
+    s.w->spawn(c.under, kFlagX + c.dx, kFlagY, -1);
+    // The thing placed and all it brought with it (an AA gun's sandbags, a mount's gun).
+    std::vector<InstanceId> placed;
+    for (Instance* p : s.w->all_instances())
+      if (std::find(before.begin(), before.end(), p) == before.end()) placed.push_back(p->id);
     Instance& f = s.flag();
     EXPECT_FALSE(f.removed()) << c.under.name();
-    EXPECT_EQ(s.w->find(id) == nullptr, c.gives_way) << c.under.name();
+    for (InstanceId id : placed)
+      EXPECT_EQ(s.w->find(id) == nullptr, c.gives_way)
+          << c.under.name() << " at " << c.dx << ": one of " << placed.size() << " placed";
   }
+  // The sandbags left by a wrecked AA gun go alone; the next gun along keeps its own.
+  Sea s(nullptr, false);
+  Instance* wrecked = s.w->spawn(oAA_gun, kFlagX, kFlagY, -2);
+  const InstanceId bags = s.w->in_rect(oSandbags, s.w->bbox(*wrecked)).front()->id;
+  s.w->remove(*wrecked);
+  const InstanceId next_gun = s.w->spawn(oAA_gun, kFlagX + 60, kFlagY, -2)->id;
+  s.flag();
+  EXPECT_EQ(s.w->find(bags), nullptr);
+  ASSERT_NE(s.w->find(next_gun), nullptr);
+  EXPECT_EQ(s.w->count(oSandbags), 1);
+
   // The rule runs again when the flag is taken back, and the flag keeps its spot.
-  Sea s;
-  Instance& f = s.flag(oCaptureFlagUS);
-  const InstanceId bunker = s.w->spawn(oBunker, kFlagX, kFlagY, -2)->id;
-  s.unit_near(f, oAiMarines, 0);
-  s.steps(30);
+  Sea r;
+  Instance& f = r.flag(oCaptureFlagUS);
+  const InstanceId bunker = r.w->spawn(oBunker, kFlagX, kFlagY, -2)->id;
+  r.unit_near(f, oAiMarines, 0);
+  r.steps(30);
   ASSERT_EQ(f.kind, oCaptureFlag);
-  EXPECT_EQ(s.w->find(bunker), nullptr);
+  EXPECT_EQ(r.w->find(bunker), nullptr);
   EXPECT_EQ(f.x, kFlagX);
   EXPECT_EQ(f.depth, -4);
   // Two spawners on one spot: one flag, and both guards.

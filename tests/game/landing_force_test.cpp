@@ -125,6 +125,33 @@ TEST(LandingCraft, LandsWithinTenFramesAndTheMarinesKeepItsWayAstern) {
   EXPECT_EQ(m.speed, 0);
 }
 
+// Land is where the sand is drawn, not the whole of a terrain piece's box: a turned,
+// enlarged piece's box reaches far out over the water at its corners.
+TEST(LandingCraft, LandsOnTheDrawnBeachNotOutAtSeaInTheBoxOfAPiece) {
+  for (int frame = 0; frame < 3; ++frame) {
+    Sea s;
+    Instance& ground = s.island(2400, 800);
+    ground.frame = frame;
+    ground.angle = 45;
+    ground.xscale = ground.yscale = 2;
+    const Rect box = s.w->bbox(ground);
+    // 16 in from the box's corner: 165 from the middle, where the widest piece's sand
+    // ends 120 out.
+    Instance* afloat = s.w->spawn(oLCP, box.x2 - 16, box.y1 + 16, 0);
+    s.steps(20);
+    EXPECT_EQ(afloat->kind, oLCP) << "frame " << frame;
+    Instance* ashore = s.w->spawn(oLCP, 2400, 800, 0);
+    s.steps(10);
+    EXPECT_EQ(ashore->kind, oMarines) << "frame " << frame;
+    s.w->remove(*afloat);
+    // Marines walked out to the box's corner are in the water, and board.
+    ashore->x = box.x1 + 16;
+    ashore->y = box.y2 - 16;
+    EXPECT_GT(s.frames_until_not(*ashore, oMarines, 40), 0) << "frame " << frame;
+    EXPECT_EQ(ashore->kind, oLCP);
+  }
+}
+
 TEST(LandingCraft, MarinesBackInTheWaterBoardTenFramesAfterLandingThenEveryThirty) {
   Sea s;
   Instance& ground = s.island(2400, 800);

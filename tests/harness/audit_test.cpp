@@ -28,8 +28,10 @@ struct AuditWorld : mvtest::TestWorld {
   World& w;
   AuditWorld() : w(setup(*this)) {}
   static World& setup(AuditWorld& t) {
-    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oAiMarines})
+    for (KindRef k :
+         {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oAiMarines, oSandbags, oAA_gun})
       t.reg.kind(k).sprite(mvtest::sBox);
+    t.reg.kind(oBunker).sprite(mvtest::sBox).groups({oPrimaryTargets});
     return t.start();
   }
 };
@@ -120,6 +122,30 @@ TEST(Audit, FindsTwoFlagPointsOnOneSpotAndAGarrisonWithNoFlag) {
   AuditWorld t;
   t.w.spawn(oAiMarines, 500, 500);
   EXPECT_NE(audit_world(t.w), "") << "a garrison and no flag point at all";
+}
+
+TEST(Audit, FindsAnEnemyFlagOnAWorkAndAnAAGunOutOfItsSandbags) {
+  struct Case {
+    KindRef flag, under;
+    const char* fault;  // how the fault begins, or "" for none
+  };
+  const Case cases[] = {{oCaptureFlag, oBunker, "oCaptureFlag"},
+                        {oCaptureFlag, oSandbags, "oCaptureFlag"},
+                        {oCaptureFlagUS, oBunker, ""},
+                        {oCaptureFlagUS, oAA_gun, "oAA_gun"}};
+  for (const Case& c : cases) {
+    AuditWorld t;
+    t.w.spawn(c.flag, 500, 500);
+    t.w.spawn(c.under, 510, 500);
+    const std::string fault = audit_world(t.w);
+    EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault)
+        << c.flag.name() << " " << c.under.name();
+    EXPECT_EQ(fault.empty(), std::string(c.fault).empty()) << fault;
+  }
+  AuditWorld t;
+  t.w.spawn(oAA_gun, 500, 500);
+  t.w.spawn(oSandbags, 500, 500);
+  EXPECT_EQ(audit_world(t.w), "");
 }
 
 // The headless platform, with a position that is not a number put into the first

@@ -17,6 +17,9 @@ inline std::vector<std::string>& log() {
 inline const mv::SpriteRef sBox{"sTestBox"};        // 32 x 32, origin at the centre
 inline const mv::SpriteRef sLong{"sTestLong"};      // 100 x 20, origin at the centre
 inline const mv::SpriteRef sCorner{"sTestCorner"};  // 10 x 10, origin at the top left
+// 100 x 100, origin at the centre, whose body is a triangle pointing right (east): its
+// tip at the middle of the right edge, its base the left edge.
+inline const mv::SpriteRef sWedge{"sTestWedge"};
 
 inline mv::SpriteBook& test_sprites() {
   static mv::SpriteBook book = [] {
@@ -24,6 +27,8 @@ inline mv::SpriteBook& test_sprites() {
     b.add(sBox, {1, 32, 32, 16, 16, true});
     b.add(sLong, {1, 100, 20, 50, 10, true});
     b.add(sCorner, {4, 10, 10, 0, 0, true});
+    b.add(sWedge, {1, 100, 100, 50, 50, true});
+    b.set_outline(sWedge, mv::SpriteOutline{{{{100, 50}, {0, 0}, {0, 100}}}});
     return b;
   }();
   return book;

@@ -178,6 +178,59 @@ TEST(Query, ContactsRunEveryFrameOfOverlapByKindAndByGroup) {
   EXPECT_EQ(w.count(kPalm), 96);
 }
 
+// A kind whose sprite has an outline is met only where its body is: its box (the
+// whole frame, turned and scaled) decides drawing and edge distances alone. The wedge's
+// body is a triangle pointing east across its 100 x 100 frame.
+TEST(Query, OutlinesDecidePointOverlapAndContactTests) {
+  mvtest::TestWorld t;
+  const KindRef kWedge{"qWedge"};
+  t.reg.kind(kWedge)
+      .sprite(mvtest::sWedge)
+      .stationary()
+      .on_contact(kBurst, [](World&, Instance& self, Instance&) { self[fHits] += 1; });
+  t.reg.kind(kBurst).sprite(mvtest::sBox).on_contact(kWedge, [](World&, Instance& self, Instance&) {
+    self[fHits] += 1;
+  });
+  World& w = t.start();
+  Instance* wedge = w.spawn(kWedge, 500, 500);
+  struct Case {
+    double angle, scale, x, y;
+    bool covered;
+  };
+  const Case cases[] = {
+      {0, 1, 540, 500, true},                               // by the tip
+      {0, 1, 540, 540, false},                              // in the frame's corner beside the tip
+      {0, 1, 460, 540, true},                               // by the base
+      {90, 1, 530, 530, true},                              // turned to point north: wide at the bottom
+      {90, 1, 530, 470, false},                             // and narrow at the top
+      {45, 1, 530, 470, true},                              // turned half-way: the tip toward the north-east
+      {45, 1, 560, 560, false},                             // the box's corner, outside the frame itself
+      {0, 2, 590, 500, true},                               // twice the size: the tip 100 out
+      {0, 2, 560, 560, false},  {180, -1, 540, 500, true},  // turned about and mirrored: east again
+  };
+  for (const Case& c : cases) {
+    wedge->angle = c.angle;
+    wedge->xscale = wedge->yscale = c.scale;
+    ASSERT_TRUE(w.bbox(*wedge).contains(c.x, c.y)) << c.angle << " " << c.x << "," << c.y;
+    EXPECT_EQ(w.point_test(kWedge, c.x, c.y), c.covered)
+        << c.angle << " " << c.scale << " " << c.x << "," << c.y;
+  }
+  wedge->angle = 0;
+  wedge->xscale = wedge->yscale = 1;
+  // A 32 x 32 burst in the corner beside the tip meets the box but not the body; one
+  // over the tip's end meets both, and one across the whole wedge holds all of it.
+  Instance* corner = w.spawn(kBurst, 535, 535);
+  Instance* tip = w.spawn(kBurst, 560, 500);
+  EXPECT_EQ(w.overlap_at(*corner, corner->x, corner->y, kWedge), nullptr);
+  EXPECT_EQ(w.overlap_at(*tip, tip->x, tip->y, kWedge), wedge);
+  w.step();
+  EXPECT_EQ(corner->get(fHits), 0);
+  EXPECT_EQ(tip->get(fHits), 1);
+  EXPECT_EQ(wedge->get(fHits), 1) << "the wedge's own handler sees only the burst on its body";
+  // The edge distance stays between boxes.
+  EXPECT_EQ(w.edge_distance(*corner, kWedge), 0);
+}
+
 TEST(Query, SwitchedOffInstancesAreAbsentAndTheirTimersFrozen) {
   mvtest::TestWorld t;
   t.reg.kind(kBurst)
