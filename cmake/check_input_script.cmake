@@ -5,8 +5,15 @@
 #   # expect: oCaptureFlagUS=1 oCarrier.lcp=8 made.oMarinesBullet=2
 #
 # where oKind=N is the number of oKind (a kind or group) at the end, made.oKind=N how
-# many came to be over the run, and oKind.field=V the field of every oKind the command
-# dumps (--dump oKind).
+# many came to be over the run, oKind.field=V the field of every oKind the command
+# dumps (--dump oKind), and outcome=won (or lost) how the first battle ended.
+#
+# A script played on settings of its own names them in a line
+#
+#   # settings: docs/scripts/small_few.ini
+#
+# and the file is copied to a scratch file that the command's --settings then names, as
+# the game writes its settings back.
 #
 #   cmake -DBINARY=build/marovant -DSCRIPT=docs/scripts/take_flag.txt -P cmake/check_input_script.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -16,11 +23,14 @@ endif()
 file(STRINGS "${SCRIPT}" lines)
 set(command "")
 set(expect "")
+set(settings "")
 foreach(line IN LISTS lines)
   if(command STREQUAL "" AND line MATCHES "^#[ \t]+marovant[ \t]+(.*)$")
     set(command "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^#[ \t]*expect:(.*)$")
     string(APPEND expect " ${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^#[ \t]*settings:[ \t]*([^ \t]+)[ \t]*$")
+    set(settings "${CMAKE_MATCH_1}")
   endif()
 endforeach()
 get_filename_component(name "${SCRIPT}" NAME)
@@ -35,7 +45,28 @@ if(NOT expect)
   message(FATAL_ERROR "${name}: no '# expect: ...' line says what the script does")
 endif()
 separate_arguments(args UNIX_COMMAND "${command}")
+if(settings)
+  if(NOT EXISTS "${settings}")
+    message(FATAL_ERROR "${name}: its settings file ${settings} is not there")
+  endif()
+  string(RANDOM LENGTH 8 tag)
+  if(NOT SCRATCH)
+    set(SCRATCH "$ENV{TMPDIR}")
+  endif()
+  if(NOT SCRATCH)
+    set(SCRATCH /tmp)
+  endif()
+  set(scratch "${SCRATCH}/input_script_${tag}.ini")
+  configure_file("${settings}" "${scratch}" COPYONLY)
+  list(FIND args "--settings" at)
+  math(EXPR at "${at} + 1")
+  list(REMOVE_AT args ${at})
+  list(INSERT args ${at} "${scratch}")
+endif()
 execute_process(COMMAND "${BINARY}" ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 300)
+if(settings)
+  file(REMOVE "${scratch}")
+endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${name}: marovant ${command}\nexited ${rc}: ${err}")
 endif()
@@ -70,6 +101,11 @@ foreach(claim IN LISTS expect)
       list(APPEND seen "${v}")
     endforeach()
     list(REMOVE_DUPLICATES seen)
+  elseif(what STREQUAL "outcome")
+    string(JSON seen ERROR_VARIABLE e GET "${out}" outcomes 0 result)
+    if(e)
+      set(seen "(none)")
+    endif()
   elseif(what MATCHES "^o[A-Za-z0-9_]+$")
     string(JSON seen ERROR_VARIABLE e GET "${out}" counts "${what}")
     if(e)

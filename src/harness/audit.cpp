@@ -36,6 +36,10 @@ std::string audit_flags(World& w) {
     for (KindRef k : {oPrimaryTargets, oSandbags})
       for (const Instance* o : w.overlapping(*f, k))
         if (o->kind != oCargoShip) return named(*f) + " stands on " + named(*o);
+  // Marines take a flag point on foot: every one stands on land.
+  for (KindRef side : sides)
+    for (Instance* f : w.all_of(side))
+      if (!w.point_test(oIslandTerrain, f->x, f->y)) return named(*f) + " stands in the sea";
   for (KindRef gun : {oAA_gun, oAA_dualgun, oAA_triplegun})
     for (Instance* g : w.all_of(gun))
       if (!w.point_test(oSandbags, g->x, g->y)) return named(*g) + " has lost its sandbags";

@@ -87,8 +87,11 @@ Instance* landing_goal(World& w, double x, double y) {
     if (beach < 0 || d - beach > kBeachToFlag) return;
     best_d = d, best = &f;
   });
-  // None so: the nearest, its marines walking over or boarding again to go round.
-  return best ? best : w.nearest(oCaptureFlag, x, y);
+  // None so: the nearest in reach, its marines walking over or boarding again to go
+  // round. One farther off is steamed toward first.
+  if (best) return best;
+  Instance* nearest = w.nearest(oCaptureFlag, x, y);
+  return nearest && point_distance(x, y, nearest->x, nearest->y) <= kLandingReach ? nearest : nullptr;
 }
 
 // Is one of a kind within this distance of the unit?
@@ -361,6 +364,10 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
+  // The next landing is out of the craft's reach: toward the flag the radar points at.
+  if (const Instance* flag = w.nearest(oCaptureFlag, cv->x, cv->y);
+      flag && point_distance(cv->x, cv->y, flag->x, flag->y) > kLandingReach * 0.8)
+    goal_dir = point_direction(cv->x, cv->y, flag->x, flag->y);
   if (cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin)
     goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
   if (!manned) {

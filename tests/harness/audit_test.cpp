@@ -28,11 +28,15 @@ struct AuditWorld : mvtest::TestWorld {
   World& w;
   AuditWorld() : w(setup(*this)) {}
   static World& setup(AuditWorld& t) {
-    for (KindRef k :
-         {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oAiMarines, oSandbags, oAA_gun})
+    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oAiMarines, oSandbags,
+                      oAA_gun, oIslandTerrain})
       t.reg.kind(k).sprite(mvtest::sBox);
     t.reg.kind(oBunker).sprite(mvtest::sBox).groups({oPrimaryTargets});
-    return t.start();
+    World& w = t.start();
+    // One island from 100 to 900 each way, where the flags stand.
+    Instance* land = w.spawn(oIslandTerrain, 500, 500);
+    land->xscale = land->yscale = 25;
+    return w;
   }
 };
 
@@ -122,6 +126,12 @@ TEST(Audit, FindsTwoFlagPointsOnOneSpotAndAGarrisonWithNoFlag) {
   AuditWorld t;
   t.w.spawn(oAiMarines, 500, 500);
   EXPECT_NE(audit_world(t.w), "") << "a garrison and no flag point at all";
+  // Marines take a flag on foot: one off the land can never be taken.
+  for (KindRef side : {oCaptureFlag, oCaptureFlagUS}) {
+    AuditWorld sea;
+    const Instance* f = sea.w.spawn(side, 1000, 500);
+    EXPECT_EQ(audit_world(sea.w), side.name() + " " + std::to_string(f->id) + " stands in the sea");
+  }
 }
 
 TEST(Audit, FindsAnEnemyFlagOnAWorkAndAnAAGunOutOfItsSandbags) {
