@@ -201,18 +201,18 @@ void register_warships(Registry& reg) {
     if (h.kind != oPT) k.groups({oAiWarships});
   }
   // A gunnery range for the developers, reached only with --room rWarships: open sea,
-  // and one of each warship in mid-ocean, half-way between the two places the carrier
-  // can start, closing on it from the first frame; a freighter lies in a far corner,
-  // the battle's one primary target, so that it is not won before they come.
+  // and one of each warship half-way between the two places the carrier can start, in
+  // sight of either and closing on it from the first frame; a freighter lies beyond
+  // them, the battle's one primary target, so that it is not won before they come.
   reg.room({"rWarships",
             3200,
             1800,
             {18, 78, 102},
             [](World& w) {
               w.spawn(oController, 0, 0, 0);
-              for (auto [k, y] : {std::pair{oDD, 500.0}, {oAi_BB, 800.0}, {oAi_CL, 1100.0}, {oPT, 1350.0}})
-                w.spawn(k, 1600, y, 0);
-              w.spawn(oCargoShip, 2900, 200, 0);
+              for (auto [k, y] : {std::pair{oDD, 600.0}, {oAi_BB, 850.0}, {oAi_CL, 1100.0}, {oPT, 1350.0}})
+                w.spawn(k, 750, y, 0);
+              w.spawn(oCargoShip, 750, 330, 0);
             },
             SpriteRef{"sSea"}});
   for (const WreckRow& r : kWrecks)
