@@ -115,10 +115,6 @@ double Autopilot::attack_run(World& w, std::uint64_t frame, const Instance& plan
       frame - last_action_ > kDropGap) {
     tap_key(w, Key::F1);
     last_action_ = frame;
-    std::fprintf(stderr,
-                 "DROP %llu plane %.0f,%.0f a%.0f ship %s %.0f,%.0f a%.0f way %.2f aim %.0f,%.0f d %.0f\n",
-                 (unsigned long long)frame, plane.x, plane.y, plane.angle, ship.kind.name().c_str(), ship.x,
-                 ship.y, ship.angle, ship.get(way), aim.x, aim.y, d);
   }
   return dir;
 }
