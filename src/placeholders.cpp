@@ -29,18 +29,11 @@ const Placeholder kPlaceholders[] = {
     {oG4M_dest, "sG4M", {}, false},
     {oAiTorpedo, "sTorpedo", {}, false},
     {oG4M_Torpedoes, "sTorpedo", {}, false},
-    {oDD, "sDD", {oAiWarships}},
-    {oAi_CL, "sAi_CL", {oAiWarships}},
-    {oAi_BB, "sAi_BB", {oAiWarships}},
     {oAiCarrier, "sAiCarrier", {}},
-    {oPT, "sPT", {}},
     {oLandingShip, "sLandingShip", {}},
     {oAiLcpMarines, "sAiMarines", {}},
     {oAiPlaneBullet, "sPlaneBullet", {}, false},
     {oAiCarrierDest, "sAiCarrier", {}, false},
-    {oDD_dest, "sDD", {}, false},
-    {oAiBB_dest, "sAi_BB", {}, false},
-    {oAiCL_dest, "sAi_CL", {}, false},
     {oLandingShipDest, "sLandingShip", {}, false},
     // Named by the game but not yet spawned by anything.
     {oAiBomb, "sBomb", {}, false},
@@ -58,7 +51,7 @@ const Placeholder kPlaceholders[] = {
     {oTutorialOld, "", {}, false},
 };
 
-constexpr std::string_view kArtToCome[] = {"sPT", "sLandingShip"};
+constexpr std::string_view kArtToCome[] = {"sLandingShip"};
 
 }  // namespace
 

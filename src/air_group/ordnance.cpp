@@ -25,6 +25,8 @@ const SpriteRef sTorpedoExplosion{"sTorpedoExplosion"};
 constexpr int kInfantryShotOdds = 4;
 // A blast takes this much from infantry on every frame it overlaps them.
 constexpr double kBlastInfantryDamage = 50;
+// A torpedo hit on a warship or a carrier is cheered 1 time in 7.
+constexpr int kTorpedoCheerOdds = 7;
 // How far about them fallen enemy infantry lie.
 constexpr double kFallenInfantrySpread = 24;
 
@@ -219,9 +221,12 @@ struct TorpedoRow {
   KindRef wreck;
 };
 const TorpedoRow kTorpedoTable[] = {
-    {oAiCarrier, 25, oTorpedoExplosion, oAiCarrierDest}, {oAi_BB, 15, oTorpedoExplosion, oAiBB_dest},
-    {oAi_CL, 25, oTorpedoExplosion, oAiCL_dest},         {oDD, 50, oTorpedoExplosion, oDD_dest},
-    {oPT, 50, oTorpedoExplosion, oTargetDest},           {oCargoShip, 50, oExplosion, oCargoShipDest},
+    {oAiCarrier, 25, oTorpedoExplosion, oAiCarrierDest},
+    {oAi_BB, 15, oTorpedoExplosion, oAiBB_dest},
+    {oAi_CL, 25, oTorpedoExplosion, oAiCL_dest},
+    {oDD, 50, oTorpedoExplosion, oDD_dest},
+    {oPT, 50, oTorpedoExplosion, oDD_dest},
+    {oCargoShip, 50, oExplosion, oCargoShipDest},
     {oLandingShip, 50, oExplosion, oLandingShipDest},
 };
 
@@ -233,6 +238,10 @@ void ship_torpedoed(World& w, Instance& ship, Instance& torpedo) {
     return;
   }
   w.spawn(row->splash, torpedo.x, torpedo.y, ship.depth);
+  // A warship or a carrier hit by a torpedo of ours gets a cheer on the radio.
+  if (row->splash == oTorpedoExplosion && chatter_on(w) && w.random().one_in(kTorpedoCheerOdds) &&
+      !w.playing(sndBamWoohoo))
+    w.play(sndBamWoohoo);
   w.remove(torpedo);
   apply_hit(w, ship,
             {.damage = static_cast<double>(row->damage),

@@ -127,7 +127,7 @@ const ShellRow kShellTable[] = {
     {oAi_BB, 5, oAiBB_dest},
     {oAi_CL, 10, oAiCL_dest},
     {oDD, 15, oDD_dest},
-    {oPT, 15, oTargetDest},
+    {oPT, 15, oDD_dest},
     {oCargoShip, 15, oCargoShipDest},
     {oLandingShip, 15, oLandingShipDest},
     {oAA_gun, 100, KindRef{}},

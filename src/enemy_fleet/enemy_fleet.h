@@ -1,6 +1,8 @@
 // The enemy fleet: carriers, warships, their guns and shells, landing and cargo ships.
 #pragma once
 
+#include <string>
+
 #include "runtime/kind.h"
 
 namespace mv {
@@ -11,6 +13,11 @@ struct Instance;
 void register_enemy_fleet(Registry& reg);
 void register_enemy_guns(Registry& reg);
 void register_cargo_ship(Registry& reg);
+void register_warships(Registry& reg);
+
+// The warships' health: every hull afloat has hp, and carries the guns of its table at
+// their stations. Empty when all is well, else the first fault.
+std::string audit_warships(World& w);
 
 // An anti-aircraft gun's shot: the flak sound within earshot, and a shell 24 ahead
 // of the gun along its aim.

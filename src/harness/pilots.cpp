@@ -310,13 +310,23 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (!flying) return;
     // Where to: home when low on fuel or out of ordnance, by the homing arrow; else
     // toward the nearest target the radar shows.
-    const bool spent = plane->get(bombs) <= 0 && plane->get(torpedos) <= 0 && plane->get(mg) <= 0;
+    // A plane out for the warships, its torpedoes and bombs gone, comes home to rearm.
+    // Torpedoes or bombs go at the warships it sees first, one ship until that one sinks.
+    const bool armed_for_ships = plane->get(torpedos) > 0 || plane->get(bombs) > 0;
+    Instance* ship = armed_for_ships ? w.find(ship_target_) : nullptr;
+    if (!ship && armed_for_ships) ship = warship_to_attack(w, plane->x, plane->y);
+    if (ship) ship_target_ = ship->id;
+    const bool spent = (plane->get(bombs) <= 0 && plane->get(torpedos) <= 0 && plane->get(mg) <= 0) ||
+                       (ship_target_ && plane->get(bombs) <= 0 && plane->get(torpedos) <= 0);
     const bool home = plane->get(fuel) < 25 || spent;
     double goal_dir = plane->angle;
     Instance* target = nullptr;
     if (home) {
       goal_dir = point_direction(plane->x, plane->y, cv->x, cv->y);
       if (w.point_test(oCarrier, plane->x, plane->y)) tap_key(w, Key::E);
+    } else if (ship) {
+      target = ship;
+      goal_dir = attack_run(w, frame, *plane, *ship);
     } else if ((target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
       goal_dir = point_direction(plane->x, plane->y, target->x, target->y);
     }
@@ -353,8 +363,10 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     return;
   }
   plane_since_ = 0;
+  ship_target_ = 0;
   hold(w, Key::Space, false);
   if (drive_landing(w, frame, *cv)) return;
+  if (fight_warships(w, frame, *cv)) return;
 
   // The carrier: under way at full ahead, turning away from the room's edges.
   const Instance* gun = w.find(cv->ref(deckgun));

@@ -29,6 +29,13 @@ class Autopilot {
   bool drive_landing(World& w, std::uint64_t frame, Instance& cv);
   bool launch_landing(World& w, std::uint64_t frame, Instance& cv);
   void steer_unit(World& w, const Instance& unit, double goal_x, double goal_y);
+  // Against the enemy's warships (pilot_warships.cpp): the carrier's part, true when it
+  // drove this frame; the plane's run at a ship with torpedoes or bombs, its heading
+  // to fly; the carrier
+  // at full ahead on a heading, clear of the room's edges.
+  bool fight_warships(World& w, std::uint64_t frame, Instance& cv);
+  double attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship);
+  void steer_carrier(World& w, const Instance& cv, double goal_dir);
   bool held_[kKeyCount]{};
   std::uint64_t last_action_ = 0;
   std::uint64_t room_since_ = 0;
@@ -49,7 +56,14 @@ class Autopilot {
   bool going_home_ = false;           // this landing is done: back aboard and docking
   bool plane_next_ = false;           // the plane goes up before the next landing
   int landings_ = 0;
+  std::uint32_t ship_target_ = 0;  // the warship the plane is out for (an instance id)
 };
+
+// The nearest enemy warship or patrol boat the player sees from (x, y), or null.
+Instance* warship_seen(World& w, double x, double y);
+// The warship the player sees that most wants the plane's torpedoes and bombs (a
+// battleship, whose guns outrange the deck gun, first), or null.
+Instance* warship_to_attack(World& w, double x, double y);
 
 // The monkey plays in the room it was started in: when a restart, a won or lost battle
 // or a button takes the game elsewhere, it goes straight back, so that a soak of a battle

@@ -191,7 +191,7 @@ TEST(Ordnance, ATorpedoDroppedAgainstAHullDoesNothingAndRunningOnesSinkItIntoIts
                       {oAi_BB, 7, oAiBB_dest},
                       {oAi_CL, 4, oAiCL_dest},
                       {oDD, 2, oDD_dest},
-                      {oPT, 2, oTargetDest},
+                      {oPT, 2, oDD_dest},
                       {oCargoShip, 2, oCargoShipDest},
                       {oLandingShip, 2, oLandingShipDest}};
   for (const Row& r : rows) {

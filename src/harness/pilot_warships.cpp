@@ -1,0 +1,223 @@
+// The autopilot against the enemy's warships: the plane goes up with torpedoes and
+// runs them in at the ships it sees, leading a ship under way; the deck gun fires at
+// the ships in its reach; and the carrier stands off from a battleship, whose guns
+// outrange everything it has.
+#include <cmath>
+
+#include "common/fields.h"
+#include "common/names.h"
+#include "harness/pilots.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+const Field way{"way"};  // what a warship made good last frame: a player sees it move
+
+// A torpedo falls this long where it is dropped, then runs at this speed; the plane lets
+// it go this far astern of itself.
+constexpr double kTorpedoFall = 40, kTorpedoSpeed = 2, kTorpedoAstern = 16;
+// Dropped this far from the ship at most (it runs 520), and never so near that the
+// ship runs over it while it falls.
+constexpr double kDropFrom = 90, kDropTo = 260;
+constexpr double kDropAim = 5;  // degrees off the aim point at most
+constexpr std::uint64_t kDropGap = 40;
+// A bomb falls this long where it is dropped.
+constexpr double kBombFall = 30;
+// A battleship's guns reach 304 from the turret: the carrier stands off beyond this.
+constexpr double kBattleshipStandOff = 400;
+// A warship the deck gun outranges, this near, is closed on to be shelled.
+constexpr double kCloseToGunAt = 700;
+// The carrier keeps this far in from the room's edges, where its plane can take off
+// and come round without leaving the theatre.
+constexpr double kEdgeMargin = 700;
+// The deck gun's shell flies 240 past a muzzle 28 ahead of the gun: it reaches a hull
+// this near the gun.
+constexpr double kDeckGunReach = 240;
+constexpr double kGunAim = 2;  // degrees: the gun turns 2 a frame
+constexpr std::uint64_t kGunTapGap = 20, kManGap = 30;
+// The plane goes up again this long after the last one at the earliest.
+constexpr std::uint64_t kRaiseGap = 300;
+// All stop takes the carrier from full ahead to rest in 100 frames.
+constexpr std::uint64_t kStopFrames = 110;
+
+bool seen(const World& w, const Instance& p) {
+  for (int n = 0; n < kViewCount; ++n)
+    if (w.view(n).shown && w.shown_rect(n).contains(p.x, p.y)) return true;
+  return false;
+}
+
+// The nearest warship of a kind the player sees.
+Instance* nearest_seen_of(World& w, KindRef k, double x, double y) {
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  w.for_each(k, [&](Instance& p) {
+    if (!seen(w, p)) return;
+    const double d = point_distance(x, y, p.x, p.y);
+    if (d < best_d) best_d = d, best = &p;
+  });
+  return best;
+}
+
+// The warship whose hull lies nearest the gun, of those the player sees.
+Instance* nearest_hull_seen(World& w, const Instance& gun) {
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  const Rect at{gun.x, gun.y, gun.x, gun.y};
+  for (KindRef k : {oAiWarships, oPT})
+    w.for_each(k, [&](Instance& p) {
+      if (!seen(w, p)) return;
+      const double d = rect_distance(at, w.bbox(p));
+      if (d < best_d) best_d = d, best = &p;
+    });
+  return best;
+}
+
+// Where a torpedo dropped now would meet the ship, if the ship keeps its way.
+Point torpedo_aim(const Instance& plane, const Instance& ship) {
+  const Point drop = offset(plane.x, plane.y, -kTorpedoAstern, plane.angle);
+  Point aim{ship.x, ship.y};
+  for (int i = 0; i < 3; ++i) {
+    const double t = kTorpedoFall + point_distance(drop.x, drop.y, aim.x, aim.y) / kTorpedoSpeed;
+    aim = offset(ship.x, ship.y, ship.get(way) * t, ship.angle);
+  }
+  return aim;
+}
+
+}  // namespace
+
+Instance* warship_seen(World& w, double x, double y) {
+  Instance* best = nullptr;
+  for (KindRef k : {oAiWarships, oPT})
+    if (Instance* s = nearest_seen_of(w, k, x, y))
+      if (!best || point_distance(x, y, s->x, s->y) < point_distance(x, y, best->x, best->y)) best = s;
+  return best;
+}
+
+Instance* warship_to_attack(World& w, double x, double y) {
+  for (KindRef k : {oAi_BB, oAi_CL, oDD, oPT})
+    if (Instance* s = nearest_seen_of(w, k, x, y)) return s;
+  return nullptr;
+}
+
+double Autopilot::attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship) {
+  // Bombs alone: over the ship where it will be when they land (the existing bomb
+  // release drops them when the plane is over its hull).
+  if (plane.get(torpedos) <= 0) {
+    const Point aim = offset(ship.x, ship.y, ship.get(way) * kBombFall, ship.angle);
+    return point_direction(plane.x, plane.y, aim.x, aim.y);
+  }
+  const Point aim = torpedo_aim(plane, ship);
+  const double dir = point_direction(plane.x, plane.y, aim.x, aim.y);
+  const Point drop = offset(plane.x, plane.y, -kTorpedoAstern, plane.angle);
+  const double d = point_distance(drop.x, drop.y, ship.x, ship.y);
+  if (d > kDropFrom && d < kDropTo && std::fabs(angle_difference(dir, plane.angle)) < kDropAim &&
+      frame - last_action_ > kDropGap) {
+    tap_key(w, Key::F1);
+    last_action_ = frame;
+  }
+  return dir;
+}
+
+bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
+  if (!warship_seen(w, cv.x, cv.y)) return false;
+  // The plane will go for the ship that most wants its torpedoes.
+  if (Instance* first = warship_to_attack(w, cv.x, cv.y)) ship_target_ = first->id;
+  Instance* gun = w.find(cv.ref(deckgun));
+  const bool manned = gun && gun->flag(active);
+  auto man_or_unman = [&] {
+    if (frame - last_gun_ <= kManGap) return;
+    release_all(w);
+    tap_key(w, Key::G);
+    last_gun_ = frame;
+  };
+  // Stand off from a battleship that has the carrier within reach of its guns, while
+  // there is sea room to run; else lie stopped and fight it out, so that the plane
+  // comes back to a carrier where it left it, clear of the theatre's edges.
+  const double rw = w.room_width(), rh = w.room_height();
+  const bool sea_room =
+      cv.x > kEdgeMargin && cv.x < rw - kEdgeMargin && cv.y > kEdgeMargin && cv.y < rh - kEdgeMargin;
+  if (Instance* bb = nearest_seen_of(w, oAi_BB, cv.x, cv.y);
+      bb && sea_room && w.edge_distance(cv, oAi_BB) < kBattleshipStandOff) {
+    if (manned) {
+      man_or_unman();
+      return true;
+    }
+    steer_carrier(w, cv, point_direction(bb->x, bb->y, cv.x, cv.y));
+    return true;
+  }
+  // A ship that the gun outranges, not far off: the carrier closes to the gun's reach.
+  Instance* ship = gun ? nearest_hull_seen(w, *gun) : nullptr;
+  const double gap = ship ? rect_distance(Rect{gun->x, gun->y, gun->x, gun->y}, w.bbox(*ship)) : 1e18;
+  if (!manned && ship && ship->kind != oAi_BB && gun->get(ammo) > 0 && gap > kDeckGunReach &&
+      gap < kCloseToGunAt) {
+    steer_carrier(w, cv, point_direction(cv.x, cv.y, ship->x, ship->y));
+    return true;
+  }
+  if (!manned && cv.speed != 0) {
+    if (frame - last_stop_ > kStopFrames) {
+      release_all(w);
+      tap_key(w, Key::Q);
+      last_stop_ = frame;
+    }
+    return true;
+  }
+  // The deck gun at the nearest hull within its reach.
+  if (ship && gun->get(ammo) > 0 && gap <= kDeckGunReach) {
+    if (!manned) {
+      man_or_unman();
+      return true;
+    }
+    const double turn = angle_difference(point_direction(gun->x, gun->y, ship->x, ship->y), gun->angle);
+    hold(w, Key::A, turn > kGunAim);
+    hold(w, Key::D, turn < -kGunAim);
+    if (std::fabs(turn) <= kGunAim && frame - last_gun_ > kGunTapGap) {
+      tap_key(w, Key::Space);
+      last_gun_ = frame;
+    }
+    return true;
+  }
+  // Else the plane goes up with six torpedoes (the gun's crew stands down for it: the
+  // elevator works only with the gun unmanned).
+  if (manned) {
+    man_or_unman();
+    return true;
+  }
+  if (cv.get(planes) <= 0 || frame - last_raise_ <= kRaiseGap || w.exists(oLCP) || w.exists(oMarines))
+    return true;
+  release_all(w);
+  if (raise_step_ == 0) tap_key(w, Key::O);
+  if (raise_step_ == 1) tap_key(w, Key::Num9);
+  if (raise_step_ == 2) tap_key(w, Key::O);
+  if (raise_step_ == 3) {
+    tap_key(w, Key::Z);
+    last_raise_ = frame;
+    raise_step_ = -1;
+  }
+  ++raise_step_;
+  return true;
+}
+
+void Autopilot::steer_carrier(World& w, const Instance& cv, double goal_dir) {
+  const double rw = w.room_width(), rh = w.room_height();
+  // Near an edge the carrier runs along it rather than out of the theatre: of the two
+  // headings square to the one it wants, the one nearer the middle of the sea; in a
+  // corner, for the middle itself.
+  if (cv.x < kEdgeMargin || cv.x > rw - kEdgeMargin || cv.y < kEdgeMargin || cv.y > rh - kEdgeMargin) {
+    const double middle = point_direction(cv.x, cv.y, rw / 2, rh / 2);
+    if (std::fabs(angle_difference(middle, goal_dir)) > 90) {
+      const double left = goal_dir + 90, right = goal_dir - 90;
+      goal_dir = std::fabs(angle_difference(middle, left)) < std::fabs(angle_difference(middle, right))
+                     ? left
+                     : right;
+      if (std::fabs(angle_difference(middle, goal_dir)) > 60) goal_dir = middle;
+    }
+  }
+  const double turn = angle_difference(goal_dir, cv.angle);
+  hold(w, Key::S, false);
+  hold(w, Key::W, cv.speed < 0.8);
+  hold(w, Key::A, turn > 3);
+  hold(w, Key::D, turn < -3);
+}
+
+}  // namespace mv
