@@ -29,6 +29,8 @@ class Autopilot {
   bool drive_landing(World& w, std::uint64_t frame, Instance& cv);
   bool launch_landing(World& w, std::uint64_t frame, Instance& cv);
   void steer_unit(World& w, const Instance& unit, double goal_x, double goal_y);
+  // Sorties sent and recalled as the battle asks (sortie_pilot.cpp).
+  void send_sorties(World& w, std::uint64_t frame);
   bool held_[kKeyCount]{};
   std::uint64_t last_action_ = 0;
   std::uint64_t room_since_ = 0;
@@ -49,6 +51,7 @@ class Autopilot {
   bool going_home_ = false;           // this landing is done: back aboard and docking
   bool plane_next_ = false;           // the plane goes up before the next landing
   int landings_ = 0;
+  std::uint64_t sorties_lost_ = 0;
 };
 
 // The monkey plays in the room it was started in: when a restart, a won or lost battle
