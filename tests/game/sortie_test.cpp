@@ -40,7 +40,7 @@ struct Sea : Battle {
   }
 };
 
-enum SortieTimer : int { kNavigation = 0, kGunnery = 1, kFuel = 2, kTorpedoRun = 3, kLanding = 5 };
+enum SortieTimer : int { kNavigation = 0, kGunnery = 1, kTorpedoRun = 3, kRadio = 6 };
 
 bool heading_at(const Instance& p, double x, double y) {
   return std::fabs(angle_difference(point_direction(p.x, p.y, x, y), p.direction)) < 1e-6;
@@ -326,6 +326,33 @@ TEST(Sortie, EnemyFireShootsItDownAndTheCarrierHasLostIt) {
     EXPECT_EQ(s.carrier().get(planes), aboard);
     EXPECT_EQ(s.w->count(oSortieReturned), 0);
     EXPECT_EQ(s.w->view(0).follow, s.carrier().id) << "the view stays on the carrier";
+  }
+}
+
+TEST(Sortie, RadioCallsNeedChatterAtLaunchAndSomethingInSight) {
+  const SoundRef zero_calls[] = {sndBoggies3, sndBoggies9, sndZeros12, sndZerosClosing};
+  for (const char* chatter : {"ON", "OFF"}) {
+    Sea s;
+    s.w->set_global("planechatter", std::string(chatter));
+    Instance& p = s.aloft(kSortieAntiShip, 2400, 1200);
+    EXPECT_EQ(s.w->timer(p, kRadio), chatter[1] == 'N' ? 240 : 0) << chatter;
+    s.target(oZero, 2400, 1000);
+    s.target(oAiCarrier, 2600, 1200);
+    s.target(oBunker, 2200, 1200);
+    for (int i = 0; i < 400; ++i) {
+      p.x = 2400, p.y = 1200;
+      s.w->set_timer(p, kRadio, 1);
+      s.steps(120);  // each call is over before the next check
+    }
+    int zeros = 0;
+    for (SoundRef c : zero_calls) zeros += s.audio.count(c);
+    const bool on = chatter[1] == 'N';
+    // 4 calls in 12 of zeros (133 in 400), 1 in 10 of a carrier and of a target (40):
+    // within three standard deviations.
+    auto about = [](int n, int mean, int spread) { return n > mean - spread && n < mean + spread; };
+    EXPECT_EQ(about(zeros, 133, 28), on) << chatter << " " << zeros;
+    EXPECT_EQ(about(s.audio.count(sndCarrierSpotted), 40, 18), on) << chatter;
+    EXPECT_EQ(about(s.audio.count(sndPrimaryTarget), 40, 18), on) << chatter;
   }
 }
 
