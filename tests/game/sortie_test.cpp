@@ -236,10 +236,12 @@ TEST(Sortie, OneBombInAPlanesLifeButBothTorpedoes) {
   EXPECT_EQ(s.w->made(oBomb), 1u);
   EXPECT_EQ(p.get(bombs), 3);
   // Held in reach of a warship, it drops both its torpedoes, and no more.
-  s.target(oDD, 2400, 1460);
+  Instance& ship = s.target(oDD, 2400, 1460);
   for (int i = 0; i < 20000; ++i) {
     p.x = 2400, p.y = 1200;
     p[fuel] = 100;
+    p[hp] = 100;  // whatever the ship's guns do
+    ship.x = 2400, ship.y = 1460;
     s.steps(1);
   }
   EXPECT_EQ(p.get(torpedos), 0);
@@ -336,11 +338,13 @@ TEST(Sortie, RadioCallsNeedChatterAtLaunchAndSomethingInSight) {
     s.w->set_global("planechatter", std::string(chatter));
     Instance& p = s.aloft(kSortieAntiShip, 2400, 1200);
     EXPECT_EQ(s.w->timer(p, kRadio), chatter[1] == 'N' ? 240 : 0) << chatter;
-    s.target(oZero, 2400, 1000);
-    s.target(oAiCarrier, 2600, 1200);
-    s.target(oBunker, 2200, 1200);
+    p[hp] = 1e9;
+    Instance* sighted[] = {&s.target(oZero, 2400, 1000), &s.target(oAiCarrier, 2600, 1200),
+                           &s.target(oBunker, 2200, 1200)};
+    const Point at[] = {{2400, 1000}, {2600, 1200}, {2200, 1200}};
     for (int i = 0; i < 400; ++i) {
       p.x = 2400, p.y = 1200;
+      for (int k = 0; k < 3; ++k) sighted[k]->x = at[k].x, sighted[k]->y = at[k].y;  // however they move
       s.w->set_timer(p, kRadio, 1);
       s.steps(120);  // each call is over before the next check
     }
