@@ -237,10 +237,10 @@ TEST(Sortie, OneBombInAPlanesLifeButBothTorpedoes) {
   EXPECT_EQ(p.get(bombs), 3);
   // Held in reach of a warship, it drops both its torpedoes, and no more.
   Instance& ship = s.target(oDD, 2400, 1460);
+  p[hp] = 1e9;  // whatever the ship's guns do
   for (int i = 0; i < 20000; ++i) {
     p.x = 2400, p.y = 1200;
     p[fuel] = 100;
-    p[hp] = 100;  // whatever the ship's guns do
     ship.x = 2400, ship.y = 1460;
     s.steps(1);
   }
