@@ -22,7 +22,6 @@ struct Placeholder {
 
 const Placeholder kPlaceholders[] = {
     {oF4F_cvl, "sF4F", {oAllied_planes}},
-    {oF4F, "sF4F", {oAllied_planes}},
     {oZero, "sZero", {oAiPlanes}},
     {oG4M, "sG4M", {oAiPlanes}},
     {oZeroDest, "sZero", {}, false},

@@ -10,5 +10,7 @@ class World;
 
 // The first thing wrong with the world, or "" when all is well.
 std::string audit_world(World& w);
+// The sortie planes' share of it.
+std::string audit_sorties(World& w);
 
 }  // namespace mv

@@ -296,6 +296,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     release_all(w);
     return;
   }
+  send_sorties(w, frame);
   // A carrier the player commands is always on screen: the views follow it.
   const double rw = w.room_width(), rh = w.room_height();
 
@@ -417,12 +418,6 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     return;
   }
 
-  // A sortie now and then: ground attack, and a patrol when fighters are about.
-  if (cv->get(planes) > 2 && frame - last_sortie_ > 900) {
-    tap_key(w, w.exists(oZero) ? Key::F6 : Key::F7);
-    last_sortie_ = frame;
-    return;
-  }
   // The plane, when there are targets for it.
   if (cv->get(planes) > 0 && w.exists(oPrimaryTargets) && frame - last_raise_ > 300 && !w.exists(oLCP) &&
       !w.exists(oMarines)) {

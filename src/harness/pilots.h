@@ -36,6 +36,8 @@ class Autopilot {
   bool fight_warships(World& w, std::uint64_t frame, Instance& cv);
   double attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship);
   void steer_carrier(World& w, const Instance& cv, double goal_dir);
+  // Sorties sent and recalled as the battle asks (sortie_pilot.cpp).
+  void send_sorties(World& w, std::uint64_t frame);
   bool held_[kKeyCount]{};
   std::uint64_t last_action_ = 0;
   std::uint64_t room_since_ = 0;
@@ -57,6 +59,7 @@ class Autopilot {
   bool plane_next_ = false;           // the plane goes up before the next landing
   int landings_ = 0;
   std::uint32_t ship_target_ = 0;  // the warship the plane is out for (an instance id)
+  std::uint64_t sorties_lost_ = 0;
 };
 
 // The nearest enemy warship or patrol boat the player sees from (x, y), or null.

@@ -308,6 +308,7 @@ TEST(Garrison, ItsMachineGunFiresAtAircraftWithin128AndItsBulletsFly30Frames) {
     Sea s;
     Instance* g = s.w->spawn(oAiMarines, kFlagX, kFlagY, -2);
     Instance* plane = s.w->spawn(oF4F, g->x, g->y - 500, -5);
+    plane->speed = 0;  // holding still over the gun
     plane->y += s.w->edge_distance(*plane, oAiMarines) - gap;
     s.steps(30);
     const auto shots = s.w->all_of(oAA_mg);
