@@ -72,6 +72,7 @@ void register_cargo_ship(Registry& reg) {
 void register_enemy_fleet(Registry& reg) {
   register_enemy_guns(reg);
   register_cargo_ship(reg);
+  register_ai_carrier(reg);
 }
 
 }  // namespace mv

@@ -11,6 +11,7 @@ struct Instance;
 void register_enemy_fleet(Registry& reg);
 void register_enemy_guns(Registry& reg);
 void register_cargo_ship(Registry& reg);
+void register_ai_carrier(Registry& reg);
 
 // An anti-aircraft gun's shot: the flak sound within earshot, and a shell 24 ahead
 // of the gun along its aim.
