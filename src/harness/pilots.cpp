@@ -293,6 +293,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     release_all(w);
     return;
   }
+  watch_for_enemy_carrier(w, frame);
   // A carrier the player commands is always on screen: the views follow it.
   const double rw = w.room_width(), rh = w.room_height();
 
@@ -314,7 +315,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (home) {
       goal_dir = point_direction(plane->x, plane->y, cv->x, cv->y);
       if (w.point_test(oCarrier, plane->x, plane->y)) tap_key(w, Key::E);
-    } else if ((target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
+    } else if ((target = air_quarry(w, *plane)) || (target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
       goal_dir = point_direction(plane->x, plane->y, target->x, target->y);
     }
     // Keep inside the theatre.
@@ -333,12 +334,13 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
       hold(w, Key::Space, d < 220 && std::fabs(turn) < 12 && plane->get(mg) > 0);
       // Bombs away when right over it.
-      if (plane->get(bombs) > 0 && w.bbox(*target).contains(plane->x, plane->y) &&
+      if (plane->get(bombs) > 0 && target->kind != oZero && w.bbox(*target).contains(plane->x, plane->y) &&
           frame - last_action_ > 20) {
         tap_key(w, Key::F2);
         last_action_ = frame;
       }
       // A torpedo at a ship, head on and near.
+      if (torpedo_at(w, *plane, *target, frame)) return;
       if (target->kind == oCargoShip && plane->get(torpedos) > 0 && d < 160 && std::fabs(turn) < 6 &&
           frame - last_action_ > 40) {
         tap_key(w, Key::F1);
@@ -357,12 +359,13 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   const Instance* gun = w.find(cv->ref(deckgun));
   const bool manned = gun && gun->flag(active);
   // The plane and the landings take turns while there are primary targets for it.
-  const bool plane_ready = cv->get(planes) > 0 && w.exists(oPrimaryTargets);
+  const bool plane_ready = cv->get(planes) > 0 && (w.exists(oPrimaryTargets) || enemy_carrier_known(w));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
   if (cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin)
     goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
+  comb_torpedoes(w, *cv, goal_dir);
   if (!manned) {
     const double turn = angle_difference(goal_dir, cv->angle);
     // Stopped at the edge with the bow to it, the carrier cannot turn: astern first.
@@ -405,12 +408,12 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     return;
   }
   // The plane, when there are targets for it.
-  if (cv->get(planes) > 0 && w.exists(oPrimaryTargets) && frame - last_raise_ > 300 && !w.exists(oLCP) &&
-      !w.exists(oMarines)) {
+  if (cv->get(planes) > 0 && plane_ready && frame - last_raise_ > 300 && !w.exists(oLCP) && !w.exists(oMarines)) {
     release_all(w);
-    // Eight bombs for the islands: the loadout panel, 3, and shut it again.
+    // Eight bombs for the islands, or six torpedoes for an enemy carrier in sight: the
+    // loadout panel, 3 or 9, and shut it again.
     if (raise_step_ == 0) tap_key(w, Key::O);
-    if (raise_step_ == 1) tap_key(w, Key::Num3);
+    if (raise_step_ == 1) tap_key(w, enemy_carrier_known(w) ? Key::Num9 : Key::Num3);
     if (raise_step_ == 2) tap_key(w, Key::O);
     if (raise_step_ == 3) {
       tap_key(w, Key::Z);
