@@ -75,6 +75,7 @@ std::string audit_world(World& w) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "view " + std::to_string(n) + " is lost";
   }
   if (!std::isfinite(w.map_view().x) || !std::isfinite(w.map_view().y)) return "the map view is lost";
+  if (std::string fault = audit_enemy_air(w); !fault.empty()) return fault;
   return audit_flags(w);
 }
 

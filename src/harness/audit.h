@@ -10,5 +10,8 @@ class World;
 
 // The first thing wrong with the world, or "" when all is well.
 std::string audit_world(World& w);
+// The enemy carrier and its fighters: one carrier at a time, its counts within its
+// tables, and every fighter at its speed with its fuel, bombs and torpedoes in bounds.
+std::string audit_enemy_air(World& w);
 
 }  // namespace mv
