@@ -315,8 +315,10 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (home) {
       goal_dir = point_direction(plane->x, plane->y, cv->x, cv->y);
       if (w.point_test(oCarrier, plane->x, plane->y)) tap_key(w, Key::E);
-    } else if ((target = air_quarry(w, *plane)) || (target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
-      goal_dir = point_direction(plane->x, plane->y, target->x, target->y);
+    } else if ((target = air_quarry(w, *plane)) ||
+               (target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
+      const Point aim = aim_point(*plane, *target);
+      goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     }
     // Keep inside the theatre.
     const double margin = 300;
@@ -332,7 +334,8 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     hold(w, Key::D, turn < -4);
     if (target && seen(w, *target)) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
-      hold(w, Key::Space, d < 220 && std::fabs(turn) < 12 && plane->get(mg) > 0);
+      hold(w, Key::Space,
+           d < 220 && std::fabs(turn) < (target->kind == oZero ? 4 : 12) && plane->get(mg) > 0);
       // Bombs away when right over it.
       if (plane->get(bombs) > 0 && target->kind != oZero && w.bbox(*target).contains(plane->x, plane->y) &&
           frame - last_action_ > 20) {
@@ -408,12 +411,13 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     return;
   }
   // The plane, when there are targets for it.
-  if (cv->get(planes) > 0 && plane_ready && frame - last_raise_ > 300 && !w.exists(oLCP) && !w.exists(oMarines)) {
+  if (cv->get(planes) > 0 && plane_ready && frame - last_raise_ > 300 && !w.exists(oLCP) &&
+      !w.exists(oMarines)) {
     release_all(w);
-    // Eight bombs for the islands, or six torpedoes for an enemy carrier in sight: the
-    // loadout panel, 3 or 9, and shut it again.
+    // Eight bombs for the islands, six torpedoes for an enemy carrier in sight, or all
+    // guns against fighters about the carrier: the loadout panel, 3, 9 or 4, and shut it.
     if (raise_step_ == 0) tap_key(w, Key::O);
-    if (raise_step_ == 1) tap_key(w, enemy_carrier_known(w) ? Key::Num9 : Key::Num3);
+    if (raise_step_ == 1) tap_key(w, loadout_key(w, *cv));
     if (raise_step_ == 2) tap_key(w, Key::O);
     if (raise_step_ == 3) {
       tap_key(w, Key::Z);

@@ -37,6 +37,8 @@ class Autopilot {
   bool torpedo_at(World& w, const Instance& plane, const Instance& quarry, std::uint64_t frame);
   bool comb_torpedoes(World& w, const Instance& cv, double& goal_dir);
   bool enemy_carrier_known(World& w);
+  Key loadout_key(World& w, const Instance& cv);
+  static Point aim_point(const Instance& plane, const Instance& quarry);
   std::uint64_t last_zoom_ = 0;
   std::uint32_t enemy_carrier_ = 0;  // the enemy carrier last seen (an instance id)
   bool held_[kKeyCount]{};

@@ -21,6 +21,10 @@ constexpr std::uint64_t kTorpedoGap = 45;
 // A running torpedo nearer the carrier than this is combed.
 constexpr double kCombRange = 450;
 constexpr int kWidestZoom = 4;
+// This many fighters in sight of the carrier, and no enemy carrier to torpedo, send the
+// plane up with guns alone.
+constexpr int kFightersForGuns = 4;
+constexpr double kShotSpeed = 10;
 constexpr std::uint64_t kZoomGap = 15;
 
 bool in_sight(const World& w, const Instance& p) {
@@ -46,7 +50,8 @@ bool Autopilot::enemy_carrier_known(World& w) {
   if (Instance* cv = w.find(enemy_carrier_); cv && cv->kind == oAiCarrier) return true;
   enemy_carrier_ = 0;
   Instance* own = w.first(oCarrier);
-  if (Instance* seen = own ? nearest_in_sight(w, oAiCarrier, own->x, own->y) : nullptr) enemy_carrier_ = seen->id;
+  if (Instance* seen = own ? nearest_in_sight(w, oAiCarrier, own->x, own->y) : nullptr)
+    enemy_carrier_ = seen->id;
   return enemy_carrier_ != 0;
 }
 
@@ -70,8 +75,25 @@ Instance* Autopilot::air_quarry(World& w, const Instance& plane) {
   return nullptr;
 }
 
+Key Autopilot::loadout_key(World& w, const Instance& cv) {
+  int fighters = 0;
+  w.for_each(oZero, [&](Instance& z) {
+    if (in_sight(w, z) && point_distance(cv.x, cv.y, z.x, z.y) < 800) ++fighters;
+  });
+  if (enemy_carrier_known(w)) return Key::Num9;
+  return fighters >= kFightersForGuns ? Key::Num4 : Key::Num3;
+}
+
+// Where to point the plane: at a fighter, ahead of it by the shots' flight.
+Point Autopilot::aim_point(const Instance& plane, const Instance& quarry) {
+  if (quarry.kind != oZero) return {quarry.x, quarry.y};
+  const double t = point_distance(plane.x, plane.y, quarry.x, quarry.y) / kShotSpeed;
+  return offset(quarry.x, quarry.y, quarry.speed * t, quarry.direction);
+}
+
 bool Autopilot::torpedo_at(World& w, const Instance& plane, const Instance& quarry, std::uint64_t frame) {
-  if (quarry.kind != oAiCarrier || plane.get(torpedos) <= 0 || frame - last_action_ <= kTorpedoGap) return false;
+  if (quarry.kind != oAiCarrier || plane.get(torpedos) <= 0 || frame - last_action_ <= kTorpedoGap)
+    return false;
   const double d = point_distance(plane.x, plane.y, quarry.x, quarry.y);
   const double turn = angle_difference(point_direction(plane.x, plane.y, quarry.x, quarry.y), plane.angle);
   if (d < kTorpedoFrom || d > kTorpedoTo || std::fabs(turn) > kTorpedoAim) return false;
