@@ -44,7 +44,8 @@ void BM_EnemyFightersOverTheLargestBattle(benchmark::State& state) {
     (*cv)[hp] = 1000;  // the carrier rides out the raid
     state.ResumeTiming();
   }
-  state.counters["fighters"] = aloft / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["fighters"] =
+      aloft / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["instances"] = static_cast<double>(w->all_instances().size());
 }
 BENCHMARK(BM_EnemyFightersOverTheLargestBattle)

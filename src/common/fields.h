@@ -19,8 +19,8 @@ inline const Field throttle_handle{"throttle_handle"};
 inline const Field planes{"planes"};
 inline const Field lcp{"lcp"};
 // The carrier's sortie menu (0 or 1); a sortie plane's or an enemy fighter's mission word.
-inline const Field sortie{"sortie",
-                          {"0", "1", "dd", "cv", "cap", "ground", "return", "cv_strike", "cvl", "warships", "air"}};
+inline const Field sortie{
+    "sortie", {"0", "1", "dd", "cv", "cap", "ground", "return", "cv_strike", "cvl", "warships", "air"}};
 inline const Field deckgun{"deckgun"};
 
 // The deck gun.

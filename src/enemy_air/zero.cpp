@@ -73,7 +73,9 @@ constexpr FighterMission kPicks[] = {FighterMission::Cvl, FighterMission::Warshi
                                      FighterMission::Air};
 
 FighterMission mission(const Instance& z) { return z.word<FighterMission>(sortie); }
-void repick(World& w, Instance& z) { z.set_word(sortie, w.random().pick(std::span<const FighterMission>(kPicks))); }
+void repick(World& w, Instance& z) {
+  z.set_word(sortie, w.random().pick(std::span<const FighterMission>(kPicks)));
+}
 
 void zero_create(World& w, Instance& self) {
   self[hp] = kZeroHp;

@@ -46,8 +46,8 @@ struct BulletRow {
   Leaves wreck;
 };
 const BulletRow kBulletTable[] = {
-    {oLCP, 10, Leaves::TargetDest},         {oMarines, 25, Leaves::Bodies},
-    {oUS_dual_aa, 20, Leaves::TargetDest},  {oUS_lightgun, 10, Leaves::TargetDest},
+    {oLCP, 10, Leaves::TargetDest},        {oMarines, 25, Leaves::Bodies},
+    {oUS_dual_aa, 20, Leaves::TargetDest}, {oUS_lightgun, 10, Leaves::TargetDest},
     {oUS_aa, 20, Leaves::TargetDest},
 };
 
@@ -122,8 +122,8 @@ struct OnceRow {
   bool smoke_at_blast;  // the landing craft's smoke and fire show at the blast
 };
 const OnceRow kOnceTable[] = {
-    {oCarrier, 10, Leaves::Ship, oCarrierDest, false},  {oUS_cvl, 10, Leaves::Ship, oUS_cvl_dest, false},
-    {oUS_CL, 20, Leaves::Ship, oUS_CL_dest, false},     {oLCP, 50, Leaves::TargetDest, {}, true},
+    {oCarrier, 10, Leaves::Ship, oCarrierDest, false}, {oUS_cvl, 10, Leaves::Ship, oUS_cvl_dest, false},
+    {oUS_CL, 20, Leaves::Ship, oUS_CL_dest, false},    {oLCP, 50, Leaves::TargetDest, {}, true},
     {oMarines, 50, Leaves::Bodies, {}, false},
 };
 // Destroyed outright by any blast that touches them, however many.

@@ -80,8 +80,8 @@ struct Wing {
   Difficulty difficulty;
   int zeros_flying, amount_zeros;
 };
-constexpr Wing kWings[] = {{Difficulty::VeryEasy, 10, 4}, {Difficulty::Easy, 15, 8},
-                           {Difficulty::Medium, 20, 12},  {Difficulty::Hard, 25, 16},
+constexpr Wing kWings[] = {{Difficulty::VeryEasy, 10, 4},  {Difficulty::Easy, 15, 8},
+                           {Difficulty::Medium, 20, 12},   {Difficulty::Hard, 25, 16},
                            {Difficulty::VeryHard, 30, 20}, {Difficulty::Extreme, 35, 24}};
 const Wing& wing(const World& w) {
   const Wing* r = row_for(kWings, &Wing::difficulty, difficulty(w));

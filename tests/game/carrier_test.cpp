@@ -402,9 +402,10 @@ TEST(Flak, ABurstIsSpentByTheFirstAircraftAndKillsZerosOneIn32AndBombersOneIn36)
       ASSERT_EQ(s.w->find(first) == nullptr, kill) << c.aircraft.name() << ", trial " << i;
       ASSERT_NE(s.w->find(second), nullptr) << c.aircraft.name();
       // A fighter's falling wreck draws its own course.
-      if (!kill)
+      if (!kill) {
         ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random()))
             << c.aircraft.name() << ": other draws than the kill's";
+      }
       ASSERT_EQ(s.w->count(c.wreck), kill ? 1 : 0) << c.aircraft.name();
       if (kill) {
         ++kills;

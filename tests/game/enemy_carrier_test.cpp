@@ -23,8 +23,8 @@ const SpriteRef sAiFleetCarrier{"sAiFleetCarrier"};
 // test places, so the battle's generator foretells every draw.
 struct Open : mvtest::Game {
   mvtest::CountingAudio audio;
-  explicit Open(const std::string& settings = "", std::uint64_t seed = 1) : Game(seed) {
-    write_settings("[save1]\n" + settings);
+  explicit Open(const std::string& ini = "", std::uint64_t seed = 1) : Game(seed) {
+    write_settings("[save1]\n" + ini);
     w->set_audio(&audio);
     launch();
     w->go_to_room("rTestSky");
@@ -47,7 +47,8 @@ struct HullRow {
   int aa_period;
   std::vector<double> mounts;
 };
-const HullRow kHulls[] = {{sAiCarrier, 35, 150, 6, 20, {64, -64}}, {sAiFleetCarrier, 50, 200, 8, 10, {64, 48, -48, -64}}};
+const HullRow kHulls[] = {{sAiCarrier, 35, 150, 6, 20, {64, -64}},
+                          {sAiFleetCarrier, 50, 200, 8, 10, {64, 48, -48, -64}}};
 
 TEST(EnemyCarrier, TheLightCarrierComesTwiceAsOftenAsTheFleetCarrierAndEachHasItsComplement) {
   Open o;
@@ -245,7 +246,8 @@ TEST(EnemyCarrier, AnAirStrikeFromFivePlanesLaunchesFiveEndsAndRefills) {
   EXPECT_EQ(cv.get(planes), 0);
   EXPECT_EQ(cv.get(amount_zeros), 12);
   EXPECT_LE(o.w->timer(cv, 3), 0);  // the strike is over
-  for (const Instance* z : o.w->all_of(oZero)) EXPECT_EQ(z->word<FighterMission>(sortie), FighterMission::CvStrike);
+  for (const Instance* z : o.w->all_of(oZero))
+    EXPECT_EQ(z->word<FighterMission>(sortie), FighterMission::CvStrike);
 }
 
 TEST(EnemyCarrier, ASquadronWaitsAtTheCapWhileAnAirStrikeGoesRegardless) {

@@ -22,7 +22,9 @@ struct Sky : mvtest::Sky {
     return *z;
   }
   // The player's carrier, lying still with its flak silent.
-  Instance& carrier(double x = 2400, double y = 1600) { return mvtest::hold_still(*w, *w->spawn(oCarrier, x, y, 0)); }
+  Instance& carrier(double x = 2400, double y = 1600) {
+    return mvtest::hold_still(*w, *w->spawn(oCarrier, x, y, 0));
+  }
 };
 
 TEST(Zero, AFighterWithNoGoalRepicksAt120AndHeadsForItsNewGoalOnlyAtTheNextRun) {
@@ -64,7 +66,8 @@ TEST(Zero, AStrikeFighterAimsWithin64OfTheCarrierAndHoldsItsHeadingWithoutIt) {
   Instance& z = s.fighter(400, 400, FighterMission::CvStrike);
   s.steps(120);
   // Within 64 of the carrier in x and in y, seen from where it turned.
-  const Point from{z.x - 3 * std::cos(z.direction * M_PI / 180), z.y + 3 * std::sin(z.direction * M_PI / 180)};
+  const Point from{z.x - 3 * std::cos(z.direction * M_PI / 180),
+                   z.y + 3 * std::sin(z.direction * M_PI / 180)};
   const double d = point_distance(from.x, from.y, cv.x, cv.y);
   const double aim = point_direction(from.x, from.y, cv.x, cv.y);
   EXPECT_LT(std::fabs(angle_difference(z.direction, aim)), std::atan2(64 * std::sqrt(2.0), d) * 180 / M_PI);
