@@ -22,21 +22,13 @@ struct Placeholder {
 
 const Placeholder kPlaceholders[] = {
     {oF4F_cvl, "sF4F", {oAllied_planes}},
-    {oZero, "sZero", {oAiPlanes}},
     {oG4M, "sG4M", {oAiPlanes}},
-    {oZeroDest, "sZero", {}, false},
     {oG4M_dest, "sG4M", {}, false},
-    {oAiTorpedo, "sTorpedo", {}, false},
     {oG4M_Torpedoes, "sTorpedo", {}, false},
-    {oAiCarrier, "sAiCarrier", {}},
     {oLandingShip, "sLandingShip", {}},
     {oAiLcpMarines, "sAiMarines", {}},
-    {oAiPlaneBullet, "sPlaneBullet", {}, false},
-    {oAiCarrierDest, "sAiCarrier", {}, false},
     {oLandingShipDest, "sLandingShip", {}, false},
     // Named by the game but not yet spawned by anything.
-    {oAiBomb, "sBomb", {}, false},
-    {oAiExplosion, "sExplosion", {}, false},
     {oJapLCP, "", {}},
     {oUS_CL, "sUS_CL", {oUS_ships}},
     {oUS_CL_dest, "sUS_CL", {}, false},

@@ -22,7 +22,7 @@ enum SortieMission : int {
   kSortieCap,           // "cap"
   kSortieGround,        // "ground"
   kSortieReturn,        // "return"
-  kSortieNone,          // "none": launched, its mission not yet given
+  kSortieNone = 11,     // "none": launched, its mission not yet given
 };
 
 }  // namespace mv

@@ -73,6 +73,7 @@ void register_enemy_fleet(Registry& reg) {
   register_enemy_guns(reg);
   register_cargo_ship(reg);
   register_warships(reg);
+  register_ai_carrier(reg);
 }
 
 }  // namespace mv

@@ -14,6 +14,7 @@ void register_enemy_fleet(Registry& reg);
 void register_enemy_guns(Registry& reg);
 void register_cargo_ship(Registry& reg);
 void register_warships(Registry& reg);
+void register_ai_carrier(Registry& reg);
 
 // The warships' health: every hull afloat has hp, and carries the guns of its table at
 // their stations. Empty when all is well, else the first fault.

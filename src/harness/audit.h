@@ -12,5 +12,8 @@ class World;
 std::string audit_world(World& w);
 // The sortie planes' share of it.
 std::string audit_sorties(World& w);
+// The enemy carrier and its fighters: one carrier at a time, its counts within its
+// tables, and every fighter at its speed with its fuel, bombs and torpedoes in bounds.
+std::string audit_enemy_air(World& w);
 
 }  // namespace mv

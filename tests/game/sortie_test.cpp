@@ -344,7 +344,10 @@ TEST(Sortie, RadioCallsNeedChatterAtLaunchAndSomethingInSight) {
     const Point at[] = {{2400, 1000}, {2600, 1200}, {2200, 1200}};
     for (int i = 0; i < 400; ++i) {
       p.x = 2400, p.y = 1200;
-      for (int k = 0; k < 3; ++k) sighted[k]->x = at[k].x, sighted[k]->y = at[k].y;  // however they move
+      for (int k = 0; k < 3; ++k) {
+        sighted[k]->x = at[k].x, sighted[k]->y = at[k].y;  // however they move
+        mvtest::hold_still(*s.w, *sighted[k]);            // and whatever they would do
+      }
       s.w->set_timer(p, kRadio, 1);
       s.steps(120);  // each call is over before the next check
     }
