@@ -69,6 +69,10 @@ struct Message {
 // Message 1 to 50.
 const Message& message(int n);
 inline constexpr char kTutorialTitle[] = "WELCOME TO THE MAROVANT TUTORIAL!";
+// A message whose text waits for a panel shows a hint instead while the panel is shut,
+// so that the box never stands empty.
+inline constexpr char kOpenSortieMenuHint[] = "Open the sortie menu to read this message.";
+inline constexpr char kOpenLoadoutPanelHint[] = "Open the loadout panel to read this message.";
 
 // The tutorial's box, switched on or off; null before it is spawned.
 Instance* tutorial_box(World& w);

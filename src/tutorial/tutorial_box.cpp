@@ -24,11 +24,6 @@ constexpr double kHighlightAlpha = 0.25;
 constexpr double kTitleAbove = 48, kCounterUnderTitleAbove = 24, kCounterAbove = 48;
 constexpr double kTextBelow = 12, kTextLeft = 256;
 
-// A message whose text waits for a panel shows this hint instead, so that the box
-// never stands empty.
-constexpr char kOpenSortieMenu[] = "Open the sortie menu to read this message.";
-constexpr char kOpenLoadoutPanel[] = "Open the loadout panel to read this message.";
-
 void box_create(World& w, Instance& self) {
   self.x = kBoxFirstPlace.x;
   self.y = kBoxFirstPlace.y;
@@ -110,7 +105,8 @@ void box_overlay(World& w, Instance& self) {
   if (showing(w, m.text_while))
     line(c.y + kTextBelow, m.text, look::kGreen, Align::Left, c.x - kTextLeft);
   else
-    line(c.y + kTextBelow, m.text_while == ShownWhile::SortieMenu ? kOpenSortieMenu : kOpenLoadoutPanel,
+    line(c.y + kTextBelow,
+         m.text_while == ShownWhile::SortieMenu ? kOpenSortieMenuHint : kOpenLoadoutPanelHint,
          look::kLightGrey, Align::Left, c.x - kTextLeft);
   if (showing(w, m.highlight_while)) draw_highlight(w, m);
   draw_arrows(w, n);
