@@ -19,7 +19,7 @@ namespace {
 const SpriteRef kSeaTile{"sSea"};
 
 // The carrier lies west of the islands, bows toward them.
-constexpr Point kCarrierPlace{480, 1200};
+constexpr Point kCarrierPlace{640, 1200};
 
 // Each island and what stands on it, by the spot it is built nearest to (from the
 // island's centre): the terrain piece nearest that spot carries it.
