@@ -2,6 +2,7 @@
 #include "common/damage.h"
 
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/look.h"
 #include "runtime/world.h"
@@ -57,6 +58,8 @@ HitOutcome apply_hit(World& w, Instance& target, const Hit& hit) {
     target[hp] = 0;
   }
   if (hit.explosion) w.effect(EffectType::Explosion, *hit.explosion, hit.at.x, hit.at.y, look::kFire);
+  // What blows up shows a blast its own size, over the kill explosion.
+  if (hit.explosion && hit.wreck.rule != Wreck::Rule::Bodies) look::blow_up(w, target);
   if (hit.on_kill) hit.on_kill(w, target);
   leave(w, target, hit.wreck);
   if (hit.players_unit) {

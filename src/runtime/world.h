@@ -205,6 +205,8 @@ class World {
 
   // ---- effects ----
   void effect(EffectType type, EffectSize size, double x, double y, Color c);
+  // Something of half size `radius` blowing up, on the water or ashore.
+  void blast(double x, double y, double radius, bool on_water);
   Effects& effects() { return effects_; }
 
   // ---- randomness ----
