@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "common/fields.h"
 #include "common/look.h"
@@ -22,9 +23,9 @@ constexpr double kWindX = 0.3, kWindY = -0.1;
 constexpr double kUnitsPerFire = 28;  // of hull length
 constexpr int kMostFires = 7;
 constexpr int kFlameFrames = 3, kFlickerFrames = 5;
-constexpr int kPuffsPerFire = 4;
-constexpr int kPuffLife = 110;      // frames a puff of a fire's smoke is seen
-constexpr double kPuffAlpha = 0.5;  // at the fire, thinning to nothing
+constexpr int kPuffsPerFire = 6;
+constexpr int kPuffLife = 120;      // frames a puff of a fire's smoke is seen
+constexpr double kPuffAlpha = 0.6;  // at the fire, thinning to nothing
 constexpr Color kFirstSmoke{150, 150, 150};
 constexpr Color kBlackSmoke{24, 24, 26};
 
@@ -39,7 +40,8 @@ constexpr int kTrackMarks = 7;
 
 // The player's marks: shown where a pixel holds more than this much of the world.
 constexpr double kMarkBelowScale = 0.8;
-constexpr double kMarkPixels = 11;
+constexpr double kMarkPixels = 9;  // the box's half size, at the least
+constexpr double kMarkPad = 4, kMarkArm = 9, kMarkWidth = 2;
 
 // A look-only number in [0, 1) fixed by an instance and an index.
 double hashed(InstanceId id, int i) {
@@ -91,7 +93,7 @@ void fires(World& w, const Instance& self, double lost, double heat) {
     for (int k = 0; k < kPuffsPerFire; ++k) {
       const auto age = static_cast<double>((frame + phase + k * kPuffLife / kPuffsPerFire) % kPuffLife);
       const double t = age / kPuffLife;
-      const double r = (4 + age * 0.14) * size;
+      const double r = (4 + age * 0.2) * size;
       g.sprite(sSmokePuff, 0, fx + (wx - vx) * age, fy + (wy - vy) * age, r / 16, r / 16, 0, smoke,
                kPuffAlpha * heat * (1 - t));
     }
@@ -157,10 +159,24 @@ void draw_torpedo_track(World& w, const Instance& self) {
 void draw_player_mark(World& w, const Instance& self, Color c) {
   const double px = std::max(1e-3, w.gfx().view_scale().x);
   if (px >= kMarkBelowScale) return;
+  // Corner brackets round the unit's turned box, a few pixels clear of it.
   const Body b = body_of(w, self);
-  const double r = std::max(kMarkPixels / px, std::min(b.half_len, 40.0) + 4 / px);
-  w.gfx().circle(b.cx, b.cy, r + 1 / px, kBlack, 0.5, true);
-  w.gfx().circle(b.cx, b.cy, r, c, 0.85, true);
+  const double co = std::abs(dcos(self.angle)), si = std::abs(dsin(self.angle));
+  const double pad = kMarkPad / px;
+  const double ex = std::max(kMarkPixels / px, b.half_len * co + b.half_wid * si + pad);
+  const double ey = std::max(kMarkPixels / px, b.half_len * si + b.half_wid * co + pad);
+  const double arm = std::min(std::min(ex, ey), kMarkArm / px);
+  const double width = kMarkWidth / px;
+  for (const double sx : {-1.0, 1.0})
+    for (const double sy : {-1.0, 1.0}) {
+      const double x = b.cx + sx * ex, y = b.cy + sy * ey;
+      for (const auto& [under, col, wid] :
+           {std::tuple{true, kBlack, width * 2.2}, std::tuple{false, c, width}}) {
+        const double a = under ? 0.5 : 0.9;
+        w.gfx().line(x, y, x - sx * arm, y, wid, col, a);
+        w.gfx().line(x, y, x, y - sy * arm, wid, col, a);
+      }
+    }
 }
 
 }  // namespace mv::look
