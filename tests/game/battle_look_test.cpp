@@ -1,0 +1,147 @@
+// How the battle looks: fires for the hp lost, splashes and dust where shots fall,
+// blasts sized to what blew up, and all of it without touching the battle itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/damage.h"
+#include "common/fields.h"
+#include "game_fixture.h"
+
+using namespace mv;
+
+namespace {
+
+// Keeps what a frame draws in the world: every sprite with its frame, tint and scale.
+class Sketch final : public Renderer {
+ public:
+  struct Drawn {
+    std::string sprite;
+    int frame;
+    Color tint;
+    double scale;
+  };
+  std::vector<Drawn> sprites;
+  int lines = 0;
+  void begin_frame(Color) override {
+    sprites.clear();
+    lines = 0;
+  }
+  void begin_view(const Rect&, const Rect&) override {}
+  void begin_gui() override {}
+  void end_frame() override {}
+  void sprite(SpriteRef s, int frame, double, double, double xs, double, double, Color c, double) override {
+    sprites.push_back({std::string(s.name()), frame, c, xs});
+  }
+  void rect(const Rect&, Color, double, bool) override {}
+  void round_rect(const Rect&, double, Color, double, bool) override {}
+  void line(double, double, double, double, double, Color, double) override { ++lines; }
+  void circle(double, double, double, Color, double, bool) override {}
+  void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
+  int count(std::string_view name, int frame = -1) const {
+    return static_cast<int>(std::count_if(sprites.begin(), sprites.end(), [&](const Drawn& d) {
+      return d.sprite == name && (frame < 0 || d.frame == frame);
+    }));
+  }
+  int tinted(std::string_view name, int frame, Color c) const {
+    return static_cast<int>(std::count_if(sprites.begin(), sprites.end(), [&](const Drawn& d) {
+      return d.sprite == name && d.frame == frame && d.tint.r == c.r && d.tint.g == c.g && d.tint.b == c.b;
+    }));
+  }
+  double largest(std::string_view name) const {
+    double s = 0;
+    for (const Drawn& d : sprites)
+      if (d.sprite == name) s = std::max(s, d.scale);
+    return s;
+  }
+};
+
+// The view of a battle's first view, put on a point.
+void look_at(World& w, double x, double y) {
+  View& v = w.view(0);
+  v.follow = kNoInstance;
+  v.x = x - v.w / 2;
+  v.y = y - v.h / 2;
+}
+
+}  // namespace
+
+// Drawing the battle, with all its fires, smoke and flashes, changes nothing in it: the
+// same seed plays the same battle drawn and undrawn, to the battle's next random draw.
+TEST(BattleLook, DrawingTheBattleLeavesItAsItWas) {
+  mvtest::Battle drawn(6, "rWarships"), undrawn(6, "rWarships");
+  Sketch sketch;
+  drawn.w->set_renderer(&sketch);
+  undrawn.w->set_drawing(false);
+  for (mvtest::Battle* b : {&drawn, &undrawn}) {
+    b->hold(Key::W, 200);  // under way toward the warships
+    b->steps(1800);
+  }
+  EXPECT_GT(drawn.w->made(oBigGunBullet) + drawn.w->made(oCL_bullet) + drawn.w->made(oBB_bullet), 0u);
+  for (KindRef k : {oBigGunBullet, oCL_bullet, oBB_bullet, oExplosion, oTorpedoExplosion, oLargeSmokeUp, oFlak})
+    EXPECT_EQ(drawn.w->made(k), undrawn.w->made(k)) << k.name();
+  EXPECT_EQ(drawn.carrier().get(hp), undrawn.carrier().get(hp));
+  EXPECT_TRUE(mvtest::same_draws(drawn.w->random(), undrawn.w->random()));
+}
+
+// A hull shows one fire for every share of its hp lost, up to what its length holds:
+// the carrier (600 hp on "Medium", room for seven), a destroyer (100, room for four) and
+// an army camp (100, room for two).
+TEST(BattleLook, FiresShowForTheHpLost) {
+  struct Case {
+    KindRef kind;
+    double hp;
+    int fires;
+  };
+  const Case cases[] = {{oCarrier, 600, 0}, {oCarrier, 599, 1}, {oCarrier, 450, 2}, {oCarrier, 300, 4},
+                        {oCarrier, 1, 7},   {oDD, 100, 0},      {oDD, 50, 2},       {oDD, 10, 4},
+                        {oArmyCamp, 100, 0}, {oArmyCamp, 40, 2}};
+  for (const Case& c : cases) {
+    mvtest::Battle b(1, "rTestSea");
+    Sketch sketch;
+    b.w->set_renderer(&sketch);
+    Instance* p = c.kind == oCarrier ? &b.carrier() : b.w->spawn(c.kind, 800, 800, 0);
+    p->speed = 0;
+    for (int n = 0; n < kTimerCount; ++n) b.w->set_timer(*p, n, 0);
+    (*p)[hp] = c.hp;
+    look_at(*b.w, p->x, p->y);
+    b.steps(1);
+    EXPECT_EQ(sketch.count("sFlame"), c.fires) << c.kind.name() << " at " << c.hp;
+  }
+}
+
+// A shot that runs out its flight throws up spray at sea and dust ashore, and a blast
+// is as big as what blew up: a destroyer's is several times an anti-aircraft gun's.
+TEST(BattleLook, ShotsFallAsSprayOrDustAndBlastsFitWhatBlewUp) {
+  constexpr Color kFoam{236, 246, 244}, kDust{196, 170, 120};
+  for (const bool ashore : {false, true}) {
+    mvtest::Battle b(1, "rTestSea");
+    Sketch sketch;
+    b.w->set_renderer(&sketch);
+    if (ashore) b.w->spawn(oIslandTerrain, 1200, 1200, 1);
+    Instance* shell = b.w->spawn(oBigGunBullet, 1200, 1200, 0);
+    shell->speed = 0;
+    look_at(*b.w, 1200, 1200);
+    b.w->set_timer(*shell, 0, 1);
+    b.steps(2);
+    EXPECT_EQ(b.w->count(oBigGunBullet), 0);
+    EXPECT_EQ(sketch.tinted("sSmokePuff", 0, kFoam) > 0, !ashore) << (ashore ? "ashore" : "at sea");
+    EXPECT_EQ(sketch.tinted("sSmokePuff", 0, kDust) > 0, ashore) << (ashore ? "ashore" : "at sea");
+  }
+  double blast[2] = {0, 0};
+  int k = 0;
+  for (KindRef victim : {oAA_gun, oDD}) {
+    mvtest::Battle b(1, "rTestSea");
+    Sketch sketch;
+    b.w->set_renderer(&sketch);
+    Instance* p = b.w->spawn(victim, 1200, 1200, 0);
+    look_at(*b.w, 1200, 1200);
+    b.steps(1);
+    apply_hit(*b.w, *p, {.damage = 1000, .at = {1200, 1200}, .wreck = Wreck::target_dest(0)});
+    b.steps(1);
+    blast[k++] = sketch.largest("sSmokePuff");
+  }
+  EXPECT_GT(blast[1], 3 * blast[0]);
+}
