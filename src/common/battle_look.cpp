@@ -24,6 +24,7 @@ constexpr double kUnitsPerFire = 28;  // of hull length
 constexpr int kMostFires = 7;
 constexpr int kFlameFrames = 3, kFlickerFrames = 5;
 constexpr int kPuffsPerFire = 6;
+constexpr double kFewerPuffsBelowScale = 0.6;
 constexpr int kPuffLife = 120;      // frames a puff of a fire's smoke is seen
 constexpr double kPuffAlpha = 0.6;  // at the fire, thinning to nothing
 constexpr Color kFirstSmoke{150, 150, 150};
@@ -85,13 +86,15 @@ void fires(World& w, const Instance& self, double lost, double heat) {
   const auto frame = static_cast<std::int64_t>(w.frame());
   const Color smoke = mix(kFirstSmoke, kBlackSmoke, std::clamp(lost * 1.3, 0.0, 1.0));
   const double size = std::clamp(b.half_wid / 12, 0.6, 1.6);
+  // Far out, where a puff is a few pixels across, half as many puffs make the same smoke.
+  const int puffs = g.view_scale().x < kFewerPuffsBelowScale ? kPuffsPerFire / 2 : kPuffsPerFire;
   for (int i = 0; i < n; ++i) {
     const double along = (hashed(self.id, i) * 1.6 - 0.8) * b.half_len;
     const double across = (hashed(self.id, i + 50) - 0.5) * b.half_wid;
     const double fx = b.cx + along * c + across * s, fy = b.cy - along * s + across * c;
     const auto phase = static_cast<std::int64_t>(hashed(self.id, i + 100) * kPuffLife);
-    for (int k = 0; k < kPuffsPerFire; ++k) {
-      const auto age = static_cast<double>((frame + phase + k * kPuffLife / kPuffsPerFire) % kPuffLife);
+    for (int k = 0; k < puffs; ++k) {
+      const auto age = static_cast<double>((frame + phase + k * kPuffLife / puffs) % kPuffLife);
       const double t = age / kPuffLife;
       const double r = (4 + age * 0.2) * size;
       g.sprite(sSmokePuff, 0, fx + (wx - vx) * age, fy + (wy - vy) * age, r / 16, r / 16, 0, smoke,

@@ -80,7 +80,8 @@ TEST(BattleLook, DrawingTheBattleLeavesItAsItWas) {
     b->steps(1800);
   }
   EXPECT_GT(drawn.w->made(oBigGunBullet) + drawn.w->made(oCL_bullet) + drawn.w->made(oBB_bullet), 0u);
-  for (KindRef k : {oBigGunBullet, oCL_bullet, oBB_bullet, oExplosion, oTorpedoExplosion, oLargeSmokeUp, oFlak})
+  for (KindRef k :
+       {oBigGunBullet, oCL_bullet, oBB_bullet, oExplosion, oTorpedoExplosion, oLargeSmokeUp, oFlak})
     EXPECT_EQ(drawn.w->made(k), undrawn.w->made(k)) << k.name();
   EXPECT_EQ(drawn.carrier().get(hp), undrawn.carrier().get(hp));
   EXPECT_TRUE(mvtest::same_draws(drawn.w->random(), undrawn.w->random()));
@@ -95,8 +96,8 @@ TEST(BattleLook, FiresShowForTheHpLost) {
     double hp;
     int fires;
   };
-  const Case cases[] = {{oCarrier, 600, 0}, {oCarrier, 599, 1}, {oCarrier, 450, 2}, {oCarrier, 300, 4},
-                        {oCarrier, 1, 7},   {oDD, 100, 0},      {oDD, 50, 2},       {oDD, 10, 4},
+  const Case cases[] = {{oCarrier, 600, 0},  {oCarrier, 599, 1}, {oCarrier, 450, 2}, {oCarrier, 300, 4},
+                        {oCarrier, 1, 7},    {oDD, 100, 0},      {oDD, 50, 2},       {oDD, 10, 4},
                         {oArmyCamp, 100, 0}, {oArmyCamp, 40, 2}};
   for (const Case& c : cases) {
     mvtest::Battle b(1, "rTestSea");
