@@ -79,7 +79,9 @@ void fires(World& w, const Instance& self, double lost, double heat) {
   Renderer& g = w.gfx();
   const Body b = body_of(w, self);
   const int room = std::clamp(static_cast<int>(2 * b.half_len / kUnitsPerFire), 1, kMostFires);
-  const int n = std::clamp(static_cast<int>(std::ceil(lost * room)), 1, room);
+  // A scratch shows only its hit smoke; the fires come with the hp lost, to the nearest.
+  const int n = std::min(static_cast<int>(std::floor(lost * room + 0.5)), room);
+  if (n <= 0) return;
   const double c = dcos(self.angle), s = dsin(self.angle);
   const double vx = self.speed * dcos(self.direction), vy = -self.speed * dsin(self.direction);
   const double wx = w.effects().wind_x(), wy = w.effects().wind_y();

@@ -87,7 +87,8 @@ TEST(BattleLook, DrawingTheBattleLeavesItAsItWas) {
   EXPECT_TRUE(mvtest::same_draws(drawn.w->random(), undrawn.w->random()));
 }
 
-// A hull shows one fire for every share of its hp lost, up to what its length holds:
+// A hull shows one fire for every share of its hp lost, to the nearest, up to what its
+// length holds (a scratch shows none):
 // the carrier (600 hp on "Medium", room for seven), a destroyer (100, room for four) and
 // an army camp (100, room for two).
 TEST(BattleLook, FiresShowForTheHpLost) {
@@ -96,9 +97,9 @@ TEST(BattleLook, FiresShowForTheHpLost) {
     double hp;
     int fires;
   };
-  const Case cases[] = {{oCarrier, 600, 0},  {oCarrier, 599, 1}, {oCarrier, 450, 2}, {oCarrier, 300, 4},
+  const Case cases[] = {{oCarrier, 600, 0},  {oCarrier, 580, 0}, {oCarrier, 450, 2}, {oCarrier, 300, 4},
                         {oCarrier, 1, 7},    {oDD, 100, 0},      {oDD, 50, 2},       {oDD, 10, 4},
-                        {oArmyCamp, 100, 0}, {oArmyCamp, 40, 2}};
+                        {oArmyCamp, 100, 0}, {oArmyCamp, 40, 1}, {oArmyCamp, 10, 2}};
   for (const Case& c : cases) {
     mvtest::Battle b(1, "rTestSea");
     Sketch sketch;
