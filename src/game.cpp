@@ -8,6 +8,7 @@
 #include "battle_map/battle_map.h"
 #include "carrier/carrier.h"
 #include "common/names.h"
+#include "enemy_air/bomber.h"
 #include "enemy_fleet/enemy_fleet.h"
 #include "front_end/front_end.h"
 #include "island_defences/island_defences.h"
@@ -38,6 +39,7 @@ void register_game(Registry& reg) {
   register_enemy_fleet(reg);
   register_island_defences(reg);
   register_wrecks(reg);
+  register_bomber(reg);
   register_placeholders(reg);
 }
 

@@ -24,21 +24,14 @@ const Placeholder kPlaceholders[] = {
     {oF4F_cvl, "sF4F", {oAllied_planes}},
     {oF4F, "sF4F", {oAllied_planes}},
     {oZero, "sZero", {oAiPlanes}},
-    {oG4M, "sG4M", {oAiPlanes}},
     {oZeroDest, "sZero", {}, false},
-    {oG4M_dest, "sG4M", {}, false},
     {oAiTorpedo, "sTorpedo", {}, false},
-    {oG4M_Torpedoes, "sTorpedo", {}, false},
     {oAiCarrier, "sAiCarrier", {}},
-    {oLandingShip, "sLandingShip", {}},
-    {oAiLcpMarines, "sAiMarines", {}},
     {oAiPlaneBullet, "sPlaneBullet", {}, false},
     {oAiCarrierDest, "sAiCarrier", {}, false},
-    {oLandingShipDest, "sLandingShip", {}, false},
     // Named by the game but not yet spawned by anything.
     {oAiBomb, "sBomb", {}, false},
     {oAiExplosion, "sExplosion", {}, false},
-    {oJapLCP, "", {}},
     {oUS_CL, "sUS_CL", {oUS_ships}},
     {oUS_CL_dest, "sUS_CL", {}, false},
     {oUS_aa, "", {}},
@@ -51,7 +44,7 @@ const Placeholder kPlaceholders[] = {
     {oTutorialOld, "", {}, false},
 };
 
-constexpr std::string_view kArtToCome[] = {"sLandingShip"};
+constexpr std::span<const std::string_view> kArtToCome{};
 
 }  // namespace
 
