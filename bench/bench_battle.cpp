@@ -46,6 +46,7 @@ void BM_LargestBattleFrame(benchmark::State& state) {
     Instance* p = w->spawn(oF4F, r.real(0, w->room_width()), r.real(0, w->room_height()), -5);
     p->speed = 3;
     p->direction = r.real(0, 360);
+    (*p)[hp] = 1e12;  // never shot down: the sixty stay aloft
     planes.push_back(p);
   }
   w->set_drawing(false);
@@ -91,6 +92,7 @@ void BM_PlanesBunchedByCarrier(benchmark::State& state) {
     Instance* p = w->spawn(oF4F, at.x, at.y, -5);
     p->speed = 3;
     p->direction = r.real(0, 360);
+    (*p)[hp] = 1e12;
   }
   w->set_drawing(false);
   for (int i = 0; i < 10; ++i) w->step();
@@ -125,6 +127,7 @@ void BM_FlagPointsWithMarinesAshore(benchmark::State& state) {
     Instance* p = w->spawn(oF4F, r.real(0, w->room_width()), r.real(0, w->room_height()), -5);
     p->speed = 3;
     p->direction = r.real(0, 360);
+    (*p)[hp] = 1e12;
   }
   w->set_drawing(false);
   for (int i = 0; i < 10; ++i) w->step();

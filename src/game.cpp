@@ -8,7 +8,7 @@
 #include "battle_map/battle_map.h"
 #include "carrier/carrier.h"
 #include "common/names.h"
-#include "enemy_air/bomber.h"
+#include "enemy_air/enemy_air.h"
 #include "enemy_fleet/enemy_fleet.h"
 #include "front_end/front_end.h"
 #include "island_defences/island_defences.h"
@@ -37,9 +37,9 @@ void register_game(Registry& reg) {
   register_air_group(reg);
   register_landing_force(reg);
   register_enemy_fleet(reg);
+  register_enemy_air(reg);
   register_island_defences(reg);
   register_wrecks(reg);
-  register_bomber(reg);
   register_placeholders(reg);
 }
 

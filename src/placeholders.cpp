@@ -22,16 +22,6 @@ struct Placeholder {
 
 const Placeholder kPlaceholders[] = {
     {oF4F_cvl, "sF4F", {oAllied_planes}},
-    {oF4F, "sF4F", {oAllied_planes}},
-    {oZero, "sZero", {oAiPlanes}},
-    {oZeroDest, "sZero", {}, false},
-    {oAiTorpedo, "sTorpedo", {}, false},
-    {oAiCarrier, "sAiCarrier", {}},
-    {oAiPlaneBullet, "sPlaneBullet", {}, false},
-    {oAiCarrierDest, "sAiCarrier", {}, false},
-    // Named by the game but not yet spawned by anything.
-    {oAiBomb, "sBomb", {}, false},
-    {oAiExplosion, "sExplosion", {}, false},
     {oUS_CL, "sUS_CL", {oUS_ships}},
     {oUS_CL_dest, "sUS_CL", {}, false},
     {oUS_aa, "", {}},

@@ -11,6 +11,7 @@ struct Instance;
 
 void register_air_group(Registry& reg);
 void register_plane(Registry& reg);
+void register_sortie_plane(Registry& reg);
 void register_ordnance(Registry& reg);
 
 }  // namespace mv

@@ -220,14 +220,12 @@ struct TorpedoRow {
   KindRef splash;
   KindRef wreck;
 };
+// The enemy carrier takes its torpedoes in its own handler: a hit there may raise the
+// pilot's cheer.
 const TorpedoRow kTorpedoTable[] = {
-    {oAiCarrier, 25, oTorpedoExplosion, oAiCarrierDest},
-    {oAi_BB, 15, oTorpedoExplosion, oAiBB_dest},
-    {oAi_CL, 25, oTorpedoExplosion, oAiCL_dest},
-    {oDD, 50, oTorpedoExplosion, oDD_dest},
-    {oPT, 50, oTorpedoExplosion, oDD_dest},
-    {oCargoShip, 50, oExplosion, oCargoShipDest},
-    {oLandingShip, 50, oExplosion, oLandingShipDest},
+    {oAi_BB, 15, oTorpedoExplosion, oAiBB_dest},  {oAi_CL, 25, oTorpedoExplosion, oAiCL_dest},
+    {oDD, 50, oTorpedoExplosion, oDD_dest},       {oPT, 50, oTorpedoExplosion, oDD_dest},
+    {oCargoShip, 50, oExplosion, oCargoShipDest}, {oLandingShip, 50, oExplosion, oLandingShipDest},
 };
 
 void ship_torpedoed(World& w, Instance& ship, Instance& torpedo) {

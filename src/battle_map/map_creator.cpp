@@ -99,6 +99,19 @@ void register_battle_map(Registry& reg) {
               for (double x : {380.0, 450.0, 520.0}) w.spawn(oZero, x, 600, -5);
             },
             kSeaTile});
+  // A developer's sea for the enemy carrier, reached only with --room rCarrierRange: the
+  // small map's sea with three islands at fixed places (their flag points, the cargo
+  // ships and the clouds come from the map creator) and an enemy carrier out in the
+  // middle, 1440 from either place the carrier can start.
+  reg.room({"rCarrierRange", 3200, 2400, sea,
+            [](World& w) {
+              w.spawn(oController, 0, 0, 0);
+              for (auto [x, y] : {std::pair{1000.0, 500.0}, {2300.0, 1900.0}, {1700.0, 600.0}})
+                w.spawn(oIsland, x, y, 0);
+              w.spawn(oMapCreator, 0, 0, 0);
+              w.spawn(oAiCarrier, 1600, 1200, 0);
+            },
+            kSeaTile});
   reg.kind(oMapCreator)
       .on_create(map_create)
       .on_timer(kWarshipsTimer, send_enemy_ships)

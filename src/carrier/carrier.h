@@ -22,6 +22,7 @@ enum SortieMission : int {
   kSortieCap,           // "cap"
   kSortieGround,        // "ground"
   kSortieReturn,        // "return"
+  kSortieNone = 11,     // "none": launched, its mission not yet given
 };
 
 }  // namespace mv

@@ -18,8 +18,11 @@ inline const Field throttle_handle{"throttle_handle"};
 // The player's carrier (planes also on the enemy carrier and the escort carrier).
 inline const Field planes{"planes"};
 inline const Field lcp{"lcp"};
-// The carrier's sortie menu (0 or 1); a sortie plane's mission word.
-inline const Field sortie{"sortie", {"0", "1", "dd", "cv", "cap", "ground", "return"}};
+// The carrier's sortie menu (0 or 1); a sortie plane's or an enemy fighter's mission
+// word ("none" for a sortie plane until the carrier gives it one).
+inline const Field sortie{
+    "sortie",
+    {"0", "1", "dd", "cv", "cap", "ground", "return", "cv_strike", "cvl", "warships", "air", "none"}};
 inline const Field deckgun{"deckgun"};
 
 // The deck gun.

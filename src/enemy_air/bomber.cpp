@@ -2,7 +2,7 @@
 // player's carrier, drops its one torpedo oG4M_Torpedoes when it is close, turns for
 // home and is gone once it has left the room; its gunner fires at the player's aircraft
 // that come near. Shot down, it leaves the falling wreck oG4M_dest.
-#include "enemy_air/bomber.h"
+#include "enemy_air/enemy_air.h"
 
 #include "common/damage.h"
 #include "common/fields.h"
@@ -19,7 +19,7 @@ const Field xx{"xx"};
 const Field yy{"yy"};
 const Field scaling{"scaling"};
 const SpriteRef sG4M{"sG4M"};
-const SpriteRef sTorpedo{"sTorpedo"};
+const SpriteRef sAiTorpedo{"sAiTorpedo"};
 
 // oG4M's timers.
 enum BomberTimer : int {
@@ -151,7 +151,7 @@ void bomber_draw(World& w, Instance& self) {
 // ---- the torpedo ----
 
 void torpedo_create(World& w, Instance& self) {
-  self.sprite = sTorpedo;
+  self.sprite = sAiTorpedo;
   self[scaling] = kTorpedoDropScale;
   self.xscale = self.yscale = kTorpedoDropScale;
   self.speed = 0;
@@ -215,7 +215,7 @@ void register_bomber(Registry& reg) {
       .on_contact(oUS_aamg, hit_by_aa_burst)
       .on_draw(bomber_draw);
   reg.kind(oG4M_Torpedoes)
-      .sprite(sTorpedo)
+      .sprite(sAiTorpedo)
       .on_create(torpedo_create)
       .on_frame(torpedo_frame)
       .on_timer(kRunTimer, remove_self)

@@ -80,6 +80,7 @@ void register_enemy_fleet(Registry& reg) {
   register_cargo_ship(reg);
   register_warships(reg);
   register_landing_ship(reg);
+  register_ai_carrier(reg);
 }
 
 }  // namespace mv

@@ -14,6 +14,7 @@ void register_enemy_fleet(Registry& reg);
 void register_enemy_guns(Registry& reg);
 void register_cargo_ship(Registry& reg);
 void register_warships(Registry& reg);
+void register_ai_carrier(Registry& reg);
 // The landing ship oLandingShip that puts landing craft into the water by a flag point.
 void register_landing_ship(Registry& reg);
 std::string audit_landing_ships(World& w);

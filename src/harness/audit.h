@@ -10,5 +10,12 @@ class World;
 
 // The first thing wrong with the world, or "" when all is well.
 std::string audit_world(World& w);
+// The sortie planes' share of it.
+std::string audit_sorties(World& w);
+// The enemy carrier and its fighters: one carrier at a time, its counts within its
+// tables, and every fighter at its speed with its fuel, bombs and torpedoes in bounds.
+std::string audit_enemy_air(World& w);
+// The map creator's timers, the bombers, the landing ships and the enemy's landing craft.
+std::string audit_reinforcements(World& w);
 
 }  // namespace mv

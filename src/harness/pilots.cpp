@@ -296,6 +296,8 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     release_all(w);
     return;
   }
+  send_sorties(w, frame);
+  watch_for_enemy_carrier(w, frame);
   // A carrier the player commands is always on screen: the views follow it.
   const double rw = w.room_width(), rh = w.room_height();
 
@@ -324,11 +326,15 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (home) {
       goal_dir = point_direction(plane->x, plane->y, cv->x, cv->y);
       if (w.point_test(oCarrier, plane->x, plane->y)) tap_key(w, Key::E);
+    } else if ((target = air_quarry(w, *plane))) {
+      const Point aim = aim_point(*plane, *target);
+      goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     } else if (ship) {
       target = ship;
       goal_dir = attack_run(w, frame, *plane, *ship);
     } else if ((target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
-      goal_dir = point_direction(plane->x, plane->y, target->x, target->y);
+      const Point aim = aim_point(*plane, *target);
+      goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     }
     // Keep inside the theatre.
     const double margin = 300;
@@ -344,14 +350,16 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     hold(w, Key::D, turn < -4);
     if (target && seen(w, *target)) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
-      hold(w, Key::Space, d < 220 && std::fabs(turn) < 12 && plane->get(mg) > 0);
+      hold(w, Key::Space,
+           d < 220 && std::fabs(turn) < (target->kind == oZero ? 4 : 12) && plane->get(mg) > 0);
       // Bombs away when right over it.
-      if (plane->get(bombs) > 0 && w.bbox(*target).contains(plane->x, plane->y) &&
+      if (plane->get(bombs) > 0 && target->kind != oZero && w.bbox(*target).contains(plane->x, plane->y) &&
           frame - last_action_ > 20) {
         tap_key(w, Key::F2);
         last_action_ = frame;
       }
       // A torpedo at a ship, head on and near.
+      if (torpedo_at(w, *plane, *target, frame)) return;
       if (target->kind == oCargoShip && plane->get(torpedos) > 0 && d < 160 && std::fabs(turn) < 6 &&
           frame - last_action_ > 40) {
         tap_key(w, Key::F1);
@@ -372,7 +380,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   const Instance* gun = w.find(cv->ref(deckgun));
   const bool manned = gun && gun->flag(active);
   // The plane and the landings take turns while there are primary targets for it.
-  const bool plane_ready = cv->get(planes) > 0 && w.exists(oPrimaryTargets);
+  const bool plane_ready = cv->get(planes) > 0 && (w.exists(oPrimaryTargets) || enemy_carrier_known(w));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
@@ -382,6 +390,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     goal_dir = point_direction(cv->x, cv->y, flag->x, flag->y);
   if (cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin)
     goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
+  comb_torpedoes(w, *cv, goal_dir);
   if (!manned) {
     const double turn = angle_difference(goal_dir, cv->angle);
     // Stopped at the edge with the bow to it, the carrier cannot turn: astern first.
@@ -417,19 +426,14 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     return;
   }
 
-  // A sortie now and then: ground attack, and a patrol when fighters are about.
-  if (cv->get(planes) > 2 && frame - last_sortie_ > 900) {
-    tap_key(w, w.exists(oZero) ? Key::F6 : Key::F7);
-    last_sortie_ = frame;
-    return;
-  }
   // The plane, when there are targets for it.
-  if (cv->get(planes) > 0 && w.exists(oPrimaryTargets) && frame - last_raise_ > 300 && !w.exists(oLCP) &&
+  if (cv->get(planes) > 0 && plane_ready && frame - last_raise_ > 300 && !w.exists(oLCP) &&
       !w.exists(oMarines)) {
     release_all(w);
-    // Eight bombs for the islands: the loadout panel, 3, and shut it again.
+    // Eight bombs for the islands, six torpedoes for an enemy carrier in sight, or all
+    // guns against fighters about the carrier: the loadout panel, 3, 9 or 4, and shut it.
     if (raise_step_ == 0) tap_key(w, Key::O);
-    if (raise_step_ == 1) tap_key(w, Key::Num3);
+    if (raise_step_ == 1) tap_key(w, loadout_key(w, *cv));
     if (raise_step_ == 2) tap_key(w, Key::O);
     if (raise_step_ == 3) {
       tap_key(w, Key::Z);

@@ -36,6 +36,20 @@ class Autopilot {
   bool fight_warships(World& w, std::uint64_t frame, Instance& cv);
   double attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship);
   void steer_carrier(World& w, const Instance& cv, double goal_dir);
+  // Sorties sent and recalled as the battle asks (sortie_pilot.cpp).
+  void send_sorties(World& w, std::uint64_t frame);
+  // The enemy air arm: the widest view while an enemy carrier is reported and unseen; the
+  // plane's quarry (a fighter close by, else the enemy carrier for its torpedoes); and
+  // the carrier's helm turned to comb a torpedo running at it.
+  void watch_for_enemy_carrier(World& w, std::uint64_t frame);
+  Instance* air_quarry(World& w, const Instance& plane);
+  bool torpedo_at(World& w, const Instance& plane, const Instance& quarry, std::uint64_t frame);
+  bool comb_torpedoes(World& w, const Instance& cv, double& goal_dir);
+  bool enemy_carrier_known(World& w);
+  Key loadout_key(World& w, const Instance& cv);
+  static Point aim_point(const Instance& plane, const Instance& quarry);
+  std::uint64_t last_zoom_ = 0;
+  std::uint32_t enemy_carrier_ = 0;  // the enemy carrier last seen (an instance id)
   bool held_[kKeyCount]{};
   std::uint64_t last_action_ = 0;
   std::uint64_t room_since_ = 0;
@@ -57,6 +71,7 @@ class Autopilot {
   bool plane_next_ = false;           // the plane goes up before the next landing
   int landings_ = 0;
   std::uint32_t ship_target_ = 0;  // the warship the plane is out for (an instance id)
+  std::uint64_t sorties_lost_ = 0;
 };
 
 // The nearest enemy warship or patrol boat the player sees from (x, y), or null.

@@ -241,7 +241,7 @@ TEST(Carrier, BattleStationsSoundsOncePerApproach) {
   b.steps(300);
   EXPECT_EQ(b.audio.count(sndBattlestations), 0);
   // Within 320 of the hull but beyond the 256 of its AA guns, which would shoot it down.
-  Instance* zero = b.w->spawn(oZero, cv.x, cv.y - 100);
+  Instance* zero = &mvtest::hold_still(*b.w, *b.w->spawn(oZero, cv.x, cv.y - 100));
   zero->y -= 260 - b.w->edge_distance(cv, oZero);
   ASSERT_NEAR(b.w->edge_distance(cv, oZero), 260, 1e-9);
   b.steps(300);
@@ -264,7 +264,10 @@ struct AaTargets {
     const Point bow = offset(cv.x, cv.y, 64, cv.angle), stern = offset(cv.x, cv.y, -64, cv.angle);
     ahead = b.w->spawn(oZero, bow.x, bow.y - 1000);
     astern = b.w->spawn(oG4M, stern.x, stern.y - 1000);
-    for (Instance* a : {ahead, astern}) a->y += b.w->edge_distance(*a, oCarrier) - gap;
+    for (Instance* a : {ahead, astern}) {
+      mvtest::hold_still(*b.w, *a);
+      a->y += b.w->edge_distance(*a, oCarrier) - gap;
+    }
   }
 };
 
@@ -390,16 +393,19 @@ TEST(Flak, ABurstIsSpentByTheFirstAircraftAndKillsZerosOneIn32AndBombersOneIn36)
     for (int i = 0; i < 2000; ++i) {
       s.w->spawn(oCarrierFlak, 300, 300);
       // Two aircraft in one burst: it is spent on the first, with one roll.
-      const InstanceId first = s.w->spawn(c.aircraft, 300, 300)->id,
-                       second = s.w->spawn(c.aircraft, 301, 300)->id;
+      const InstanceId first = mvtest::hold_still(*s.w, *s.w->spawn(c.aircraft, 300, 300)).id,
+                       second = mvtest::hold_still(*s.w, *s.w->spawn(c.aircraft, 301, 300)).id;
       Random foretold = s.w->random();
       const bool kill = foretold.one_in(c.odds);
       s.steps(1);
       ASSERT_EQ(s.w->count(oCarrierFlak), 0) << c.aircraft.name();
       ASSERT_EQ(s.w->find(first) == nullptr, kill) << c.aircraft.name() << ", trial " << i;
       ASSERT_NE(s.w->find(second), nullptr) << c.aircraft.name();
-      ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random()))
-          << c.aircraft.name() << ": other draws than the kill's";
+      // A fighter's falling wreck draws its own course.
+      if (!kill) {
+        ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random()))
+            << c.aircraft.name() << ": other draws than the kill's";
+      }
       ASSERT_EQ(s.w->count(c.wreck), kill ? 1 : 0) << c.aircraft.name();
       if (kill) {
         ++kills;

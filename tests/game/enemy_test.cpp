@@ -51,6 +51,8 @@ TEST(EnemyGuns, AnAaGunTurnsAtAnyDistanceButFiresWithin256AndItsBurstsStand) {
   Sea s;
   Instance* gun = s.w->spawn(oDual_aa, 2000, 1000);
   Instance* plane = s.w->spawn(oF4F, 2000, 1600);  // far below
+  plane->speed = 0;                                // holding still, and never shot down
+  (*plane)[hp] = 1e9;
   s.steps(100);
   EXPECT_NEAR(gun->angle, 270, 1e-6);
   EXPECT_EQ(s.w->count(oAA_bullet) + s.w->count(oFlak), 0);

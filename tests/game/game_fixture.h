@@ -143,6 +143,13 @@ struct Sky : Game {
   }
 };
 
+// Holds an aircraft where a test put it, as a target: no speed and no timers running.
+inline mv::Instance& hold_still(mv::World& w, mv::Instance& p) {
+  p.speed = 0;
+  for (int n = 0; n < mv::kTimerCount; ++n) w.set_timer(p, n, 0);
+  return p;
+}
+
 // Whether two generators draw the same numbers from here on.
 inline bool same_draws(mv::Random a, mv::Random b) {
   for (int i = 0; i < 4; ++i)

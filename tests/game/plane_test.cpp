@@ -15,7 +15,7 @@ const Field landed{"landed"};
 const SpriteRef kSmallBox{"sCarrierFlak"};
 
 Instance* target(Battle& b, KindRef k, double x, double y) {
-  Instance* t = b.w->spawn(k, x, y);
+  Instance* t = &mvtest::hold_still(*b.w, *b.w->spawn(k, x, y));
   t->sprite = kSmallBox;
   return t;
 }

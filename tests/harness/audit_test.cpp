@@ -234,4 +234,37 @@ TEST(Audit, FindsTheLandingForceOutOfOrder) {
   }
 }
 
+TEST(Audit, FindsASortiePlaneOutOfOrder) {
+  struct Case {
+    const Field* field;
+    double value;
+    std::string found;  // after the instance id
+  };
+  const Case cases[] = {
+      {&fuel, 39, "has 39 fuel"},
+      {&fuel, 40, ""},
+      {&bombs, 2, "has dropped more than one bomb"},
+      {&bombs, 3, ""},
+      {&torpedos, -1, "has -1 torpedoes"},
+      {&torpedos, 0, ""},
+      {&hp, 0, "flies on with no hp"},
+      {&sortie, 7, "has no mission"},  // "none"
+      {&sortie, 6, ""},                // "return"
+  };
+  for (const Case& c : cases) {
+    AuditWorld t;
+    t.reg.kind(oF4F).sprite(mvtest::sBox);
+    Instance* f = t.w.spawn(oF4F, 100, 100);
+    (*f)[sortie] = 2;  // "dd"
+    (*f)[hp] = 100;
+    (*f)[bombs] = 4;
+    (*f)[torpedos] = 2;
+    (*f)[fuel] = 100;
+    EXPECT_EQ(audit_world(t.w), "");
+    (*f)[*c.field] = c.value;
+    EXPECT_EQ(audit_world(t.w), c.found.empty() ? "" : "oF4F " + std::to_string(f->id) + " " + c.found)
+        << c.field->name() << " " << c.value;
+  }
+}
+
 }  // namespace

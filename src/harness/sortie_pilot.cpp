@@ -1,0 +1,69 @@
+// The autopilot's sorties, sent as a player sends them: a combat air patrol when enemy
+// aircraft come, strikes on the enemy carrier and warships it has seen, ground attacks
+// while primary targets stand, and every sortie called home when one is lost.
+#include <cstdint>
+
+#include "carrier/carrier.h"
+#include "common/fields.h"
+#include "common/names.h"
+#include "harness/pilots.h"
+#include "runtime/world.h"
+
+namespace mv {
+namespace {
+
+// Frames between two launches, planes kept aboard for the player's own plane, and how
+// many sorties of one mission are out at once.
+constexpr std::uint64_t kLaunchGap = 300;
+constexpr double kKeepAboard = 2;
+constexpr int kPerMission = 2;
+
+bool in_view(const World& w, const Instance& p) {
+  for (int n = 0; n < kViewCount; ++n)
+    if (w.view(n).shown && w.shown_rect(n).contains(p.x, p.y)) return true;
+  return false;
+}
+
+bool any_in_view(World& w, KindRef k) {
+  bool found = false;
+  w.for_each(k, [&](Instance& p) {
+    found = in_view(w, p);
+    return !found;
+  });
+  return found;
+}
+
+int out_on(World& w, SortieMission m) {
+  int n = 0;
+  w.for_each(oF4F, [&](Instance& f) { n += f.get(sortie) == static_cast<double>(m); });
+  return n;
+}
+
+}  // namespace
+
+void Autopilot::send_sorties(World& w, std::uint64_t frame) {
+  // A sortie that went down (the player hears its mayday): the rest are called home
+  // before they go the same way.
+  const std::uint64_t gone =
+      w.made(oF4F) - w.made(oSortieReturned) - static_cast<std::uint64_t>(w.count(oF4F));
+  if (gone > sorties_lost_ && w.exists(oF4F)) tap_key(w, Key::F8);
+  sorties_lost_ = gone;
+  const Instance* cv = w.first(oCarrier);
+  if (!cv || cv->get(planes) <= kKeepAboard || frame - last_sortie_ < kLaunchGap) return;
+  const bool raid = any_in_view(w, oAiPlanes) || w.exists(oAirstrikeIncoming) || w.exists(oG4M_airstrike);
+  const bool carrier = any_in_view(w, oAiCarrier) || w.exists(oCvl_sighted);
+  Key k = Key::None;
+  if (raid && out_on(w, kSortieCap) < kPerMission)
+    k = Key::F6;
+  else if (carrier && out_on(w, kSortieAntiCarrier) < kPerMission)
+    k = Key::F5;
+  else if (any_in_view(w, oAiWarships) && out_on(w, kSortieAntiShip) < kPerMission)
+    k = Key::F4;
+  else if (w.global_number("primarytargets") > 0 && out_on(w, kSortieGround) < kPerMission)
+    k = Key::F7;
+  if (k == Key::None) return;
+  tap_key(w, k);
+  last_sortie_ = frame;
+}
+
+}  // namespace mv
