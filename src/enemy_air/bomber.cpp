@@ -2,13 +2,12 @@
 // player's carrier, drops its one torpedo oG4M_Torpedoes when it is close, turns for
 // home and is gone once it has left the room; its gunner fires at the player's aircraft
 // that come near. Shot down, it leaves the falling wreck oG4M_dest.
-#include "enemy_air/enemy_air.h"
-
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "enemy_air/enemy_air.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -231,7 +230,8 @@ std::string audit_bombers(World& w) {
   std::string fault;
   w.for_each(oG4M, [&](Instance& b) {
     const std::string name = "oG4M " + std::to_string(b.id);
-    if (!(b.get(hp) > 0 && b.get(hp) <= kBomberHp)) fault = name + " flies with hp " + std::to_string(b.get(hp));
+    if (!(b.get(hp) > 0 && b.get(hp) <= kBomberHp))
+      fault = name + " flies with hp " + std::to_string(b.get(hp));
     if (b.get(payload) != 0 && b.get(payload) != 1)
       fault = name + " carries payload " + std::to_string(b.get(payload));
     if (b.speed != kBomberSpeed) fault = name + " flies at " + std::to_string(b.speed);

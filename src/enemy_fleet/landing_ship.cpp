@@ -115,10 +115,12 @@ std::string audit_landing_ships(World& w) {
     else if (aboard < 0 || aboard > kCraftAboard)
       fault = name + " has " + std::to_string(aboard) + " craft aboard";
     else if ((aboard == 0) != (ship.frame == kEmptyFrame))
-      fault = name + " shows frame " + std::to_string(ship.frame) + " with " + std::to_string(aboard) + " aboard";
+      fault =
+          name + " shows frame " + std::to_string(ship.frame) + " with " + std::to_string(aboard) + " aboard";
     if (const Instance* g = w.find(ship.ref(gun1)); g && fault.empty()) {
       const Point at = offset(ship.x, ship.y, -kGunAstern, ship.angle);
-      if (point_distance(g->x, g->y, at.x, at.y) > kStationSlack && point_distance(g->x, g->y, ship.x, ship.y) > kStationSlack)
+      if (point_distance(g->x, g->y, at.x, at.y) > kStationSlack &&
+          point_distance(g->x, g->y, ship.x, ship.y) > kStationSlack)
         fault = name + "'s gun stands off its station";
     }
     return fault.empty();

@@ -19,7 +19,8 @@ std::string audit_reinforcements(World& w) {
   if (const Instance* mc = w.first(oMapCreator))
     for (int t : {kWarshipsTimer, kUsShipsTimer, kRaidTimer})
       if (w.timer(*mc, t) <= 0 || w.timer(*mc, t) > kLongestPeriod)
-        return "the map creator's timer " + std::to_string(t) + " stands at " + std::to_string(w.timer(*mc, t));
+        return "the map creator's timer " + std::to_string(t) + " stands at " +
+               std::to_string(w.timer(*mc, t));
   if (std::string fault = audit_bombers(w); !fault.empty()) return fault;
   if (std::string fault = audit_landing_ships(w); !fault.empty()) return fault;
   std::string fault;
@@ -29,7 +30,8 @@ std::string audit_reinforcements(World& w) {
     return fault.empty();
   });
   w.for_each(oG4M_Torpedoes, [&](Instance& t) {
-    if (t.speed != 0 && t.speed != 2) fault = "oG4M_Torpedoes " + std::to_string(t.id) + " runs at " + std::to_string(t.speed);
+    if (t.speed != 0 && t.speed != 2)
+      fault = "oG4M_Torpedoes " + std::to_string(t.id) + " runs at " + std::to_string(t.speed);
     return fault.empty();
   });
   return fault;

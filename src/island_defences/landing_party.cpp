@@ -22,9 +22,9 @@ enum EnemyCraftTimer : int {
 };
 // oAiLcpMarines'.
 enum LandingPartyTimer : int {
-  kRifleTimer = 0,      // a volley at marines near by
-  kPartyAaTimer = 1,    // the machine gun
-  kGarrisonTimer = 2,   // at the flag point yet?
+  kRifleTimer = 0,     // a volley at marines near by
+  kPartyAaTimer = 1,   // the machine gun
+  kGarrisonTimer = 2,  // at the flag point yet?
 };
 
 constexpr double kStartHp = 100;
