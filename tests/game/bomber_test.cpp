@@ -84,9 +84,10 @@ TEST(Bomber, FliesOnAfterTheDropAndTurnsForHomeAtItsNextNavigation) {
   EXPECT_EQ(b.get(yy), cv.y - 1200);
   EXPECT_NEAR(b.direction, point_direction(b.x, b.y, cv.x, cv.y), 1e-6);
   EXPECT_EQ(b.speed, 2.5);
-  while (b.flag(payload)) s.steps(1);
+  for (int i = 0; i < 3000 && b.flag(payload); ++i) s.steps(1);
+  ASSERT_FALSE(b.flag(payload));
   const double attack_heading = b.direction;
-  while (s.w->timer(b, kNavigation) > 1) {
+  for (int i = 0; i < 500 && s.w->timer(b, kNavigation) > 1; ++i) {
     s.steps(1);
     ASSERT_EQ(b.direction, attack_heading);
   }

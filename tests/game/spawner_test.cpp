@@ -32,7 +32,7 @@ struct Spawner : mvtest::Game {
   int timer(int t) const { return w->timer(*mc, t); }
   // Steps to the frame on which timer `t` fires next, that frame not yet run.
   void to_firing(int t) {
-    while (timer(t) > 1) steps(1);
+    for (int i = 0; i < 9000 && timer(t) > 1; ++i) steps(1);
   }
   std::uint64_t warships_made() const { return w->made(oDD) + w->made(oAi_CL) + w->made(oAi_BB); }
 };
@@ -254,6 +254,6 @@ TEST(Spawner, NoRaidWhileTwoBombersFlyAndUpToThreeWhenOneOfAPairIsLost) {
   }
   EXPECT_EQ(s.w->made(oG4M), 2u);
   s.w->remove(*pair[0]);
-  while (s.w->made(oG4M) == 2u) s.steps(1);
+  for (int i = 0; i < 60000 && s.w->made(oG4M) == 2u; ++i) s.steps(1);
   EXPECT_EQ(s.w->count(oG4M), 3);
 }
