@@ -3,6 +3,8 @@
 // the water one after another, carrying one anti-aircraft gun astern. Torpedo, deck-gun
 // and blast hits are taken by the tables of the ordnance and the deck gun; it sinks
 // into oLandingShipDest, laden or empty as it was.
+#include <utility>
+
 #include "battle_control/battle_control.h"
 #include "common/fields.h"
 #include "common/names.h"
@@ -102,6 +104,23 @@ void register_landing_ship(Registry& reg) {
       .on_timer(kReloadTimer, reloaded)
       .on_draw(draw_with_shadow<2, -2>);
   reg.kind(oLandingShipDest).sprite(sLandingShip);
+  // A landing range for the developers, reached only with --room rLandingRange: the
+  // small map's sea with three islands at fixed places (their flag points, the cargo
+  // ships and the clouds come from the map creator, which sends its reinforcements as
+  // in battle), a landing ship in sight of the carrier's place by the left edge and
+  // bound for the island ahead of it, and a raid of two bombers coming in over that edge;
+  // the sky is cleared of clouds, so that all of it can be watched.
+  reg.room({"rLandingRange", 3200, 2400, Color{18, 78, 102},
+            [](World& w) {
+              w.spawn(oController, 0, 0, 0);
+              for (auto [x, y] : {std::pair{1000.0, 1250.0}, {2300.0, 1900.0}, {1900.0, 500.0}})
+                w.spawn(oIsland, x, y, 0);
+              w.spawn(oMapCreator, 0, 0, 0);
+              for (Instance* c : w.all_of(oCloud)) w.remove(*c);
+              w.spawn(oLandingShip, 300, 1310, 0);
+              for (double y : {1000.0, 1400.0}) w.spawn(oG4M, -256, y, -5);
+            },
+            SpriteRef{"sSea"}});
 }
 
 std::string audit_landing_ships(World& w) {
