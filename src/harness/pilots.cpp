@@ -350,10 +350,11 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     hold(w, Key::D, turn < -4);
     if (target && seen(w, *target)) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
+      const bool aircraft = target->kind == oZero || target->kind == oG4M;
       hold(w, Key::Space,
-           d < 220 && std::fabs(turn) < (target->kind == oZero ? 4 : 12) && plane->get(mg) > 0);
+           d < 220 && std::fabs(turn) < (aircraft ? 4 : 12) && plane->get(mg) > 0);
       // Bombs away when right over it.
-      if (plane->get(bombs) > 0 && target->kind != oZero && w.bbox(*target).contains(plane->x, plane->y) &&
+      if (plane->get(bombs) > 0 && !aircraft && w.bbox(*target).contains(plane->x, plane->y) &&
           frame - last_action_ > 20) {
         tap_key(w, Key::F2);
         last_action_ = frame;
