@@ -21,6 +21,9 @@ void clear_land_under(World& w, const Instance& carrier);
 // and re-arms its own timer.
 enum MapCreatorTimer : int { kWarshipsTimer = 0, kUsShipsTimer = 1, kRaidTimer = 2 };
 void arm_reinforcements(World& w, Instance& map_creator);
+// A developer's range keeps the fleets it lays out to itself: its map creator's timers
+// run on, drawing their periods, and send nothing.
+void hold_reinforcements(Instance& map_creator);
 void send_enemy_ships(World& w, Instance& map_creator);
 void send_allied_ships(World& w, Instance& map_creator);
 void send_bomber_raid(World& w, Instance& map_creator);

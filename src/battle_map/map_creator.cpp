@@ -101,14 +101,14 @@ void register_battle_map(Registry& reg) {
             kSeaTile});
   // A developer's sea for the enemy carrier, reached only with --room rCarrierRange: the
   // small map's sea with three islands at fixed places (their flag points, the cargo
-  // ships and the clouds come from the map creator) and an enemy carrier out in the
-  // middle, 1440 from either place the carrier can start.
+  // ships and the clouds come from the map creator, which sends no reinforcements here)
+  // and an enemy carrier out in the middle, 1440 from either place the carrier can start.
   reg.room({"rCarrierRange", 3200, 2400, sea,
             [](World& w) {
               w.spawn(oController, 0, 0, 0);
               for (auto [x, y] : {std::pair{1000.0, 500.0}, {2300.0, 1900.0}, {1700.0, 600.0}})
                 w.spawn(oIsland, x, y, 0);
-              w.spawn(oMapCreator, 0, 0, 0);
+              if (Instance* mc = w.spawn(oMapCreator, 0, 0, 0)) hold_reinforcements(*mc);
               w.spawn(oAiCarrier, 1600, 1200, 0);
             },
             kSeaTile});

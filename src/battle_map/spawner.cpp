@@ -6,6 +6,7 @@
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
 #include "common/names.h"
+#include "runtime/names.h"
 #include "front_end/settings.h"
 #include "runtime/world.h"
 
@@ -33,15 +34,17 @@ constexpr int kFewAlliedOdds = 4, kSomeAlliedOdds = 3, kLotsAlliedOdds = 2;
 constexpr int kBombersInARaid = 2;
 constexpr int kFewRaidSpread = 6, kSomeRaidSpread = 4, kLotsRaidSpread = 2;
 constexpr double kShipDepth = 0, kBomberDepth = -5;
+// Set on a map creator whose timers keep their pace but send nothing.
+const Field held{"held"};
 
 int by_amount(Amount a, int few, int some, int lots) {
   return a == Amount::Few ? few : a == Amount::Lots ? lots : some;
 }
 
 // Nothing arrives while a banner shows: before the carrier is placed, or once the
-// battle is won or lost.
-bool banner_showing(const World& w) {
-  return w.exists(oMissionStart) || w.exists(oMissionWin) || w.exists(oMissionLose);
+// battle is won or lost; nor ever on a developer's range, whose map creator is held.
+bool banner_showing(const World& w, const Instance& map_creator) {
+  return map_creator.flag(held) || w.exists(oMissionStart) || w.exists(oMissionWin) || w.exists(oMissionLose);
 }
 
 bool chance(World& w, std::int64_t one_in) { return w.random().irandom(0, one_in - 1) == 0; }
@@ -80,7 +83,7 @@ Point edge_position(World& w) {
 }
 
 void send_enemy_ships(World& w, Instance& self) {
-  if (!banner_showing(w)) {
+  if (!banner_showing(w, self)) {
     if (w.count(oAiWarships) < warship_cap(warships(w)) && chance(w, kEnemyShipOdds)) {
       const Point at = edge_position(w);
       const KindRef kind = w.random().pick({oDD, oDD, oAi_CL, oAi_BB});
@@ -97,7 +100,7 @@ void send_enemy_ships(World& w, Instance& self) {
 // drawn at every firing, so that a battle's later draws stay as they are; the cruisers
 // and the escort carrier themselves are still to join the fleet.
 void send_allied_ships(World& w, Instance& self) {
-  if (!banner_showing(w)) {
+  if (!banner_showing(w, self)) {
     const int cap = warship_cap(warships(w));
     const int odds = by_amount(usships(w), kFewAlliedOdds, kSomeAlliedOdds, kLotsAlliedOdds);
     if (w.count(oUS_CL) < cap && chance(w, odds)) edge_position(w);
@@ -107,7 +110,7 @@ void send_allied_ships(World& w, Instance& self) {
 }
 
 void send_bomber_raid(World& w, Instance& self) {
-  if (!banner_showing(w) && w.count(oG4M) < kBombersInARaid) {
+  if (!banner_showing(w, self) && w.count(oG4M) < kBombersInARaid) {
     const int spread = by_amount(airstrikes(w), kFewRaidSpread, kSomeRaidSpread, kLotsRaidSpread);
     const std::int64_t k = w.random().irandom(0, spread);
     if (w.random().irandom(0, k) == 0) {
@@ -117,6 +120,8 @@ void send_bomber_raid(World& w, Instance& self) {
   }
   w.set_timer(self, kRaidTimer, raid_period(w));
 }
+
+void hold_reinforcements(Instance& map_creator) { map_creator[held] = 1; }
 
 void arm_reinforcements(World& w, Instance& self) {
   w.set_timer(self, kWarshipsTimer, ships_period(warships(w)));

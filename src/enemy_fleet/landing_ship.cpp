@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle_control/battle_control.h"
+#include "battle_map/battle_map.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "enemy_fleet/enemy_fleet.h"
@@ -106,17 +107,23 @@ void register_landing_ship(Registry& reg) {
   reg.kind(oLandingShipDest).sprite(sLandingShip);
   // A landing range for the developers, reached only with --room rLandingRange: the
   // small map's sea with three islands at fixed places (their flag points, the cargo
-  // ships and the clouds come from the map creator, which sends its reinforcements as
-  // in battle), a landing ship in sight of the carrier's place by the left edge and
-  // bound for the island ahead of it, and a raid of two bombers coming in over that edge;
-  // the sky is cleared of clouds, so that all of it can be watched.
+  // ships and the clouds come from the map creator, which sends no reinforcements
+  // here), a landing ship in sight of the carrier's place by the left edge and
+  // bound for the island ahead of it, whose flag points the player holds, unguarded, for
+  // the landing parties to take back, and a raid of two bombers coming in over that
+  // edge; the sky is cleared of clouds, so that all of it can be watched.
   reg.room({"rLandingRange", 3200, 2400, Color{18, 78, 102},
             [](World& w) {
               w.spawn(oController, 0, 0, 0);
               for (auto [x, y] : {std::pair{1000.0, 1250.0}, {2300.0, 1900.0}, {1900.0, 500.0}})
                 w.spawn(oIsland, x, y, 0);
-              w.spawn(oMapCreator, 0, 0, 0);
+              if (Instance* mc = w.spawn(oMapCreator, 0, 0, 0)) hold_reinforcements(*mc);
               for (Instance* c : w.all_of(oCloud)) w.remove(*c);
+              // The island ahead is the player's already: its flags, without their guards.
+              for (Instance* f : w.all_of(oCaptureFlag))
+                if (point_distance(f->x, f->y, 1000, 1250) < 600) w.convert(*f, oCaptureFlagUS);
+              for (Instance* g : w.all_of(oAiMarines))
+                if (point_distance(g->x, g->y, 1000, 1250) < 700) w.remove(*g);
               w.spawn(oLandingShip, 300, 1310, 0);
               for (double y : {1000.0, 1400.0}) w.spawn(oG4M, -256, y, -5);
             },

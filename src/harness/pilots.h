@@ -84,6 +84,9 @@ Instance* warship_to_attack(World& w, double x, double y);
 Instance* enemy_aircraft_seen(World& w, double x, double y);
 Instance* enemy_torpedo_seen(World& w, double x, double y);
 Instance* landing_ship_seen(World& w, double x, double y);
+// With no primary target left, the nearest enemy flag with a garrison about it, for the
+// plane's bombs; else null.
+Instance* flag_to_bomb(World& w, double x, double y);
 
 // The monkey plays in the room it was started in: when a restart, a won or lost battle
 // or a button takes the game elsewhere, it goes straight back, so that a soak of a battle

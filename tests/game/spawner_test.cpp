@@ -19,8 +19,8 @@ const char* const kAmounts[] = {"Few", "Some", "Lots"};
 // (and of what they send).
 struct Spawner : mvtest::Game {
   Instance* mc = nullptr;
-  explicit Spawner(const std::string& settings, std::uint64_t seed = 1) : Game(seed) {
-    write_settings("[save1]\n" + settings);
+  explicit Spawner(const std::string& ini, std::uint64_t seed = 1) : Game(seed) {
+    write_settings("[save1]\n" + ini);
     launch();
     w->go_to_room("rTestSky");
     w->apply_pending();
