@@ -49,7 +49,12 @@ void BM_BomberRaidsOverTheLargestBattle(benchmark::State& state) {
   state.counters["torpedoes"] = static_cast<double>(w->made(oG4M_Torpedoes));
   state.counters["instances"] = static_cast<double>(w->all_instances().size());
 }
-BENCHMARK(BM_BomberRaidsOverTheLargestBattle)->Arg(0)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BomberRaidsOverTheLargestBattle)
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LandingShipsPuttingTheirForcesAshore(benchmark::State& state) {
   auto w = bench::largest_battle();
@@ -72,6 +77,11 @@ void BM_LandingShipsPuttingTheirForcesAshore(benchmark::State& state) {
   state.counters["parties"] = static_cast<double>(w->count(oAiLcpMarines) + w->count(oJapLCP));
   state.counters["instances"] = static_cast<double>(w->all_instances().size());
 }
-BENCHMARK(BM_LandingShipsPuttingTheirForcesAshore)->Arg(0)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandingShipsPuttingTheirForcesAshore)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

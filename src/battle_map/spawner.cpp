@@ -6,8 +6,8 @@
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
 #include "common/names.h"
-#include "runtime/names.h"
 #include "front_end/settings.h"
+#include "runtime/names.h"
 #include "runtime/world.h"
 
 namespace mv {

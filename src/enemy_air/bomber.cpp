@@ -8,6 +8,7 @@
 #include "common/look.h"
 #include "common/names.h"
 #include "enemy_air/enemy_air.h"
+#include "runtime/ini.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -230,11 +231,10 @@ std::string audit_bombers(World& w) {
   std::string fault;
   w.for_each(oG4M, [&](Instance& b) {
     const std::string name = "oG4M " + std::to_string(b.id);
-    if (!(b.get(hp) > 0 && b.get(hp) <= kBomberHp))
-      fault = name + " flies with hp " + std::to_string(b.get(hp));
+    if (!(b.get(hp) > 0 && b.get(hp) <= kBomberHp)) fault = name + " flies with hp " + format_real(b.get(hp));
     if (b.get(payload) != 0 && b.get(payload) != 1)
-      fault = name + " carries payload " + std::to_string(b.get(payload));
-    if (b.speed != kBomberSpeed) fault = name + " flies at " + std::to_string(b.speed);
+      fault = name + " carries payload " + format_real(b.get(payload));
+    if (b.speed != kBomberSpeed) fault = name + " flies at " + format_real(b.speed);
     return fault.empty();
   });
   return fault;

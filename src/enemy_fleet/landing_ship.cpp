@@ -10,6 +10,7 @@
 #include "common/fields.h"
 #include "common/names.h"
 #include "enemy_fleet/enemy_fleet.h"
+#include "runtime/ini.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -137,12 +138,11 @@ std::string audit_landing_ships(World& w) {
     const std::string name = "oLandingShip " + std::to_string(ship.id);
     const double aboard = ship.get(marines);
     if (!(ship.get(hp) > 0 && ship.get(hp) <= kLandingShipHp))
-      fault = name + " is afloat with hp " + std::to_string(ship.get(hp));
+      fault = name + " is afloat with hp " + format_real(ship.get(hp));
     else if (aboard < 0 || aboard > kCraftAboard)
-      fault = name + " has " + std::to_string(aboard) + " craft aboard";
+      fault = name + " has " + format_real(aboard) + " craft aboard";
     else if ((aboard == 0) != (ship.frame == kEmptyFrame))
-      fault =
-          name + " shows frame " + std::to_string(ship.frame) + " with " + std::to_string(aboard) + " aboard";
+      fault = name + " shows frame " + format_real(ship.frame) + " with " + format_real(aboard) + " aboard";
     if (const Instance* g = w.find(ship.ref(gun1)); g && fault.empty()) {
       const Point at = offset(ship.x, ship.y, -kGunAstern, ship.angle);
       if (point_distance(g->x, g->y, at.x, at.y) > kStationSlack &&

@@ -9,6 +9,7 @@
 #include "enemy_air/enemy_air.h"
 #include "enemy_fleet/enemy_fleet.h"
 #include "harness/audit.h"
+#include "runtime/ini.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -26,12 +27,12 @@ std::string audit_reinforcements(World& w) {
   std::string fault;
   // Nothing hurts a landing craft afloat, and a torpedo lies still or runs at 2.
   w.for_each(oJapLCP, [&](Instance& c) {
-    if (c.get(hp) != 100) fault = "oJapLCP " + std::to_string(c.id) + " has hp " + std::to_string(c.get(hp));
+    if (c.get(hp) != 100) fault = "oJapLCP " + std::to_string(c.id) + " has hp " + format_real(c.get(hp));
     return fault.empty();
   });
   w.for_each(oG4M_Torpedoes, [&](Instance& t) {
     if (t.speed != 0 && t.speed != 2)
-      fault = "oG4M_Torpedoes " + std::to_string(t.id) + " runs at " + std::to_string(t.speed);
+      fault = "oG4M_Torpedoes " + std::to_string(t.id) + " runs at " + format_real(t.speed);
     return fault.empty();
   });
   return fault;

@@ -41,7 +41,9 @@ Instance* enemy_torpedo_seen(World& w, double x, double y) {
   return nearest_in_sight_of(w, {oAiTorpedo, oG4M_Torpedoes}, x, y);
 }
 
-Instance* landing_ship_seen(World& w, double x, double y) { return nearest_in_sight_of(w, {oLandingShip}, x, y); }
+Instance* landing_ship_seen(World& w, double x, double y) {
+  return nearest_in_sight_of(w, {oLandingShip}, x, y);
+}
 
 Instance* flag_to_bomb(World& w, double x, double y) {
   // The garrison of a flag stands within this of it.

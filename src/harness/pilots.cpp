@@ -352,8 +352,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (target && seen(w, *target)) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
       const bool aircraft = target->kind == oZero || target->kind == oG4M;
-      hold(w, Key::Space,
-           d < 220 && std::fabs(turn) < (aircraft ? 4 : 12) && plane->get(mg) > 0);
+      hold(w, Key::Space, d < 220 && std::fabs(turn) < (aircraft ? 4 : 12) && plane->get(mg) > 0);
       // Bombs away when right over it.
       if (plane->get(bombs) > 0 && !aircraft && w.bbox(*target).contains(plane->x, plane->y) &&
           frame - last_action_ > 20) {
@@ -383,7 +382,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   const bool manned = gun && gun->flag(active);
   // The plane and the landings take turns while there are primary targets for it.
   const bool plane_ready = cv->get(planes) > 0 && (w.exists(oPrimaryTargets) || enemy_carrier_known(w) ||
-                                                    flag_to_bomb(w, cv->x, cv->y));
+                                                   flag_to_bomb(w, cv->x, cv->y));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
