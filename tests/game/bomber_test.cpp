@@ -72,7 +72,9 @@ TEST(Bomber, DropsOneInThreeAtEachCheckOnlyBetween128And320FromTheCarrier) {
       s.w->remove(*s.w->all_of(oG4M_Torpedoes).back());  // the carrier is not to sink
     }
     EXPECT_EQ(checks, 90) << "gap " << c.gap;
-    if (c.in_reach) EXPECT_GT(drops, 15) << "gap " << c.gap;
+    if (c.in_reach) {
+      EXPECT_GT(drops, 15) << "gap " << c.gap;
+    }
   }
 }
 
@@ -145,7 +147,9 @@ TEST(Bomber, TakesFiveFromOneLightAaBurstInThreeAndFallsAtTheTwentyEighth) {
       ASSERT_TRUE(aa->removed()) << "the burst is spent on the bomber";
       landed += lands ? 1 : 0;
       ASSERT_EQ(b.removed(), landed == 28) << "cloud " << cloud << ", burst " << burst;
-      if (!b.removed()) ASSERT_EQ(b.get(hp), 140 - 5 * landed);
+      if (!b.removed()) {
+        ASSERT_EQ(b.get(hp), 140 - 5 * landed);
+      }
     }
     ASSERT_TRUE(b.removed());
     const Instance* wreck = s.w->first(oG4M_dest);
@@ -177,8 +181,12 @@ TEST(Bomber, ItsTorpedoLiesStillForFortyFramesThenRunsUntilThreeHundredOrLand) {
   t.angle = 30;
   for (int frame = 1; frame <= 300; ++frame) {
     s.steps(1);
-    if (frame < 300) ASSERT_FALSE(t.removed()) << frame;
-    if (frame < 40) ASSERT_EQ(t.speed, 0) << frame;
+    if (frame < 300) {
+      ASSERT_FALSE(t.removed()) << frame;
+    }
+    if (frame < 40) {
+      ASSERT_EQ(t.speed, 0) << frame;
+    }
     if (frame > 41 && frame < 300) {
       ASSERT_EQ(t.speed, 2) << frame;
       ASSERT_EQ(t.direction, 30);
