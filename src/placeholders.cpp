@@ -29,8 +29,6 @@ const Placeholder kPlaceholders[] = {
     {oUS_lightgun, "", {}},
     {oUS_cvl, "sUS_cvl", {oUS_ships}},
     {oUS_cvl_dest, "sUS_cvl", {}, false},
-    {oTutorial, "", {}, false},
-    {oTutorialBox, "", {}, false},
     {oTutorialOld, "", {}, false},
 };
 
