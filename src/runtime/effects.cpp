@@ -54,12 +54,14 @@ void Effects::burst(EffectType t, EffectSize s, double x, double y, Color c, Ran
       size = 3.5 * k, grow = 0.12 * k, alpha = kFireAlpha, drift = 0.4, to = kBlastSmoke;
       break;
     case EffectType::Smoke:
-      count = static_cast<int>(2 * k + 1), radius = 2.5 * k, spread = 0.3 * k, life = 36 + 14 * k;
-      size = 3.5 * k, grow = 0.1 * k, drift = 0.6;
+      count = static_cast<int>(1.5 * k + 1), radius = 2.5 * k, spread = 0.3 * k, life = 36 + 14 * k;
+      size = 3.5 * k, grow = 0.1 * k, alpha = kSmokeAlpha * 0.75, drift = 0.6;
       break;
     case EffectType::RisingSmoke:
       count = static_cast<int>(1.5 * k + 1), radius = 2 * k, spread = 0.15 * k, life = 70 + 25 * k;
-      size = 3 * k, grow = 0.09 * k, alpha = 0.42, drift = 1;
+      // Plumes puff into the same place again and again: each puff is thin and narrow
+      // and is carried off down the wind, so that they make a column and not a blot.
+      size = 2.5 * k, grow = 0.05 * k, alpha = kSmokeAlpha * 0.45, drift = 1.8;
       break;
     case EffectType::Flash:
       count = 1, radius = 0, spread = 0, life = 5, size = 4 * k, grow = -0.3 * k, alpha = 0.95;
