@@ -127,7 +127,7 @@ void muzzle_flash(World& w, double x, double y, EffectSize size) {
 
 void blow_up(World& w, const Instance& victim) {
   const Body b = body_of(w, victim);
-  w.blast(b.cx, b.cy, std::max(b.half_len, b.half_wid), !over_land(w, b.cx, b.cy));
+  w.blast(b.cx, b.cy, b.half_len, b.half_wid, victim.angle, !over_land(w, b.cx, b.cy));
 }
 
 void draw_fires(World& w, const Instance& self, double full_hp) {

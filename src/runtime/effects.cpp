@@ -103,29 +103,41 @@ void Effects::burst(EffectType t, EffectSize s, double x, double y, Color c, Ran
   }
 }
 
-void Effects::blast(double x, double y, double radius, bool on_water, Random& rng) {
-  const double r = std::clamp(radius, 4.0, 140.0);
-  add({x, y, 0, 0, r * 1.1, -r * 0.12, 0, 6, kFlashWhite, kFireball, 1.0, 0, Look::Puff});
-  const int balls = std::clamp(static_cast<int>(r / 6) + 2, 3, 12);
+void Effects::blast(double x, double y, double half_len, double half_wid, double angle, bool on_water,
+                    Random& rng) {
+  const double len = std::clamp(half_len, 3.0, 140.0), wid = std::clamp(half_wid, 3.0, 40.0);
+  const double r = std::max(len, wid);
+  const double c = dcos(angle), s = dsin(angle);
+  // The flash, gone in a few frames.
+  add({x, y, 0, 0, std::min(r, wid * 2.5), -std::min(r, wid * 2.5) * 0.1, 0, 6, kFlashWhite, kFireball, 1.0,
+       0, Look::Puff});
+  // Fireballs along the hull, each about its width, turning to smoke as they drift off.
+  const int balls = std::clamp(static_cast<int>(len / wid * 2) + 2, 3, 10);
   for (int i = 0; i < balls; ++i) {
+    const double along = rng.real(-0.8, 0.8) * len;
+    const double across = rng.real(-0.5, 0.5) * wid;
     const double dir = rng.real(0, 360);
-    const double d = rng.real(0, 0.5) * r;
-    const double speed = rng.real(0.05, 0.18) * std::sqrt(r);
-    const double size = rng.real(0.35, 0.6) * r;
+    const double speed = rng.real(0.05, 0.2) * std::sqrt(wid);
+    const double size = rng.real(0.7, 1.2) * wid;
     const double l = rng.real(0.8, 1.2);
-    add({x + d * dcos(dir), y - d * dsin(dir), speed * dcos(dir), -speed * dsin(dir), size, 0.02 * r, 0,
-         static_cast<int>((28 + r * 0.5) * l), kFireball, kBlastSmoke, kFireAlpha, 0.5, Look::Puff});
+    add({x + along * c + across * s, y - along * s + across * c, speed * dcos(dir), -speed * dsin(dir), size,
+         0.012 * wid, 0, static_cast<int>((22 + r * 0.2) * l), kFireball, kBlastSmoke, kFireAlpha, 0.5,
+         Look::Puff});
   }
-  const int bits = std::clamp(static_cast<int>(r / 3) + 3, 4, 24);
+  // Debris thrown out.
+  const int bits = std::clamp(static_cast<int>(r / 4) + 3, 4, 20);
   for (int i = 0; i < bits; ++i) {
+    const double along = rng.real(-0.6, 0.6) * len;
     const double dir = rng.real(0, 360);
-    const double speed = rng.real(0.6, 1.4) * std::sqrt(r) * 0.5;
+    const double speed = rng.real(0.6, 1.4) * std::sqrt(wid) * 0.6;
     const double l = rng.real(0.7, 1.3);
-    add({x, y, speed * dcos(dir), -speed * dsin(dir), std::max(1.0, r * 0.04), 0, 0, static_cast<int>(22 * l),
-         kDebris, kDebris, 0.9, 0, Look::Debris});
+    add({x + along * c, y - along * s, speed * dcos(dir), -speed * dsin(dir), std::max(1.0, wid * 0.08), 0, 0,
+         static_cast<int>(20 * l), kDebris, kDebris, 0.9, 0, Look::Debris});
   }
+  // A ring on the water (dust, ashore) spreading to half as far again as the blast.
   const Color ring = on_water ? kFoam : kDust;
-  add({x, y, 0, 0, r * 0.6, r * 0.045, 0, static_cast<int>(34 + r * 0.3), ring, ring, 0.75, 0, Look::Ring});
+  const int ring_life = static_cast<int>(30 + r * 0.15);
+  add({x, y, 0, 0, r * 0.7, r * 0.8 / ring_life, 0, ring_life, ring, ring, 0.6, 0, Look::Ring});
 }
 
 void Effects::step() {

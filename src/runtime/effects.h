@@ -38,9 +38,10 @@ class Effects {
   double wind_y() const { return wind_y_; }
 
   void burst(EffectType t, EffectSize s, double x, double y, Color c, Random& rng);
-  // Something blowing up, `radius` its half size: a white flash, a fireball turning to
-  // smoke, flying debris, and a ring on the water (or dust, ashore).
-  void blast(double x, double y, double radius, bool on_water, Random& rng);
+  // Something blowing up, of half length and half width as given, lying along `angle`:
+  // a white flash, fireballs along it turning to smoke, flying debris, and a ring on the
+  // water (or of dust, ashore).
+  void blast(double x, double y, double half_len, double half_wid, double angle, bool on_water, Random& rng);
   void step();
   void draw(Renderer& r, const Rect& view) const;
   void clear() { parts_.clear(); }

@@ -21,7 +21,7 @@ class Sketch final : public Renderer {
     std::string sprite;
     int frame;
     Color tint;
-    double scale;
+    double x, y, scale;
   };
   std::vector<Drawn> sprites;
   int lines = 0;
@@ -32,8 +32,9 @@ class Sketch final : public Renderer {
   void begin_view(const Rect&, const Rect&) override {}
   void begin_gui() override {}
   void end_frame() override {}
-  void sprite(SpriteRef s, int frame, double, double, double xs, double, double, Color c, double) override {
-    sprites.push_back({std::string(s.name()), frame, c, xs});
+  void sprite(SpriteRef s, int frame, double x, double y, double xs, double, double, Color c,
+              double) override {
+    sprites.push_back({std::string(s.name()), frame, c, x, y, xs});
   }
   void rect(const Rect&, Color, double, bool) override {}
   void round_rect(const Rect&, double, Color, double, bool) override {}
@@ -50,11 +51,16 @@ class Sketch final : public Renderer {
       return d.sprite == name && d.frame == frame && d.tint.r == c.r && d.tint.g == c.g && d.tint.b == c.b;
     }));
   }
-  double largest(std::string_view name) const {
-    double s = 0;
+  // How far the fiery puffs drawn spread, edge to edge.
+  double fire_spread() const {
+    double x1 = 1e9, x2 = -1e9, y1 = 1e9, y2 = -1e9;
     for (const Drawn& d : sprites)
-      if (d.sprite == name) s = std::max(s, d.scale);
-    return s;
+      if (d.sprite == "sSmokePuff" && d.tint.r > 200 && d.tint.g < 200 && d.tint.b < 150) {
+        const double r = 16 * d.scale;
+        x1 = std::min(x1, d.x - r), x2 = std::max(x2, d.x + r);
+        y1 = std::min(y1, d.y - r), y2 = std::max(y2, d.y + r);
+      }
+    return x2 > x1 ? std::max(x2 - x1, y2 - y1) : 0;
   }
 };
 
@@ -143,7 +149,8 @@ TEST(BattleLook, ShotsFallAsSprayOrDustAndBlastsFitWhatBlewUp) {
     b.steps(1);
     apply_hit(*b.w, *p, {.damage = 1000, .at = {1200, 1200}, .wreck = Wreck::target_dest(0)});
     b.steps(1);
-    blast[k++] = sketch.largest("sSmokePuff");
+    blast[k++] = sketch.fire_spread();
   }
+  // The destroyer is 120 long, the gun 16.
   EXPECT_GT(blast[1], 3 * blast[0]);
 }
