@@ -230,9 +230,10 @@ BENCHMARK(BM_DrawWidestViewAfterZoom)->Unit(benchmark::kMillisecond)->UseRealTim
 
 namespace {
 
-// A fight seen up close and from the widest view (arguments 800 and 2880, the view's
-// width): the carrier and four destroyers burning at under half their hp, six smoke
-// plumes of wrecks, and every frame the hit smoke, blasts and flak of a busy battle.
+// A fight seen up close and from the widest view (the first argument, the view's width:
+// 800 or 2880): the carrier and a number of destroyers (the second) burning at under half
+// their hp, six smoke plumes of wrecks, and every frame the hit smoke, blasts and flak of
+// a busy battle.
 void BM_DrawBurningFight(benchmark::State& state) {
   DrawnLargestBattle b(true);
   if (!b.w) {
@@ -248,8 +249,9 @@ void BM_DrawBurningFight(benchmark::State& state) {
   cv->y = cy;
   cv->speed = 0;
   std::vector<InstanceId> burning{cv->id};
-  for (int i = 0; i < 4; ++i) {
-    Instance* dd = w.spawn(oDD, cx - 300 + 200 * i, cy + (i % 2 ? 150 : -150), 0);
+  const auto ships = static_cast<int>(state.range(1));
+  for (int i = 0; i < ships; ++i) {
+    Instance* dd = w.spawn(oDD, cx - 300 + 200 * (i % 4), cy + (i % 2 ? 150 : -150) + 100 * (i / 4 - 2), 0);
     burning.push_back(dd->id);
   }
   int n = 0;
@@ -278,6 +280,12 @@ void BM_DrawBurningFight(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(w.effects().size());
   benchmark::DoNotOptimize(b.pixel);
 }
-BENCHMARK(BM_DrawBurningFight)->Arg(800)->Arg(2880)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawBurningFight)
+    ->Args({800, 4})
+    ->Args({800, 16})
+    ->Args({2880, 4})
+    ->Args({2880, 16})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
