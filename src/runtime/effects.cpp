@@ -20,7 +20,6 @@ constexpr double kFireAlpha = 0.85;
 
 constexpr Color kFlashWhite{255, 246, 214};
 constexpr Color kFireball{255, 150, 40};
-constexpr Color kEmbers{120, 60, 40};
 constexpr Color kBlastSmoke{58, 58, 60};
 constexpr Color kDebris{30, 28, 26};
 constexpr Color kFoam{236, 246, 244};
