@@ -251,8 +251,9 @@ void register_island_defences(Registry& reg) {
   reg.kind(oHedgehog).sprite(SpriteRef{"sHedgehog"}).stationary().on_draw(draw_with_shadow<2, -2>);
   reg.kind(oLandMg)
       .sprite(SpriteRef{"sAA_bullet"})
-      .on_create(land_mg_create)
-      .on_timer(kShotLifeTimer, remove_self)
+      .on_create(look::with_muzzle_flash<land_mg_create>)
+      .on_timer(kShotLifeTimer, look::falls<>)
+      .on_draw(look::draw_enemy_tracer)
       .on_contact(oMarines, land_mg_hits_marines)
       .on_contact(oLCP, land_mg_hits_landing_craft);
   register_garrison(reg);
