@@ -90,6 +90,7 @@ class World {
     std::string settings_kept;  // the settings' text when there is no file to keep them in
     std::function<void(const std::string& url)> open_url;
     std::function<void(const std::string& line)> warn;  // one line to the player's terminal
+    std::string data_dir;  // the folder the art was read from; empty for the art built in
   };
   Host& host() { return host_; }
 
