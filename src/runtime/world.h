@@ -225,6 +225,8 @@ class World {
   void loop(SoundRef s);
   void stop(SoundRef s);
   bool playing(SoundRef s) const;
+  // Frames until a sound played once ends; 0 when it is not playing or loops.
+  std::uint64_t frames_left(SoundRef s) const;
   void stop_all_sounds();
 
   // ---- drawing helpers for handlers ----
