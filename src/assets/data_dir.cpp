@@ -82,7 +82,8 @@ std::vector<DataDirCandidate> data_dir_candidates(const DataDirPlaces& p) {
   while (start <= xdg.size()) {
     size_t end = xdg.find(':', start);
     if (end == std::string::npos) end = xdg.size();
-    const std::string entry = xdg.substr(start, end - start);
+    std::string entry = xdg.substr(start, end - start);
+    while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
     if (!entry.empty() && entry.front() == '/') add(entry + "/marovant", "XDG_DATA_DIRS");
     start = end + 1;
   }
