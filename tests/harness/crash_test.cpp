@@ -92,7 +92,9 @@ TEST(CrashReport, TheFolderFollowsXdgStateHomeElseTheHome) {
   EXPECT_EQ(mv::crash::report_dir(), "/tmp/st/marovant");
   setenv("XDG_STATE_HOME", "relative/st", 1);  // not absolute: not to be used
   const char* home = std::getenv("HOME");
-  if (home && *home) EXPECT_EQ(mv::crash::report_dir(), std::string(home) + "/.local/state/marovant");
+  if (home && *home) {
+    EXPECT_EQ(mv::crash::report_dir(), std::string(home) + "/.local/state/marovant");
+  }
   if (old_state) {
     setenv("XDG_STATE_HOME", keep.c_str(), 1);
   } else {
