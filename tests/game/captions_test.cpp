@@ -160,9 +160,9 @@ TEST(Captions, TheyShowInTheStripBelowTheButtonsOnEveryShapeOfScreen) {
     bool in_strip = false;
     for (const Rect& p : rec.panels)
       if (p.x1 <= words->x && p.x2 > words->x && p.y1 <= words->y && p.y2 > words->y) {
-        // Below the steering pad, the firing buttons and the sortie menu (which end 34
-        // above the bottom edge), inside the screen.
-        in_strip = p.y1 >= gh - 34 && p.y2 <= gh && p.x1 >= 0 && p.x2 <= gw;
+        // Below the steering pad, the firing buttons and the sortie menu (whose lowest
+        // buttons end 32 above the bottom edge), inside the screen.
+        in_strip = p.y1 >= gh - 32 && p.y2 <= gh && p.x1 >= 0 && p.x2 <= gw;
       }
     EXPECT_TRUE(in_strip);
     EXPECT_NE(rec.find("PILOT:"), nullptr);
