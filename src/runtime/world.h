@@ -90,6 +90,7 @@ class World {
     std::string settings_kept;  // the settings' text when there is no file to keep them in
     std::function<void(const std::string& url)> open_url;
     std::function<void(const std::string& line)> warn;  // one line to the player's terminal
+    std::string data_dir;  // the folder the art was read from; empty for the art built in
   };
   Host& host() { return host_; }
 
@@ -224,6 +225,8 @@ class World {
   void loop(SoundRef s);
   void stop(SoundRef s);
   bool playing(SoundRef s) const;
+  // Frames until a sound played once ends; 0 when it is not playing or loops.
+  std::uint64_t frames_left(SoundRef s) const;
   void stop_all_sounds();
 
   // ---- drawing helpers for handlers ----

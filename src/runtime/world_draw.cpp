@@ -260,6 +260,12 @@ bool World::playing(SoundRef s) const {
   return st.looping || frame_ < st.until;
 }
 
+std::uint64_t World::frames_left(SoundRef s) const {
+  if (s.id() >= sounds_playing_.size()) return 0;
+  const SoundState& st = sounds_playing_[s.id()];
+  return st.looping || frame_ >= st.until ? 0 : st.until - frame_;
+}
+
 void World::stop_all_sounds() {
   sounds_playing_.clear();
   audio_->stop_all();
