@@ -245,18 +245,9 @@ void SdlAudio::voice(int channel, void* stream, int bytes, void* self) {
     v.now_left = left;
     v.now_right = right;
   }
-  auto* pcm = static_cast<std::int16_t*>(stream);
-  const auto frames = static_cast<size_t>(bytes) / (2 * sizeof(std::int16_t));
-  if (frames == 0) return;
-  float l = v.now_left, r = v.now_right;
-  if (l == 1 && r == 1 && left == 1 && right == 1) return;
-  const float dl = (left - l) / static_cast<float>(frames), dr = (right - r) / static_cast<float>(frames);
-  for (size_t i = 0; i < frames; ++i) {
-    l += dl;
-    r += dr;
-    pcm[2 * i] = static_cast<std::int16_t>(std::lround(static_cast<float>(pcm[2 * i]) * l));
-    pcm[2 * i + 1] = static_cast<std::int16_t>(std::lround(static_cast<float>(pcm[2 * i + 1]) * r));
-  }
+  const auto n = static_cast<size_t>(bytes) / sizeof(std::int16_t);
+  sound::turn_gains(std::span<std::int16_t>(static_cast<std::int16_t*>(stream), n), {v.now_left, v.now_right},
+                    {left, right});
   v.now_left = left;
   v.now_right = right;
 }

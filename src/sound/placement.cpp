@@ -46,4 +46,19 @@ Stereo stereo(const Placement& p) {
   return {level * std::min(1.0f, raise * std::cos(angle)), level * std::min(1.0f, raise * std::sin(angle))};
 }
 
+void turn_gains(std::span<std::int16_t> frames, Stereo from, Stereo to) {
+  const std::size_t n = frames.size() / 2;
+  if (n == 0 || (from.left == 1 && from.right == 1 && to.left == 1 && to.right == 1)) return;
+  const float dl = (to.left - from.left) / static_cast<float>(n),
+              dr = (to.right - from.right) / static_cast<float>(n);
+  float l = from.left, r = from.right;
+  for (std::size_t i = 0; i < n; ++i) {
+    l += dl;
+    r += dr;
+    const float a = static_cast<float>(frames[2 * i]) * l, b = static_cast<float>(frames[2 * i + 1]) * r;
+    frames[2 * i] = static_cast<std::int16_t>(std::lrint(std::clamp(a, -32768.0f, 32767.0f)));
+    frames[2 * i + 1] = static_cast<std::int16_t>(std::lrint(std::clamp(b, -32768.0f, 32767.0f)));
+  }
+}
+
 }  // namespace mv::sound

@@ -6,6 +6,8 @@
 // title music have no place: they stay centred, and the effects make way for a call.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace mv::sound {
@@ -50,5 +52,10 @@ struct Stereo {
   float left = 1, right = 1;
 };
 Stereo stereo(const Placement& p);
+
+// Scales a block of interleaved 16-bit stereo frames by gains that turn evenly from
+// `from` to `to` along it, ending on `to`: a sound that moves, or makes way, never
+// jumps in level at the edge of a block.
+void turn_gains(std::span<std::int16_t> frames, Stereo from, Stereo to);
 
 }  // namespace mv::sound

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace mv::sound {
 namespace {
@@ -83,6 +84,23 @@ TEST(SoundPlacement, SpeakerGains) {
   EXPECT_EQ(stereo({nan, 0}).left, 0) << "a level that is not a number is silence";
   EXPECT_FLOAT_EQ(stereo({1, nan}).left, 1) << "a side that is not a number is the middle";
   EXPECT_FLOAT_EQ(stereo({4, 0}).right, 1) << "never louder than the sound itself";
+}
+
+TEST(SoundPlacement, GainsTurnAlongABlockAndEndOnTheirTarget) {
+  // A block of four frames at full scale, turned from (1, 0) to (0, 1).
+  std::vector<std::int16_t> block(8, 32767);
+  turn_gains(block, {1, 0}, {0, 1});
+  const std::vector<std::int16_t> want{24575, 8192, 16384, 16384, 8192, 24575, 0, 32767};
+  EXPECT_EQ(block, want);
+  // Full level on both sides all along: untouched; a gain over 1 holds at full scale.
+  std::vector<std::int16_t> loud{-32768, 32767, 123, -5};
+  turn_gains(loud, {}, {});
+  EXPECT_EQ(loud, (std::vector<std::int16_t>{-32768, 32767, 123, -5}));
+  turn_gains(loud, {2, 2}, {2, 2});
+  EXPECT_EQ(loud, (std::vector<std::int16_t>{-32768, 32767, 246, -10}));
+  std::vector<std::int16_t> odd{100, 100, 100};  // a part frame at the end is left alone
+  turn_gains(odd, {0, 0}, {0, 0});
+  EXPECT_EQ(odd, (std::vector<std::int16_t>{0, 0, 100}));
 }
 
 TEST(SoundPlacement, WhichSoundsArePlaced) {
