@@ -249,7 +249,9 @@ void World::start_sound(SoundRef s, bool loop, const SoundSpot* at) {
   audio_->play_at(s, loop, *at);
   if (at->source == kNoInstance) return;
   // The same instance often sounds again before its last sound ends: one entry serves.
-  for (auto it = heard_.rbegin(); it != heard_.rend() && it - heard_.rbegin() < 4; ++it)
+  // A loop, which lasts, is looked for among them all; a shot among the last few.
+  const std::ptrdiff_t look = loop ? static_cast<std::ptrdiff_t>(heard_.size()) : 4;
+  for (auto it = heard_.rbegin(); it != heard_.rend() && it - heard_.rbegin() < look; ++it)
     if (it->source == at->source && it->sound == s) {
       it->until = std::max(it->until, until);
       return;

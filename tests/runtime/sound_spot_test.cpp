@@ -154,6 +154,28 @@ TEST(SoundSpot, ASoundFollowsWhatMadeItUntilItEndsOrItIsGone) {
   EXPECT_EQ(t.audio.plays[2].at->source, kNoInstance);
 }
 
+TEST(SoundSpot, ALoopAskedForAgainAndAgainIsFollowedOnce) {
+  SoundWorld t;
+  const KindRef kMotor{"tMotor"};
+  t.reg.kind(kMotor).sprite(mvtest::sBox).on_frame([](World& w, Instance&) { w.loop(sndHum); });
+  t.reg.kind(kShip).sprite(mvtest::sBox).on_frame([](World& w, Instance&) { w.play(sndBang); });
+  World& w = t.begin();
+  const InstanceId motor = w.spawn(kMotor, 0, 0, 0)->id;
+  for (int i = 0; i < 8; ++i) w.spawn(kShip, 100.0 * i, 0, 0);  // their shots come between
+  for (int f = 0; f < 100; ++f) w.step();
+  t.audio.moves.clear();
+  w.step();
+  int moves = 0;
+  for (const auto& m : t.audio.moves) moves += m.source == motor;
+  EXPECT_EQ(moves, 1);
+  w.stop(sndHum);
+  t.audio.moves.clear();
+  w.step();  // asked again this frame: followed again, once
+  moves = 0;
+  for (const auto& m : t.audio.moves) moves += m.source == motor;
+  EXPECT_EQ(moves, 1);
+}
+
 TEST(SoundSpot, ThePlayerSeesTheFirstShownViewOrNothing) {
   SoundWorld t;
   World& w = t.begin();
