@@ -22,14 +22,6 @@ struct Placeholder {
 
 const Placeholder kPlaceholders[] = {
     {oF4F_cvl, "sF4F", {oAllied_planes}},
-    {oG4M, "sG4M", {oAiPlanes}},
-    {oG4M_dest, "sG4M", {}, false},
-    {oG4M_Torpedoes, "sTorpedo", {}, false},
-    {oLandingShip, "sLandingShip", {}},
-    {oAiLcpMarines, "sAiMarines", {}},
-    {oLandingShipDest, "sLandingShip", {}, false},
-    // Named by the game but not yet spawned by anything.
-    {oJapLCP, "", {}},
     {oUS_CL, "sUS_CL", {oUS_ships}},
     {oUS_CL_dest, "sUS_CL", {}, false},
     {oUS_aa, "", {}},
@@ -40,7 +32,7 @@ const Placeholder kPlaceholders[] = {
     {oTutorialOld, "", {}, false},
 };
 
-constexpr std::string_view kArtToCome[] = {"sLandingShip"};
+constexpr std::span<const std::string_view> kArtToCome{};
 
 }  // namespace
 
