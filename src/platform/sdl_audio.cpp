@@ -123,6 +123,8 @@ void SdlAudio::start(SoundRef s, Mix_Chunk* c, bool loop, const std::optional<So
   Voice& v = voices_[static_cast<size_t>(ch)];
   v.left.store(gains.left, std::memory_order_relaxed);
   v.right.store(gains.right, std::memory_order_relaxed);
+  // The sea's right side starts half-way round its loop, on no quiet moment: it rises.
+  v.rise.store(want.placing == sound::Placing::Wide, std::memory_order_relaxed);
   v.fresh.store(true, std::memory_order_release);
   // The channel is silent, so its effect is in place before its first sample plays;
   // SDL_mixer takes it off again when the sound ends or is halted.
@@ -242,8 +244,9 @@ void SdlAudio::voice(int channel, void* stream, int bytes, void* self) {
   Voice& v = a.voices_[static_cast<size_t>(channel)];
   const float left = v.left.load(std::memory_order_relaxed), right = v.right.load(std::memory_order_relaxed);
   if (v.fresh.exchange(false, std::memory_order_acquire)) {
-    v.now_left = left;
-    v.now_right = right;
+    const bool rise = v.rise.load(std::memory_order_relaxed);
+    v.now_left = rise ? 0 : left;
+    v.now_right = rise ? 0 : right;
   }
   const auto n = static_cast<size_t>(bytes) / sizeof(std::int16_t);
   sound::turn_gains(std::span<std::int16_t>(static_cast<std::int16_t*>(stream), n), {v.now_left, v.now_right},

@@ -73,6 +73,7 @@ class SdlAudio final : public AudioOut {
   struct Voice {
     std::atomic<float> left{1}, right{1};
     std::atomic<bool> fresh{true};  // a new sound: starts at its gains, no turn
+    std::atomic<bool> rise{false};  // ...or rises to them from nothing along its first block
     float now_left = 1, now_right = 1;
   };
   Mix_Chunk* chunk(SoundRef s);
