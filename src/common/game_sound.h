@@ -14,7 +14,8 @@ namespace mv {
 inline bool sound_on(const World& w) { return sound_setting(w) == OnOff::On; }
 inline bool chatter_on(const World& w) { return sound_on(w) && planechatter(w) == OnOff::On; }
 
-// An effect: plays while sound is on.
+// An effect: plays while sound is on, heard from the instance whose handler plays it
+// (the world places it against the view and follows that instance while it sounds).
 inline void play_effect(World& w, SoundRef s) {
   if (sound_on(w)) w.play(s);
 }
