@@ -242,6 +242,7 @@ void World::start_sound(SoundRef s, bool loop, const SoundSpot* at) {
   const std::uint64_t until = loop ? std::numeric_limits<std::uint64_t>::max()
                                    : frame_ + static_cast<std::uint64_t>(sounds_->frames(s));
   sounds_playing_[s.id()] = {loop ? 0 : until, loop};
+  if (!reg_.audible(*this)) return;
   if (!at) {
     audio_->play(s, loop);
     return;

@@ -92,6 +92,32 @@ TEST(Captions, ACallShowsItsWordsForItsLengthAndTheNewestCallShowsFirst) {
   EXPECT_EQ(shown(w), "");
 }
 
+TEST(Captions, WithTheSoundOffTheCallsAreReadNotHeard) {
+  struct Case {
+    const char* file;
+    bool shown, heard;
+  };
+  const Case cases[] = {
+      {"[save1]\nsound=\"ON\"\n", true, true},
+      {"[save1]\nsound=\"OFF\"\n", true, false},
+      {"[save1]\nsound=\"OFF\"\n[extras]\ncaptions=OFF\n", false, false},
+      {"[save1]\nsound=\"OFF\"\nplanechatter=\"OFF\"\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Sea g(c.file);
+    CountingAudio audio;
+    g.w->set_audio(&audio);
+    World& w = *g.w;
+    play_call(w, sndBombsAway);
+    EXPECT_EQ(shown(w) == "PILOT: Bombs away!", c.shown);
+    EXPECT_EQ(audio.count(sndBombsAway), c.heard ? 1 : 0);
+    // Nor does an effect reach the speakers with the sound off.
+    w.play(sndExplosion);
+    EXPECT_EQ(audio.count(sndExplosion), c.heard ? 1 : 0);
+  }
+}
+
 TEST(Captions, TheExtrasSectionTurnsThemOffAndOnlyAKnownWordCounts) {
   struct Case {
     const char* file;
