@@ -8,6 +8,7 @@
 
 #include "common/damage.h"
 #include "common/fields.h"
+#include "common/look.h"
 #include "game_fixture.h"
 
 using namespace mv;
@@ -24,12 +25,14 @@ class Sketch final : public Renderer {
     double x, y, scale;
   };
   std::vector<Drawn> sprites;
-  int lines = 0;
+  std::vector<Color> lines;
+  double scale = 1;  // pixels a world unit, on a window 1280 wide
   void begin_frame(Color) override {
     sprites.clear();
-    lines = 0;
+    lines.clear();
   }
-  void begin_view(const Rect&, const Rect&) override {}
+  void begin_view(const Rect& world, const Rect& port) override { scale = 1280 * port.w() / world.w(); }
+  Point view_scale() const override { return {scale, scale}; }
   void begin_gui() override {}
   void end_frame() override {}
   void sprite(SpriteRef s, int frame, double x, double y, double xs, double, double, Color c,
@@ -38,7 +41,7 @@ class Sketch final : public Renderer {
   }
   void rect(const Rect&, Color, double, bool) override {}
   void round_rect(const Rect&, double, Color, double, bool) override {}
-  void line(double, double, double, double, double, Color, double) override { ++lines; }
+  void line(double, double, double, double, double, Color c, double) override { lines.push_back(c); }
   void circle(double, double, double, Color, double, bool) override {}
   void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
   int count(std::string_view name, int frame = -1) const {
@@ -153,4 +156,22 @@ TEST(BattleLook, ShotsFallAsSprayOrDustAndBlastsFitWhatBlewUp) {
   }
   // The destroyer is 120 long, the gun 16.
   EXPECT_GT(blast[1], 3 * blast[0]);
+}
+
+// The carrier wears its cyan corner marks only at the wide zooms, where a pixel holds
+// more than a unit of the sea (x2 and x1), and not up close (x4 and x3).
+TEST(BattleLook, TheCarrierIsMarkedAtTheWideZoomsOnly) {
+  mvtest::Battle b(1, "rTestSea");
+  Sketch sketch;
+  b.w->set_renderer(&sketch);
+  const int expected[4] = {0, 0, 8, 8};  // two strokes at each of four corners
+  for (int zoom = 1; zoom <= 4; ++zoom) {
+    if (zoom > 1) b.press(Key::PageUp);
+    b.steps(1);
+    ASSERT_EQ(b.controller().get(mv::zoom), zoom);
+    const auto cyan = std::count_if(sketch.lines.begin(), sketch.lines.end(), [](Color c) {
+      return c.r == look::kCyan.r && c.g == look::kCyan.g && c.b == look::kCyan.b;
+    });
+    EXPECT_EQ(cyan, expected[zoom - 1]) << "zoom " << zoom;
+  }
 }
