@@ -22,6 +22,8 @@ bool over_land(World& w, double x, double y);
 void shot_falls(World& w, double x, double y, EffectSize size);
 // A gun firing: its muzzle flash at (x, y).
 void muzzle_flash(World& w, double x, double y, EffectSize size);
+// A hit striking home at (x, y): a spark.
+inline void spark(World& w, double x, double y) { muzzle_flash(w, x, y, EffectSize::Small); }
 // The blast of `victim` blowing up, sized to it, at its position.
 void blow_up(World& w, const Instance& victim);
 

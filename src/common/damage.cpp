@@ -46,6 +46,8 @@ HitOutcome apply_hit(World& w, Instance& target, const Hit& hit) {
   if (hit.cloud_cover && w.point_test(oCloud, target.x, target.y) && w.random().one_in(kCloudEscapeOdds))
     return HitOutcome::Escaped;
   if (hit.smoke) w.effect(EffectType::Smoke, *hit.smoke, hit.at.x, hit.at.y, look::kSmoke);
+  // A spark where it strikes, so that a hit is seen at every zoom.
+  if (hit.smoke) look::spark(w, hit.at.x, hit.at.y);
   if (hit.lands_one_in > 1 && !w.random().one_in(hit.lands_one_in)) return HitOutcome::Missed;
   if (hit.outright) {
     target[hp] = 0;

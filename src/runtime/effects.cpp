@@ -17,6 +17,7 @@ constexpr size_t kMaxParticles = 6000;
 // beside it always show through.
 constexpr double kSmokeAlpha = 0.5;
 constexpr double kFireAlpha = 0.85;
+constexpr double kFlashPixels = 3;  // a flash's least radius on the screen
 
 constexpr Color kFlashWhite{255, 246, 214};
 constexpr Color kFireball{255, 150, 40};
@@ -97,7 +98,7 @@ void Effects::burst(EffectType t, EffectSize s, double x, double y, Color c, Ran
     p.to = t == EffectType::Dust || t == EffectType::Splash ? p.c : to;
     p.alpha = alpha;
     p.drift = drift;
-    p.look = Look::Puff;
+    p.look = t == EffectType::Flash ? Look::Flash : Look::Puff;
     add(p);
   }
 }
@@ -109,7 +110,7 @@ void Effects::blast(double x, double y, double half_len, double half_wid, double
   const double c = dcos(angle), s = dsin(angle);
   // The flash, gone in a few frames.
   add({x, y, 0, 0, std::min(r, wid * 2.5), -std::min(r, wid * 2.5) * 0.1, 0, 6, kFlashWhite, kFireball, 1.0,
-       0, Look::Puff});
+       0, Look::Flash});
   // Fireballs along the hull, each about its width, turning to smoke as they drift off.
   const int balls = std::clamp(static_cast<int>(len / wid * 2) + 2, 3, 10);
   for (int i = 0; i < balls; ++i) {
@@ -166,8 +167,13 @@ void Effects::draw(Renderer& r, const Rect& view) const {
         break;
       case Look::Ring:
       case Look::Puff:
+      case Look::Flash:
         if (puff_) {
-          const double s = p.radius / 16;
+          // A flash stays big enough to catch the eye however far out the view is.
+          const double radius = p.look == Look::Flash
+                                    ? std::max(p.radius, kFlashPixels / std::max(1e-3, r.view_scale().x))
+                                    : p.radius;
+          const double s = radius / 16;
           r.sprite(puff_, p.look == Look::Ring ? 1 : 0, p.x, p.y, s, s, 0, c, a);
         } else {
           r.circle(p.x, p.y, p.radius, c, a, p.look == Look::Ring);

@@ -48,7 +48,7 @@ class Effects {
   size_t size() const { return parts_.size(); }
 
  private:
-  enum class Look : std::uint8_t { Puff, Ring, Debris };
+  enum class Look : std::uint8_t { Puff, Flash, Ring, Debris };  // a flash keeps a size on screen
   struct Particle {
     double x, y, vx, vy, radius, grow;
     int age, life;
