@@ -21,7 +21,6 @@ struct Placeholder {
 };
 
 const Placeholder kPlaceholders[] = {
-    {oF4F_cvl, "sF4F", {oAllied_planes}},
     {oG4M, "sG4M", {oAiPlanes}},
     {oG4M_dest, "sG4M", {}, false},
     {oG4M_Torpedoes, "sTorpedo", {}, false},
@@ -30,13 +29,6 @@ const Placeholder kPlaceholders[] = {
     {oLandingShipDest, "sLandingShip", {}, false},
     // Named by the game but not yet spawned by anything.
     {oJapLCP, "", {}},
-    {oUS_CL, "sUS_CL", {oUS_ships}},
-    {oUS_CL_dest, "sUS_CL", {}, false},
-    {oUS_aa, "", {}},
-    {oUS_dual_aa, "", {}},
-    {oUS_lightgun, "", {}},
-    {oUS_cvl, "sUS_cvl", {oUS_ships}},
-    {oUS_cvl_dest, "sUS_cvl", {}, false},
     {oTutorial, "", {}, false},
     {oTutorialBox, "", {}, false},
     {oTutorialOld, "", {}, false},
