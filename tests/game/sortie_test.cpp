@@ -346,7 +346,7 @@ TEST(Sortie, RadioCallsNeedChatterAtLaunchAndSomethingInSight) {
       p.x = 2400, p.y = 1200;
       for (int k = 0; k < 3; ++k) {
         sighted[k]->x = at[k].x, sighted[k]->y = at[k].y;  // however they move
-        mvtest::hold_still(*s.w, *sighted[k]);            // and whatever they would do
+        mvtest::hold_still(*s.w, *sighted[k]);             // and whatever they would do
       }
       s.w->set_timer(p, kRadio, 1);
       s.steps(120);  // each call is over before the next check
