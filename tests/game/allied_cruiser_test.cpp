@@ -134,8 +134,12 @@ TEST(AlliedCruiser, HuntsTheNearerEnemyShipAndStandsOffWithin160OfEither) {
     Instance& cl = s.cruiser(2400, 1500);
     if (c.carrier_gap) s.carrier(2400 + 80 + 110 + c.carrier_gap, 1500);
     if (c.warship_gap) s.warship(oAi_CL, 2400 - 80 - 80 - c.warship_gap, 1500);
-    if (c.carrier_gap) ASSERT_NEAR(s.w->edge_distance(cl, oAiCarrier), c.carrier_gap, 1) << name;
-    if (c.warship_gap) ASSERT_NEAR(s.w->edge_distance(cl, oAiWarships), c.warship_gap, 1) << name;
+    if (c.carrier_gap) {
+      ASSERT_NEAR(s.w->edge_distance(cl, oAiCarrier), c.carrier_gap, 1) << name;
+    }
+    if (c.warship_gap) {
+      ASSERT_NEAR(s.w->edge_distance(cl, oAiWarships), c.warship_gap, 1) << name;
+    }
     s.steps(30);
     const double dx = cl.x - 2400;
     EXPECT_EQ(cl.y, 1500) << name;

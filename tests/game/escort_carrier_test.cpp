@@ -219,10 +219,11 @@ TEST(EscortPlanes, AnAirPlaneWithNoEnemyAircraftPicksAgainAtItsFirstCheck) {
       changed += p.word<EscortMission>(sortie) != EscortMission::Air;
       EXPECT_NE(p.word<EscortMission>(sortie), EscortMission::Return);
     }
-    if (bandit)
+    if (bandit) {
       EXPECT_EQ(changed, 0);
-    else
+    } else {
       EXPECT_GT(changed, 20);
+    }
   }
   // Picking on until a mission has something to fly at: here the enemy carrier.
   Sea s;
