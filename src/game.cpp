@@ -16,6 +16,7 @@
 #include "landing_force/landing_force.h"
 #include "placeholders.h"
 #include "sound/catalog.h"
+#include "tutorial/tutorial.h"
 #include "wrecks/wrecks.h"
 
 namespace mv {
@@ -42,6 +43,7 @@ void register_game(Registry& reg) {
   register_enemy_air(reg);
   register_island_defences(reg);
   register_wrecks(reg);
+  register_tutorial(reg);
   register_placeholders(reg);
 }
 

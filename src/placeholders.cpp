@@ -29,8 +29,6 @@ const Placeholder kPlaceholders[] = {
     {oLandingShipDest, "sLandingShip", {}, false},
     // Named by the game but not yet spawned by anything.
     {oJapLCP, "", {}},
-    {oTutorial, "", {}, false},
-    {oTutorialBox, "", {}, false},
     {oTutorialOld, "", {}, false},
 };
 

@@ -104,14 +104,6 @@ void register_battle_map(Registry& reg) {
               },
               kSeaTile});
   }
-  // The tutorial's sea: a controller and a few islands at fixed places.
-  reg.room({kTutorialRoom.room, kTutorialRoom.width, kTutorialRoom.height, sea,
-            [](World& w) {
-              w.spawn(oController, 0, 0, 0);
-              for (auto [x, y] : {std::pair{900.0, 700.0}, {2200.0, 900.0}, {1500.0, 1800.0}})
-                w.spawn(oIsland, x, y, 0);
-            },
-            kSeaTile});
   // A proving range for the developers, reached only with --room rRange: a coast gun
   // on its mount within reach of either place the carrier can start, and three enemy
   // fighters overhead for the carrier's flak.

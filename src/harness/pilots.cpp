@@ -290,6 +290,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (in_room > 70 || w.exists(oMissionWin)) tap(400, 225);
     return;
   }
+  if (room_ == "rTutorial" && drive_tutorial(w, frame)) return;
   Instance* cv = w.first(oCarrier);
   Instance* plane = w.first(oPlane);
   if (!cv) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/input.h"
 #include "runtime/random.h"
 #include "runtime/types.h"
 
@@ -48,6 +49,13 @@ class Autopilot {
   bool enemy_carrier_known(World& w);
   Key loadout_key(World& w, const Instance& cv);
   static Point aim_point(const Instance& plane, const Instance& quarry);
+  // The tutorial (pilot_tutorial.cpp): every message read and its waits kept, by touch,
+  // with a spell of practice where the messages ask for it. True while the battle's own
+  // piloting sits out the frame.
+  bool drive_tutorial(World& w, std::uint64_t frame);
+  void touch_region(World& w, std::uint64_t frame, Point corner, Anchor a);
+  int tutorial_msg_ = 0;
+  std::uint64_t msg_since_ = 0;
   std::uint64_t last_zoom_ = 0;
   std::uint32_t enemy_carrier_ = 0;  // the enemy carrier last seen (an instance id)
   bool held_[kKeyCount]{};
