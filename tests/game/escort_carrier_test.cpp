@@ -286,6 +286,38 @@ TEST(EscortPlanes, AtTheReserveItTurnsForTheEscortCarrierAtEachFuelCheckAndLands
   EXPECT_EQ(s.w->made(oSortieReturned), 0u) << "no notice";
 }
 
+// Whatever the mission, a ship 160 to 288 off draws a torpedo run: the plane turns onto
+// it. With the escort carrier gone, the reserve of fuel no longer turns it home.
+TEST(EscortPlanes, AnyMissionTurnsOntoAShipInTheWindowAndWithNoDeckFightsOn) {
+  struct Case {
+    KindRef ship;
+    double gap;
+    bool turns;
+  };
+  for (const Case& c : {Case{oAi_CL, 200, true}, Case{oAi_CL, 120, false}, Case{oAi_CL, 320, false},
+                        Case{oAiCarrier, 200, true}, Case{oCargoShip, 200, true}}) {
+    Sea s;
+    Instance& p = s.plane(2000, 1500, EscortMission::Ground);
+    hold_still(*s.w, p);
+    p.direction = p.angle = 90;
+    Instance& ship = c.ship == oAiCarrier ? s.carrier(2000, 1500 + 16 + 22 + c.gap)
+                     : c.ship == oAi_CL
+                         ? s.warship(2000, 1500 + 16 + 12 + c.gap)
+                         : hold_still(*s.w, *s.w->spawn(c.ship, 2000, 1500 + 16 + 13 + c.gap, 0));
+    ship.angle = ship.direction = 0;
+    s.w->set_timer(p, 3, 1);
+    s.steps(1);
+    EXPECT_NEAR(p.direction, c.turns ? 270 : 90, 1e-6) << c.ship.name() << " at " << c.gap;
+  }
+  Sea s;
+  Instance& p = s.plane(2000, 1500, EscortMission::Air);
+  p[fuel] = 40;
+  s.w->set_timer(p, 2, 1);
+  s.steps(1);
+  EXPECT_EQ(p.word<EscortMission>(sortie), EscortMission::Air) << "no deck to go home to";
+  EXPECT_EQ(p.get(fuel), 40) << "and it never runs dry";
+}
+
 TEST(EscortPlanes, ThePlayersRecallDoesNotReachThem) {
   mvtest::Battle b(5, "rTestSea");
   Instance& cv = b.carrier();
