@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "battle_map/battle_map.h"
 #include "common/names.h"
 #include "game.h"
 #include "runtime/world.h"
@@ -36,6 +37,8 @@ inline std::unique_ptr<World> largest_map() {
   w->go_to_room("rMapLarge");
   w->apply_pending();  // the map is built here, in the room's creation
   for (Instance* b : w->all_of(oMissionStart)) w->remove(*b);
+  // Each benchmark sets out the fleets it measures: none come in by themselves.
+  for (Instance* mc : w->all_of(oMapCreator)) hold_reinforcements(*mc);
   return w;
 }
 

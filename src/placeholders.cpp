@@ -21,18 +21,10 @@ struct Placeholder {
 };
 
 const Placeholder kPlaceholders[] = {
-    {oG4M, "sG4M", {oAiPlanes}},
-    {oG4M_dest, "sG4M", {}, false},
-    {oG4M_Torpedoes, "sTorpedo", {}, false},
-    {oLandingShip, "sLandingShip", {}},
-    {oAiLcpMarines, "sAiMarines", {}},
-    {oLandingShipDest, "sLandingShip", {}, false},
-    // Named by the game but not yet spawned by anything.
-    {oJapLCP, "", {}},
     {oTutorialOld, "", {}, false},
 };
 
-constexpr std::string_view kArtToCome[] = {"sLandingShip"};
+constexpr std::span<const std::string_view> kArtToCome{};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // starts and sends the reinforcements, and the battle rooms themselves.
 #pragma once
 
+#include "front_end/settings.h"
 #include "runtime/kind.h"
 #include "runtime/world.h"
 
@@ -14,6 +15,25 @@ void register_islands(Registry& reg);
 // every piece of island under it (with room to turn) goes, with everything standing on
 // it, so that the carrier always starts in open water.
 void clear_land_under(World& w, const Instance& carrier);
+
+// The map creator's reinforcement timers (spawner.cpp): enemy ships, allied ships and
+// bomber raids. Each firing sends what its settings draw for, unless a banner shows,
+// and re-arms its own timer.
+enum MapCreatorTimer : int { kWarshipsTimer = 0, kUsShipsTimer = 1, kRaidTimer = 2 };
+void arm_reinforcements(World& w, Instance& map_creator);
+// A developer's range keeps the fleets it lays out to itself: its map creator's timers
+// run on, drawing their periods, and send nothing.
+void hold_reinforcements(Instance& map_creator);
+void send_enemy_ships(World& w, Instance& map_creator);
+void send_allied_ships(World& w, Instance& map_creator);
+void send_bomber_raid(World& w, Instance& map_creator);
+// Frames between firings: of a ships' timer by its setting; of the raid timer, drawn.
+int ships_period(Amount ships);
+int raid_period(World& w);
+// The most enemy warships afloat (and allied cruisers) by the warships setting.
+int warship_cap(Amount ships);
+// A point 256 beyond a side of the room drawn at random, along that side at random.
+Point edge_position(World& w);
 
 // Battle room sizes, by the map size setting.
 struct RoomSize {

@@ -1,6 +1,6 @@
 // The map creator oMapCreator, one per battle room: it builds the islands, the flag
 // points, two cargo ships and the clouds when the room starts, then runs the three
-// reinforcement timers. Also the battle rooms: a controller first, then the map
+// reinforcement timers (spawner.cpp). Also the battle rooms: a controller first, then the map
 // creator.
 #include "battle_map/battle_map.h"
 #include "common/names.h"
@@ -11,17 +11,6 @@ namespace mv {
 namespace {
 
 const SpriteRef kSeaTile{"sSea"};
-
-// oMapCreator's reinforcement timers.
-enum MapCreatorTimer : int { kWarshipsTimer = 0, kUsShipsTimer = 1, kRaidTimer = 2 };
-
-// Frames between reinforcements of warships or of allied ships, by their setting.
-constexpr int kFewShipsPeriod = 900, kSomeShipsPeriod = 600, kLotsShipsPeriod = 300;
-// Frames between air raids: a random span, by the airstrikes setting.
-struct RaidSpan {
-  std::int64_t from, to;
-};
-constexpr RaidSpan kFewRaids{1800, 8500}, kSomeRaids{900, 4500}, kLotsRaids{450, 2700};
 
 // Islands by map size (rows) and the islands setting (columns Few, Some, Lots).
 constexpr int kIslandCounts[3][3] = {{10, 15, 20}, {15, 20, 25}, {20, 25, 30}};
@@ -36,16 +25,6 @@ bool battle_room(const World& w) {
   for (const RoomSize& r : kBattleRooms)
     if (w.room().name == r.room) return true;
   return false;
-}
-
-int period(Amount ships) {
-  return ships == Amount::Few ? kFewShipsPeriod : ships == Amount::Lots ? kLotsShipsPeriod : kSomeShipsPeriod;
-}
-
-int raid_period(World& w) {
-  const Amount raids = airstrikes(w);
-  const RaidSpan& s = raids == Amount::Few ? kFewRaids : raids == Amount::Lots ? kLotsRaids : kSomeRaids;
-  return static_cast<int>(w.random().irandom(s.from, s.to));
 }
 
 int island_count(const World& w) {
@@ -87,9 +66,7 @@ void map_create(World& w, Instance& self) {
     const double x = w.random().real(0, rw);
     w.spawn(oCloud, x, y, -6);
   }
-  w.set_timer(self, kWarshipsTimer, period(warships(w)));
-  w.set_timer(self, kUsShipsTimer, period(usships(w)));
-  w.set_timer(self, kRaidTimer, raid_period(w));
+  arm_reinforcements(w, self);
 }
 
 }  // namespace
@@ -114,28 +91,24 @@ void register_battle_map(Registry& reg) {
               for (double x : {380.0, 450.0, 520.0}) w.spawn(oZero, x, 600, -5);
             },
             kSeaTile});
-  // A developer's sea for the enemy carrier, reached only with --room rCarrierRange, until
-  // the fleets come in by themselves: the small map's sea with three islands at fixed
-  // places (their flag points, the cargo ships and the clouds come from the map creator)
+  // A developer's sea for the enemy carrier, reached only with --room rCarrierRange: the
+  // small map's sea with three islands at fixed places (their flag points, the cargo
+  // ships and the clouds come from the map creator, which sends no reinforcements here)
   // and an enemy carrier out in the middle, 1440 from either place the carrier can start.
   reg.room({"rCarrierRange", 3200, 2400, sea,
             [](World& w) {
               w.spawn(oController, 0, 0, 0);
               for (auto [x, y] : {std::pair{1000.0, 500.0}, {2300.0, 1900.0}, {1700.0, 600.0}})
                 w.spawn(oIsland, x, y, 0);
-              w.spawn(oMapCreator, 0, 0, 0);
+              if (Instance* mc = w.spawn(oMapCreator, 0, 0, 0)) hold_reinforcements(*mc);
               w.spawn(oAiCarrier, 1600, 1200, 0);
             },
             kSeaTile});
-  // The reinforcements come with the fleets themselves: until then each timer only
-  // keeps its pace.
   reg.kind(oMapCreator)
       .on_create(map_create)
-      .on_timer(kWarshipsTimer,
-                [](World& w, Instance& self) { w.set_timer(self, kWarshipsTimer, period(warships(w))); })
-      .on_timer(kUsShipsTimer,
-                [](World& w, Instance& self) { w.set_timer(self, kUsShipsTimer, period(usships(w))); })
-      .on_timer(kRaidTimer, [](World& w, Instance& self) { w.set_timer(self, kRaidTimer, raid_period(w)); });
+      .on_timer(kWarshipsTimer, send_enemy_ships)
+      .on_timer(kUsShipsTimer, send_allied_ships)
+      .on_timer(kRaidTimer, send_bomber_raid);
   register_islands(reg);
 }
 

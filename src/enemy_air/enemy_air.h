@@ -1,14 +1,24 @@
-// The enemy air arm: the carrier's fighters with their guns, torpedoes and bombs, and
-// the wrecks they leave.
+// The enemy air arm: the carrier's fighters with their guns, torpedoes and bombs, the
+// torpedo bombers of the raids, and the wrecks they leave.
 #pragma once
+
+#include <string>
 
 #include "runtime/kind.h"
 
 namespace mv {
 
+class World;
+
 void register_enemy_air(Registry& reg);
 void register_zero(Registry& reg);
 void register_zero_ordnance(Registry& reg);
+// oG4M with its torpedo oG4M_Torpedoes and its falling wreck oG4M_dest (bomber.cpp).
+void register_bomber(Registry& reg);
+
+// The bombers' health: hp within its bounds, the payload a 0 or 1, the speed they
+// always fly at. Empty when all is well, else the first fault.
+std::string audit_bombers(World& w);
 
 // An enemy fighter's mission, held in its `sortie` field (the words the field reports).
 enum class FighterMission : int {

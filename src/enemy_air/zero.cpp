@@ -282,6 +282,7 @@ void register_zero(Registry& reg) {
 void register_enemy_air(Registry& reg) {
   register_zero(reg);
   register_zero_ordnance(reg);
+  register_bomber(reg);
 }
 
 }  // namespace mv

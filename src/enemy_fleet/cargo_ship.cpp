@@ -1,8 +1,10 @@
 // The enemy's cargo ship oCargoShip: a primary target lying at sea with one
-// anti-aircraft gun ahead of its bow, and its sinking wreck oCargoShipDest.
+// anti-aircraft gun ahead of its bow; and the sinking wrecks of the cargo and landing
+// ships, oCargoShipDest and oLandingShipDest, which put out lifeboats.
 #include "common/fields.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "common/rows.h"
 #include "enemy_fleet/enemy_fleet.h"
 #include "runtime/world.h"
 
@@ -16,9 +18,14 @@ enum CargoShipWreckTimer : int { kLifeboatsTimer = 0 };
 
 constexpr double kCargoShipHp = 100;
 constexpr double kGunAhead = 80;  // its AA gun stands ahead of the bow
-// The wreck puts out up to 5 lifeboats a while after the sinking, and fades.
+// A wreck puts out its lifeboats a while after the sinking, up to its most (a uniform
+// integer from 0), and fades.
 constexpr int kLifeboatsDelay = 90;
-constexpr std::int64_t kMaxLifeboats = 5;
+struct ShipWreck {
+  KindRef kind;
+  std::int64_t lifeboats;
+};
+const ShipWreck kShipWrecks[] = {{oCargoShipDest, 5}, {oLandingShipDest, 8}};
 constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
 constexpr double kWreckFade = 0.0025;
 
@@ -41,7 +48,8 @@ void wreck_create(World& w, Instance& self) {
 }
 
 void wreck_lifeboats(World& w, Instance& self) {
-  const auto n = w.random().irandom(0, kMaxLifeboats);
+  const ShipWreck* row = row_for(kShipWrecks, &ShipWreck::kind, self.kind);
+  const auto n = w.random().irandom(0, row ? row->lifeboats : 0);
   // y before x, written out: in one call's arguments the compiler would choose.
   for (std::int64_t i = 0; i < n; ++i) {
     const double y = self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY);
@@ -63,16 +71,15 @@ void register_cargo_ship(Registry& reg) {
       .groups({oPrimaryTargets})
       .on_create(cargo_create)
       .on_draw(draw_with_shadow<2, -2>);
-  reg.kind(oCargoShipDest)
-      .on_create(wreck_create)
-      .on_timer(kLifeboatsTimer, wreck_lifeboats)
-      .on_frame(wreck_frame);
+  for (const ShipWreck& r : kShipWrecks)
+    reg.kind(r.kind).on_create(wreck_create).on_timer(kLifeboatsTimer, wreck_lifeboats).on_frame(wreck_frame);
 }
 
 void register_enemy_fleet(Registry& reg) {
   register_enemy_guns(reg);
   register_cargo_ship(reg);
   register_warships(reg);
+  register_landing_ship(reg);
   register_ai_carrier(reg);
 }
 

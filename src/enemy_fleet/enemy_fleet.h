@@ -15,6 +15,9 @@ void register_enemy_guns(Registry& reg);
 void register_cargo_ship(Registry& reg);
 void register_warships(Registry& reg);
 void register_ai_carrier(Registry& reg);
+// The landing ship oLandingShip that puts landing craft into the water by a flag point.
+void register_landing_ship(Registry& reg);
+std::string audit_landing_ships(World& w);
 
 // The warships' health: every hull afloat has hp, and carries the guns of its table at
 // their stations. Empty when all is well, else the first fault.

@@ -94,6 +94,7 @@ std::string audit_world(World& w) {
   if (std::string s = audit_sorties(w); !s.empty()) return s;
   if (std::string s = audit_allied(w); !s.empty()) return s;
   if (std::string fault = audit_enemy_air(w); !fault.empty()) return fault;
+  if (std::string fault = audit_reinforcements(w); !fault.empty()) return fault;
   if (std::string fault = audit_tutorial(w); !fault.empty()) return fault;
   return audit_flags(w);
 }

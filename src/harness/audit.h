@@ -15,6 +15,8 @@ std::string audit_sorties(World& w);
 // The enemy carrier and its fighters: one carrier at a time, its counts within its
 // tables, and every fighter at its speed with its fuel, bombs and torpedoes in bounds.
 std::string audit_enemy_air(World& w);
+// The map creator's timers, the bombers, the landing ships and the enemy's landing craft.
+std::string audit_reinforcements(World& w);
 // The tutorial: one controller and one box, its message within 1 to 50, the box at one
 // of its two places, and the enemy still held back until it has been let loose.
 std::string audit_tutorial(World& w);

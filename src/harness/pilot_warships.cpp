@@ -97,7 +97,7 @@ Instance* warship_seen(World& w, double x, double y) {
 Instance* warship_to_attack(World& w, double x, double y) {
   for (KindRef k : {oAi_BB, oAi_CL, oDD, oPT})
     if (Instance* s = nearest_seen_of(w, k, x, y)) return s;
-  return nullptr;
+  return landing_ship_seen(w, x, y);
 }
 
 double Autopilot::attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship) {

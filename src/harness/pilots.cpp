@@ -333,7 +333,8 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     } else if (ship) {
       target = ship;
       goal_dir = attack_run(w, frame, *plane, *ship);
-    } else if ((target = w.nearest(oPrimaryTargets, plane->x, plane->y))) {
+    } else if ((target = w.nearest(oPrimaryTargets, plane->x, plane->y)) ||
+               (target = flag_to_bomb(w, plane->x, plane->y))) {
       const Point aim = aim_point(*plane, *target);
       goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     }
@@ -351,10 +352,10 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     hold(w, Key::D, turn < -4);
     if (target && seen(w, *target)) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
-      hold(w, Key::Space,
-           d < 220 && std::fabs(turn) < (target->kind == oZero ? 4 : 12) && plane->get(mg) > 0);
+      const bool aircraft = target->kind == oZero || target->kind == oG4M;
+      hold(w, Key::Space, d < 220 && std::fabs(turn) < (aircraft ? 4 : 12) && plane->get(mg) > 0);
       // Bombs away when right over it.
-      if (plane->get(bombs) > 0 && target->kind != oZero && w.bbox(*target).contains(plane->x, plane->y) &&
+      if (plane->get(bombs) > 0 && !aircraft && w.bbox(*target).contains(plane->x, plane->y) &&
           frame - last_action_ > 20) {
         tap_key(w, Key::F2);
         last_action_ = frame;
@@ -381,7 +382,8 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   const Instance* gun = w.find(cv->ref(deckgun));
   const bool manned = gun && gun->flag(active);
   // The plane and the landings take turns while there are primary targets for it.
-  const bool plane_ready = cv->get(planes) > 0 && (w.exists(oPrimaryTargets) || enemy_carrier_known(w));
+  const bool plane_ready = cv->get(planes) > 0 && (w.exists(oPrimaryTargets) || enemy_carrier_known(w) ||
+                                                   flag_to_bomb(w, cv->x, cv->y));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;

@@ -85,8 +85,16 @@ class Autopilot {
 // The nearest enemy warship or patrol boat the player sees from (x, y), or null.
 Instance* warship_seen(World& w, double x, double y);
 // The warship the player sees that most wants the plane's torpedoes and bombs (a
-// battleship, whose guns outrange the deck gun, first), or null.
+// battleship, whose guns outrange the deck gun, first, and a landing ship last), or null.
 Instance* warship_to_attack(World& w, double x, double y);
+// What the player sees of the enemy's reinforcements (pilot_raids.cpp): the nearest
+// enemy aircraft, fighter or bomber; the nearest enemy torpedo; the nearest landing ship.
+Instance* enemy_aircraft_seen(World& w, double x, double y);
+Instance* enemy_torpedo_seen(World& w, double x, double y);
+Instance* landing_ship_seen(World& w, double x, double y);
+// With no primary target left, the nearest enemy flag with a garrison about it, for the
+// plane's bombs; else null.
+Instance* flag_to_bomb(World& w, double x, double y);
 
 // The monkey plays in the room it was started in: when a restart, a won or lost battle
 // or a button takes the game elsewhere, it goes straight back, so that a soak of a battle

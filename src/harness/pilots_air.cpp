@@ -68,7 +68,7 @@ void Autopilot::watch_for_enemy_carrier(World& w, std::uint64_t frame) {
 
 Instance* Autopilot::air_quarry(World& w, const Instance& plane) {
   if (plane.get(mg) > 0)
-    if (Instance* z = nearest_in_sight(w, oZero, plane.x, plane.y);
+    if (Instance* z = enemy_aircraft_seen(w, plane.x, plane.y);
         z && point_distance(plane.x, plane.y, z->x, z->y) < kDogfightRange)
       return z;
   if (plane.get(torpedos) > 0 && enemy_carrier_known(w)) return w.find(enemy_carrier_);
@@ -86,7 +86,7 @@ Key Autopilot::loadout_key(World& w, const Instance& cv) {
 
 // Where to point the plane: at a fighter, ahead of it by the shots' flight.
 Point Autopilot::aim_point(const Instance& plane, const Instance& quarry) {
-  if (quarry.kind != oZero) return {quarry.x, quarry.y};
+  if (quarry.kind != oZero && quarry.kind != oG4M) return {quarry.x, quarry.y};
   const double t = point_distance(plane.x, plane.y, quarry.x, quarry.y) / kShotSpeed;
   return offset(quarry.x, quarry.y, quarry.speed * t, quarry.direction);
 }
@@ -103,7 +103,7 @@ bool Autopilot::torpedo_at(World& w, const Instance& plane, const Instance& quar
 }
 
 bool Autopilot::comb_torpedoes(World& w, const Instance& cv, double& goal_dir) {
-  const Instance* t = nearest_in_sight(w, oAiTorpedo, cv.x, cv.y);
+  const Instance* t = enemy_torpedo_seen(w, cv.x, cv.y);
   if (!t || point_distance(cv.x, cv.y, t->x, t->y) > kCombRange) return false;
   // Bow or stern on to its track, whichever is the nearer turn.
   const double along = t->angle, against = t->angle + 180;

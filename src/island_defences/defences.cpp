@@ -254,6 +254,7 @@ void register_island_defences(Registry& reg) {
       .on_contact(oMarines, land_mg_hits_marines)
       .on_contact(oLCP, land_mg_hits_landing_craft);
   register_garrison(reg);
+  register_landing_party(reg);
 }
 
 }  // namespace mv

@@ -20,5 +20,7 @@ void remove_installation(World& w, Instance& p);
 void register_island_defences(Registry& reg);
 // The enemy's garrison at the flag points and its small arms.
 void register_garrison(Registry& reg);
+// The enemy's landing craft and the landing party it puts ashore.
+void register_landing_party(Registry& reg);
 
 }  // namespace mv

@@ -56,6 +56,7 @@ void sink_ship(World& w, Instance& ship, KindRef wreck) {
   if (Instance* d = w.spawn(wreck, ship.x, ship.y, ship.depth)) {
     d->sprite = ship.sprite;
     d->angle = ship.angle;
+    d->frame = ship.frame;  // a landing ship goes down laden or empty
   }
   w.remove(ship);
 }

@@ -121,17 +121,23 @@ TEST(Flags, TheBattleIsWonOnlyOnceNoFlagIsLeftInTheEnemysHands) {
 TEST(Flags, MarinesPassingBetweenTwoChecksTakeNothingAndALaterAlertIsNotRaised) {
   Sea s;
   Instance& f = s.flag(oCaptureFlagUS);
-  Instance& m = s.unit_near(f, oAiLcpMarines, 500);
-  s.steps(5);
-  m.y = f.y - 20;  // in range between two checks
-  s.steps(20);
-  m.y = f.y - 500;
-  s.steps(5);
+  // A landing party walks for the flag: it is held where the test puts it, on the land.
+  Instance& m = s.unit_near(f, oAiLcpMarines, 150);
+  const double away = m.y;
+  auto stand = [&](double y, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      m.x = f.x;
+      m.y = y;
+      s.steps(1);
+    }
+  };
+  stand(away, 5);
+  stand(f.y - 20, 20);  // in range between two checks
+  stand(away, 5);
   EXPECT_EQ(f.kind, oCaptureFlagUS);
   // Taken back while another alert shows: no alert, then or later.
   ASSERT_NE(raise_alert(*s.w, oCvl_sighted), nullptr);
-  m.y = f.y - 20;
-  s.steps(30);
+  stand(f.y - 20, 30);
   EXPECT_EQ(f.kind, oCaptureFlag);
   s.w->remove(m);
   s.steps(400);

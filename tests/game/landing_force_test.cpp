@@ -338,6 +338,8 @@ TEST(MarinesBullet, EachTargetTakesItsHitsAndLeavesItsWreck) {
                         {oArmor, 10, oTargetDest, 1}};
   for (const Case& c : cases) {
     Sea s;
+    // A landing party stands ashore: in the water it would take to its craft.
+    if (c.target == oAiLcpMarines) s.w->spawn(oIslandTerrain, 2400, 1200, 1);
     Instance* t = s.w->spawn(c.target, 2400, 1200, -1);
     (*t)[hp] = 100;
     t->speed = 0;

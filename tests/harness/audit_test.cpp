@@ -267,6 +267,55 @@ TEST(Audit, FindsASortiePlaneOutOfOrder) {
   }
 }
 
+TEST(Audit, FindsTheReinforcementsOutOfOrder) {
+  const Field payload{"payload"}, marines{"marines"};
+  struct Case {
+    KindRef kind;
+    void (*spoil)(Instance&);
+    std::string found;  // after the instance's name and id, or "" for none
+  };
+  const Case cases[] = {
+      {oG4M, [](Instance&) {}, ""},
+      {oG4M, [](Instance& b) { b[hp] = 141; }, "flies with hp 141"},
+      {oG4M, [](Instance& b) { b[Field{"payload"}] = 2; }, "carries payload 2"},
+      {oG4M, [](Instance& b) { b.speed = 3; }, "flies at 3"},
+      {oLandingShip, [](Instance&) {}, ""},
+      {oLandingShip, [](Instance& s) { s[Field{"marines"}] = 7; }, "has 7 craft aboard"},
+      {oLandingShip, [](Instance& s) { s[Field{"marines"}] = 0; }, "shows frame 0 with 0 aboard"},
+      {oJapLCP, [](Instance&) {}, ""},
+      {oJapLCP, [](Instance& c) { c[hp] = 75; }, "has hp 75"},
+      {oG4M_Torpedoes, [](Instance& t) { t.speed = 1; }, "runs at 1"},
+  };
+  for (const Case& c : cases) {
+    AuditWorld t;
+    for (KindRef k : {oG4M, oLandingShip, oJapLCP, oG4M_Torpedoes}) t.reg.kind(k).sprite(mvtest::sBox);
+    Instance* p = t.w.spawn(c.kind, 1500, 1500);
+    (*p)[hp] = 100;
+    (*p)[payload] = 1;
+    (*p)[marines] = 3;
+    p->speed = c.kind == oG4M ? 2.5 : c.kind == oG4M_Torpedoes ? 2 : 0;
+    c.spoil(*p);
+    const std::string found = audit_world(t.w);
+    auto starts = [](const std::string& a, const std::string& b) { return a.substr(0, b.size()) == b; };
+    if (c.found.empty()) {
+      EXPECT_EQ(found, "") << c.kind.name();
+    } else {
+      EXPECT_TRUE(starts(found, c.kind.name() + " " + std::to_string(p->id) + " ")) << found;
+      EXPECT_NE(found.find(c.found), std::string::npos) << c.kind.name() << ": " << found;
+    }
+  }
+  // The map creator's three timers always run.
+  for (int stopped = 0; stopped < 3; ++stopped) {
+    AuditWorld t;
+    t.reg.kind(oMapCreator);
+    Instance* mc = t.w.spawn(oMapCreator, 0, 0);
+    for (int n = 0; n < 3; ++n) t.w.set_timer(*mc, n, 300);
+    EXPECT_EQ(audit_world(t.w), "");
+    t.w.set_timer(*mc, stopped, 0);
+    EXPECT_EQ(audit_world(t.w), "the map creator's timer " + std::to_string(stopped) + " stands at 0");
+  }
+}
+
 }  // namespace
 
 namespace {
