@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_dir.h"
 #include "harness/cli.h"
+#include "harness/crash.h"
 #include "harness/run.h"
 #include "platform/platform.h"
+#include "runtime/files.h"
 
 namespace {
 
@@ -19,6 +22,19 @@ mv::PlatformOptions platform_options(const mv::Options& o) {
   for (const auto& s : o.screenshots) p.screenshot_frames.push_back(s.frame);
   return p;
 }
+
+// Under AddressSanitizer its own report of a crash says more than ours would.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCrashReports = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCrashReports = false;
+#else
+constexpr bool kCrashReports = true;
+#endif
+#else
+constexpr bool kCrashReports = true;
+#endif
 
 }  // namespace
 
@@ -39,6 +55,25 @@ int main(int argc, char** argv) {
     std::cout << mv::version_text() << "\n";
     return 0;
   }
+  if (kCrashReports) {
+    std::string why;
+    const std::string dir = mv::crash::report_dir();
+    if (!mv::crash::arm(dir, why))
+      std::cerr << "marovant: no crash reports in " << mv::escape_for_terminal(dir) << " (" << why << ")\n";
+  }
+  // The art: the data folder's copies where there is one, else the art built in.
+  const auto data = mv::assets::find_data_dir(mv::assets::this_run_places(o->datadir));
+  if (!o->datadir.empty() && data.dir.empty()) {
+    std::cerr << "marovant: --datadir " << mv::escape_for_terminal(o->datadir)
+              << ": no sprites folder there\n";
+    return 2;
+  }
+  std::string data_dir;
+  if (!data.dir.empty()) {
+    const auto art = mv::assets::use_data_dir(data.dir);
+    for (const std::string& line : art.warnings) std::cerr << "marovant: " << line << "\n";
+    data_dir = data.dir;
+  }
   std::unique_ptr<mv::Platform> platform;
   if (o->headless) {
     platform = mv::make_headless_platform(platform_options(*o));
@@ -50,5 +85,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return mv::run_game(*o, *platform, std::cout, std::cerr);
+  return mv::run_game(*o, *platform, std::cout, std::cerr, data_dir);
 }

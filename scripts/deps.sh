@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri sox
   clang libclang-rt-14-dev clang-format
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
 #include "carrier/carrier.h"
+#include "common/game_sound.h"
 #include "common/names.h"
 #include "enemy_air/enemy_air.h"
 #include "enemy_fleet/enemy_fleet.h"
@@ -45,6 +46,9 @@ void register_game(Registry& reg) {
   register_wrecks(reg);
   register_tutorial(reg);
   register_placeholders(reg);
+  // With the sound switched off nothing reaches the speakers, though the radio's calls
+  // still go out for their captions.
+  reg.set_audible([](const World& w) { return sound_on(w); });
 }
 
 }  // namespace mv

@@ -255,6 +255,7 @@ void register_battle_control(Registry& reg) {
   register_controller(reg);
   register_hud(reg);
   register_banners(reg);
+  register_captions(reg);
 }
 
 }  // namespace mv

@@ -2,6 +2,10 @@
 // battle's own keys; the banners and alerts; the touch regions.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "common/fields.h"
 #include "runtime/input.h"
 #include "runtime/kind.h"
@@ -15,6 +19,18 @@ void register_battle_control(Registry& reg);
 void register_controller(Registry& reg);
 void register_banners(Registry& reg);
 void register_hud(Registry& reg);
+void register_captions(Registry& reg);
+
+// The caption showing now: the newest radio call still playing, who says it and its
+// words, for the frames it has left. None while no call plays or the player turned
+// the captions off.
+struct Caption {
+  std::string_view speaker;  // "PILOT"
+  std::string_view words;    // "Bombs away!"
+  Color colour;              // the speaker's
+  std::uint64_t frames_left;
+};
+std::optional<Caption> caption_now(const World& w);
 
 // The controller's timer that raises the lose banner, set by whatever sinks the
 // carrier: the carrier's wreck, or 30 frames after a sinking by shellfire.

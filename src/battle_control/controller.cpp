@@ -124,6 +124,8 @@ void controller_create(World& w, Instance& self) {
   set_up_views(w);
   // The title music belongs to the screens outside a battle, however a battle began.
   w.stop(sndMusic);
+  // The sea and the wind under the battle, so that it is never dead silent.
+  if (sound_on(w)) w.loop(sndSea);
 }
 
 void controller_frame(World& w, Instance&) {

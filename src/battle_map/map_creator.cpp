@@ -91,6 +91,9 @@ void register_battle_map(Registry& reg) {
               for (double x : {380.0, 450.0, 520.0}) w.spawn(oZero, x, 600, -5);
             },
             kSeaTile});
+  // A proving range for the battle's sound, reached only with --room rSoundRange: open sea
+  // and nothing else, where the player's bombs go off with no other sound but the sea's.
+  reg.room({"rSoundRange", 4000, 1600, sea, [](World& w) { w.spawn(oController, 0, 0, 0); }, kSeaTile});
   // A developer's sea for the enemy carrier, reached only with --room rCarrierRange: the
   // small map's sea with three islands at fixed places (their flag points, the cargo
   // ships and the clouds come from the map creator, which sends no reinforcements here)

@@ -1,20 +1,25 @@
-// The battle's sound rules: effects play only while sound is on, radio calls also
-// need voice chatter on and wait for the same call to end, and most effects are only
-// heard near one of the player's units.
+// The battle's sound rules: effects play only while sound is on, radio calls need
+// voice chatter on and wait for the same call to end, and most effects are only heard
+// near one of the player's units. With the sound off the calls still go out, unheard,
+// while their captions show, so a player who plays without sound reads them.
 #pragma once
 
 #include <initializer_list>
 
 #include "common/names.h"
+#include "front_end/extras.h"
 #include "front_end/settings.h"
 #include "runtime/world.h"
 
 namespace mv {
 
 inline bool sound_on(const World& w) { return sound_setting(w) == OnOff::On; }
-inline bool chatter_on(const World& w) { return sound_on(w) && planechatter(w) == OnOff::On; }
+inline bool chatter_on(const World& w) {
+  return planechatter(w) == OnOff::On && (sound_on(w) || captions_on(w));
+}
 
-// An effect: plays while sound is on.
+// An effect: plays while sound is on, heard from the instance whose handler plays it
+// (the world places it against the view and follows that instance while it sounds).
 inline void play_effect(World& w, SoundRef s) {
   if (sound_on(w)) w.play(s);
 }

@@ -181,6 +181,7 @@ inline constinit const SoundRef sndPrimaryTarget{"sndPrimaryTarget"};
 inline constinit const SoundRef sndReverseThrottle{"sndReverseThrottle"};
 inline constinit const SoundRef sndRifle{"sndRifle"};
 inline constinit const SoundRef sndScratchFlattop{"sndScratchFlattop"};
+inline constinit const SoundRef sndSea{"sndSea"};
 inline constinit const SoundRef sndShakeHim{"sndShakeHim"};
 inline constinit const SoundRef sndStandingGuard{"sndStandingGuard"};
 inline constinit const SoundRef sndTakingDamage{"sndTakingDamage"};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "front_end/extras.h"
 #include "runtime/files.h"
 #include "runtime/ini.h"
 #include "runtime/world.h"
@@ -158,6 +159,7 @@ void apply_settings(World& w, const Ini& ini, const std::string& file) {
     }
     set_value(w, s, pos);
   }
+  apply_extras(w, ini, file);
 }
 
 std::array<int, 12> load_press_slots(World& w) {
@@ -185,12 +187,18 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   const std::string& path = w.host().settings_file;
   // A file that is there but could not be read whole holds the player's settings
   // still: it is not written over with what the game fell back on.
+  // The rest of the file (the extras) is kept as it stands.
+  Ini old;
   if (!path.empty()) {
     std::string text, error;
-    if (read_settings_text(path, text, error) == ReadResult::Failed) {
+    const ReadResult r = read_settings_text(path, text, error);
+    if (r == ReadResult::Failed) {
       warn(w, unreadable(path, error));
       return false;
     }
+    if (r == ReadResult::Ok) old = Ini::parse(text);
+  } else if (!w.host().settings_kept.empty()) {
+    old = Ini::parse(w.host().settings_kept);
   }
   Ini ini;
   for (const auto& s : settings_table()) {
@@ -204,6 +212,7 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   }
   for (int i = 0; i < 12; ++i)
     ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
+  keep_other_sections(old, ini);
   if (path.empty()) {
     w.host().settings_kept = ini.to_text();
     return true;

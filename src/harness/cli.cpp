@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "marovant_version.h"
 #include "runtime/files.h"
 
 namespace mv {
@@ -36,10 +37,12 @@ const char* usage_text() {
          "  --autopilot           a computer player plays the battle (a demo, and soak runs)\n"
          "  --monkey              random keys and taps, decided by the seed\n"
          "  --audit               check the world's health every 60 frames; exit 3 at the first fault\n"
+         "  --datadir DIR         read the game's art from DIR (default: next to the binary, the install\n"
+         "                        prefix, then $XDG_DATA_DIRS; without one the art built in)\n"
          "  --fullscreen, --windowed, --help, --version\n";
 }
 
-const char* version_text() { return "marovant 0.1.0"; }
+const char* version_text() { return "marovant " MAROVANT_VERSION; }
 
 std::optional<Options> parse_command_line(const std::vector<std::string>& args, CliError& error) {
   Options o;
@@ -105,6 +108,9 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
     } else if (a == "--dump") {
       if (!value(v) || v.empty()) return fail("--dump needs a kind");
       o.dump.push_back(v);
+    } else if (a == "--datadir") {
+      if (!value(v) || v.empty()) return fail("--datadir needs a folder");
+      o.datadir = v;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
       o.windowed = false;

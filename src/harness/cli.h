@@ -28,6 +28,7 @@ struct Options {
   bool monkey = false;     // random keys and taps, the seed deciding
   bool audit = false;      // check the world's health every second; stop at the first fault
   std::vector<std::string> dump;
+  std::string datadir;  // the game's data folder, instead of looking for one
   bool fullscreen = false;
   bool windowed = false;
   bool help = false;

@@ -106,6 +106,7 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
   o += "\"frame\": " + std::to_string(w.frame()) + ", ";
   o += "\"room\": " + json_string(w.room().name) + ", ";
   o += "\"seed\": " + std::to_string(w.random().seed()) + ", ";
+  o += "\"datadir\": " + json_string(w.host().data_dir) + ", ";
   o += "\"globals\": {";
   bool first = true;
   for (const auto& [name, v] : w.globals()) {

@@ -10,6 +10,7 @@
 #include "game.h"
 #include "harness/audit.h"
 #include "harness/cli.h"
+#include "harness/crash.h"
 #include "harness/pilots.h"
 #include "harness/report.h"
 #include "harness/script.h"
@@ -36,7 +37,8 @@ std::string settings_path(const Options& o) {
 
 }  // namespace
 
-int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err) {
+int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err,
+             const std::string& data_dir) {
   std::optional<ScriptPlayer> player;
   if (!o.input.empty()) {
     std::string error;
@@ -85,6 +87,7 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   w.set_renderer(&platform.renderer());
   w.set_audio(&platform.audio());
   w.host().settings_file = settings_path(o);
+  w.host().data_dir = data_dir;
   w.host().open_url = [&platform](const std::string& url) { platform.open_url(url); };
   // Each trouble is told once, not at every restart of the game.
   auto told = std::make_shared<std::set<std::string>>();
@@ -123,6 +126,7 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
       continue;
     }
     const std::uint64_t next = w.frame() + 1;
+    crash::note(w.random().seed(), next, w.room().name.c_str());
     if (player) player->apply(next, w);
     if (autopilot) autopilot->drive(w, next);
     if (monkey) monkey->drive(w, next);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 namespace mv {
 
@@ -10,7 +11,9 @@ struct Options;
 class Platform;
 
 // Runs the game as the options ask; returns the process exit code. Errors go to
-// `err` as one line.
-int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err);
+// `err` as one line. `data_dir` is the folder the art was read from (the report tells
+// it), empty for the art built in.
+int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err,
+             const std::string& data_dir = {});
 
 }  // namespace mv

@@ -1,4 +1,5 @@
-// Sounds on SDL_mixer channels.
+// Sounds on SDL_mixer channels, each channel turned between the speakers by its own
+// effect.
 #include "platform/sdl_audio.h"
 
 #include <algorithm>
@@ -11,10 +12,13 @@ namespace {
 constexpr int kChannels = 32, kMostChannels = 64;
 // A one-shot sound whose samples are not made within this time is not played late.
 constexpr std::uint64_t kLateMs = 400;
+// How fast the effects make way for a radio call, and come back after it, a frame.
+constexpr float kDuckFall = 0.1f, kDuckRise = 1.0f / 30.0f;
 
 }  // namespace
 
 SdlAudio::SdlAudio(std::unique_ptr<SoundSource> source, std::string& error) : source_(std::move(source)) {
+  static_assert(std::tuple_size_v<decltype(voices_)> == kMostChannels);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
     return;
@@ -37,8 +41,7 @@ SdlAudio::SdlAudio(std::unique_ptr<SoundSource> source, std::string& error) : so
   output_gain_ = sound::output_gain();
   output_.resize(4096);
   Mix_SetPostMix(&SdlAudio::limit_output, this);
-  channel_sound_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
-  channel_loops_.assign(channel_sound_.size(), false);
+  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kChannels)));
   if (source_) source_->warm();
 }
 
@@ -60,12 +63,18 @@ Mix_Chunk* SdlAudio::chunk(SoundRef s) {
   auto mono = source_->samples(s.name());
   auto loaded = std::make_unique<Loaded>();
   if (mono && !mono->empty()) {
-    // The device plays stereo: each sample goes to both sides, at the sound's level.
+    // The device plays stereo: each sample goes to both sides, at the sound's level. A
+    // wide sound (a loop) gives the right side the other half of the loop, so the two
+    // sides are never the same and it fills the space between the speakers.
     const float level = sound::channel_level(s.name());
-    loaded->stereo.resize(mono->size() * 2);
-    for (size_t i = 0; i < mono->size(); ++i)
-      loaded->stereo[2 * i] = loaded->stereo[2 * i + 1] =
-          static_cast<std::int16_t>(std::lround(static_cast<float>((*mono)[i]) * level));
+    const size_t n = mono->size();
+    const size_t other = sound::placing(s.name()) == sound::Placing::Wide ? n / 2 : 0;
+    loaded->stereo.resize(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+      loaded->stereo[2 * i] = static_cast<std::int16_t>(std::lround(static_cast<float>((*mono)[i]) * level));
+      loaded->stereo[2 * i + 1] =
+          static_cast<std::int16_t>(std::lround(static_cast<float>((*mono)[(i + other) % n]) * level));
+    }
     loaded->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loaded->stereo.data()),
                                       static_cast<Uint32>(loaded->stereo.size() * sizeof(std::int16_t)));
   }
@@ -73,53 +82,138 @@ Mix_Chunk* SdlAudio::chunk(SoundRef s) {
   return slot->chunk;
 }
 
-void SdlAudio::start(SoundRef s, Mix_Chunk* c, bool loop) {
-  if (loop)  // one loop of a sound at a time
-    for (size_t ch = 0; ch < channel_sound_.size(); ++ch)
-      if (channel_sound_[ch] == s.id() && channel_loops_[ch] && Mix_Playing(static_cast<int>(ch))) return;
-  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-  if (ch < 0 && static_cast<int>(channel_sound_.size()) < kMostChannels) {
-    const int n = Mix_AllocateChannels(static_cast<int>(channel_sound_.size()) + 16);
-    channel_sound_.resize(static_cast<size_t>(n), 0);
-    channel_loops_.resize(static_cast<size_t>(n), false);
-    ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+sound::Stereo SdlAudio::target(const Channel& c) const {
+  switch (c.placing) {
+    case sound::Placing::Centred:
+      return {};
+    case sound::Placing::Wide:
+      return {under_radio_, under_radio_};
+    case sound::Placing::Placed:
+      break;
   }
-  if (ch < 0 || static_cast<size_t>(ch) >= channel_sound_.size()) return;  // every channel busy: dropped
-  channel_sound_[static_cast<size_t>(ch)] = s.id();
-  channel_loops_[static_cast<size_t>(ch)] = loop;
+  sound::Placement p;
+  if (c.at && seen_) p = sound::place(*seen_, c.at->x, c.at->y);
+  p.level *= under_radio_;
+  return sound::stereo(p);
+}
+
+// A channel with nothing on it, more of them when every one is busy; -1 when even the
+// most are.
+int SdlAudio::free_channel() {
+  for (size_t ch = 0; ch < channels_.size(); ++ch)
+    if (!Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+  if (static_cast<int>(channels_.size()) >= kMostChannels) return -1;
+  const int had = static_cast<int>(channels_.size());
+  const int n = Mix_AllocateChannels(std::min(kMostChannels, had + 16));
+  channels_.resize(static_cast<size_t>(std::max(n, had)));
+  return n > had ? had : -1;
+}
+
+void SdlAudio::start(SoundRef s, Mix_Chunk* c, bool loop, const std::optional<SoundSpot>& at) {
+  if (loop)  // one loop of a sound at a time
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+      if (channels_[ch].sound == s.id() && channels_[ch].loops && Mix_Playing(static_cast<int>(ch))) return;
+  const sound::SoundEntry* entry = sound::find(s.name());
+  Channel want{s.id(), loop, entry && entry->type == sound::SoundType::Radio, sound::placing(s.name()), at};
+  const sound::Stereo gains = target(want);
+  // A shot too far off to be heard takes no channel; a loop may yet come near.
+  if (!loop && gains.left <= 0 && gains.right <= 0) return;
+  const int ch = free_channel();
+  if (ch < 0) return;  // every channel busy: dropped
+  Voice& v = voices_[static_cast<size_t>(ch)];
+  v.left.store(gains.left, std::memory_order_relaxed);
+  v.right.store(gains.right, std::memory_order_relaxed);
+  // The sea's right side starts half-way round its loop, on no quiet moment: it rises.
+  v.rise.store(want.placing == sound::Placing::Wide, std::memory_order_relaxed);
+  v.fresh.store(true, std::memory_order_release);
+  // The channel is silent, so its effect is in place before its first sample plays;
+  // SDL_mixer takes it off again when the sound ends or is halted.
+  Mix_RegisterEffect(ch, &SdlAudio::voice, nullptr, this);
+  if (Mix_PlayChannel(ch, c, loop ? -1 : 0) != ch) {
+    Mix_UnregisterAllEffects(ch);
+    return;
+  }
+  channels_[static_cast<size_t>(ch)] = want;
   if (paused_) Mix_Pause(ch);
 }
 
 void SdlAudio::play(SoundRef s, bool loop) {
   if (!open_ || !s) return;
   if (Mix_Chunk* c = chunk(s)) {
-    start(s, c, loop);
+    start(s, c, loop, std::nullopt);
     return;
   }
   if (sounds_[s.id()]) return;  // made, and silent
-  pending_.push_back({s, loop, SDL_GetTicks64()});
+  pending_.push_back({s, loop, SDL_GetTicks64(), std::nullopt});
+}
+
+void SdlAudio::play_at(SoundRef s, bool loop, const SoundSpot& at) {
+  if (!open_ || !s) return;
+  if (Mix_Chunk* c = chunk(s)) {
+    start(s, c, loop, at);
+    return;
+  }
+  if (sounds_[s.id()]) return;
+  pending_.push_back({s, loop, SDL_GetTicks64(), at});
+}
+
+void SdlAudio::listen(const std::optional<Rect>& seen) {
+  if (!seen) {
+    seen_.reset();
+    return;
+  }
+  seen_ = sound::Seen{seen->x1, seen->y1, seen->x2, seen->y2};
+}
+
+void SdlAudio::move(InstanceId source, double x, double y) {
+  if (source == kNoInstance) return;
+  for (Channel& c : channels_)
+    if (c.at && c.at->source == source) {
+      c.at->x = x;
+      c.at->y = y;
+    }
+  for (Pending& p : pending_)
+    if (p.at && p.at->source == source) {
+      p.at->x = x;
+      p.at->y = y;
+    }
 }
 
 void SdlAudio::update() {
-  if (!open_ || pending_.empty()) return;
-  const std::uint64_t now = SDL_GetTicks64();
-  std::erase_if(pending_, [&](const Pending& p) {
-    if (Mix_Chunk* c = chunk(p.sound)) {
-      if (p.loop || now - p.asked_ms <= kLateMs) start(p.sound, c, p.loop);
-      return true;
-    }
-    if (sounds_[p.sound.id()]) return true;
-    return !p.loop && now - p.asked_ms > kLateMs;
-  });
+  if (!open_) return;
+  if (!pending_.empty()) {
+    const std::uint64_t now = SDL_GetTicks64();
+    std::erase_if(pending_, [&](const Pending& p) {
+      if (Mix_Chunk* c = chunk(p.sound)) {
+        if (p.loop || now - p.asked_ms <= kLateMs) start(p.sound, c, p.loop, p.at);
+        return true;
+      }
+      if (sounds_[p.sound.id()]) return true;
+      return !p.loop && now - p.asked_ms > kLateMs;
+    });
+  }
+  // The effects make way while a radio call is on the air: quickly down, slowly back.
+  bool call = false;
+  for (size_t ch = 0; ch < channels_.size() && !call; ++ch)
+    call = channels_[ch].call && Mix_Playing(static_cast<int>(ch));
+  under_radio_ = call ? std::max(sound::kUnderRadio, under_radio_ - kDuckFall)
+                      : std::min(1.0f, under_radio_ + kDuckRise);
+  for (size_t ch = 0; ch < channels_.size(); ++ch) {
+    const Channel& c = channels_[ch];
+    if (!c.sound || c.placing == sound::Placing::Centred) continue;
+    const sound::Stereo g = target(c);
+    voices_[ch].left.store(g.left, std::memory_order_relaxed);
+    voices_[ch].right.store(g.right, std::memory_order_relaxed);
+  }
 }
 
 void SdlAudio::stop(SoundRef s) {
   if (!open_ || !s) return;
   std::erase_if(pending_, [&](const Pending& p) { return p.sound == s; });
-  for (size_t ch = 0; ch < channel_sound_.size(); ++ch)
-    if (channel_sound_[ch] == s.id()) {
+  for (size_t ch = 0; ch < channels_.size(); ++ch)
+    if (channels_[ch].sound == s.id()) {
       Mix_HaltChannel(static_cast<int>(ch));
-      channel_sound_[ch] = 0;
+      channels_[ch] = {};
     }
 }
 
@@ -127,7 +221,7 @@ void SdlAudio::stop_all() {
   if (!open_) return;
   pending_.clear();
   Mix_HaltChannel(-1);
-  std::fill(channel_sound_.begin(), channel_sound_.end(), 0);
+  std::fill(channels_.begin(), channels_.end(), Channel{});
 }
 
 void SdlAudio::pause(bool paused) {
@@ -140,6 +234,25 @@ void SdlAudio::pause(bool paused) {
     Mix_Resume(-1);
     Mix_ResumeMusic();
   }
+}
+
+// The channel's samples times its gains, turning from the last block's gains to the
+// new ones along this block, so a sound that moves or makes way never clicks.
+void SdlAudio::voice(int channel, void* stream, int bytes, void* self) {
+  auto& a = *static_cast<SdlAudio*>(self);
+  if (channel < 0 || channel >= kMostChannels) return;
+  Voice& v = a.voices_[static_cast<size_t>(channel)];
+  const float left = v.left.load(std::memory_order_relaxed), right = v.right.load(std::memory_order_relaxed);
+  if (v.fresh.exchange(false, std::memory_order_acquire)) {
+    const bool rise = v.rise.load(std::memory_order_relaxed);
+    v.now_left = rise ? 0 : left;
+    v.now_right = rise ? 0 : right;
+  }
+  const auto n = static_cast<size_t>(bytes) / sizeof(std::int16_t);
+  sound::turn_gains(std::span<std::int16_t>(static_cast<std::int16_t*>(stream), n), {v.now_left, v.now_right},
+                    {left, right});
+  v.now_left = left;
+  v.now_right = right;
 }
 
 void SdlAudio::limit_output(void* self, Uint8* stream, int bytes) {
@@ -155,9 +268,18 @@ void SdlAudio::limit_output(void* self, Uint8* stream, int bytes) {
 
 int SdlAudio::playing(SoundRef s) const {
   int n = 0;
-  for (size_t ch = 0; ch < channel_sound_.size(); ++ch)
-    if (channel_sound_[ch] == s.id() && Mix_Playing(static_cast<int>(ch))) ++n;
+  for (size_t ch = 0; ch < channels_.size(); ++ch)
+    if (channels_[ch].sound == s.id() && Mix_Playing(static_cast<int>(ch))) ++n;
   return n;
+}
+
+sound::Stereo SdlAudio::gains(SoundRef s) const {
+  for (size_t ch = 0; ch < channels_.size(); ++ch)
+    if (channels_[ch].sound == s.id() && Mix_Playing(static_cast<int>(ch))) {
+      const Voice& v = voices_[ch];
+      return {v.left.load(std::memory_order_relaxed), v.right.load(std::memory_order_relaxed)};
+    }
+  return {0, 0};
 }
 
 }  // namespace mv::platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/data_dir.h"
 #include "assets/embedded.h"
 
 namespace mv::platform {
@@ -17,10 +18,8 @@ constexpr int kLargestStep = 6;     // 8 times
 }  // namespace
 
 SpriteSource embedded_sprites() {
-  return [](std::string_view name) -> std::string_view {
-    const auto* f = assets::find_sprite_file(name);
-    return f ? std::string_view(f->data, f->size) : std::string_view();
-  };
+  // The data folder's copy where the game read one, else the one built in.
+  return [](std::string_view name) -> std::string_view { return assets::sprite_svg(name); };
 }
 
 int size_step(double px_per_unit) {

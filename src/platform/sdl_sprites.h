@@ -25,7 +25,8 @@
 namespace mv::platform {
 
 // The SVG text of a sprite by its name; empty when there is none. The game's sprites
-// come from the binary itself.
+// come from the binary itself, or from the data folder's copies where the game read them
+// (assets/data_dir.h).
 using SpriteSource = std::function<std::string_view(std::string_view name)>;
 SpriteSource embedded_sprites();
 

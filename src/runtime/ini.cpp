@@ -107,6 +107,17 @@ std::optional<std::string> Ini::get(std::string_view section, std::string_view k
   return std::nullopt;
 }
 
+std::vector<std::string> Ini::section_names() const {
+  std::vector<std::string> names;
+  for (const auto& s : sections_) names.push_back(s.name);
+  return names;
+}
+
+std::vector<std::pair<std::string, std::string>> Ini::keys(std::string_view section) const {
+  const Section* s = find(section);
+  return s ? s->keys : std::vector<std::pair<std::string, std::string>>{};
+}
+
 std::string Ini::get_text(std::string_view section, std::string_view key, std::string_view def) const {
   auto v = get(section, key);
   return v ? *v : std::string(def);

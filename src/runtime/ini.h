@@ -32,6 +32,10 @@ class Ini {
   void set(std::string_view section, std::string_view key, std::string value);
   void set_real(std::string_view section, std::string_view key, double value);
 
+  // The sections in the file's order, and a section's keys and values in order.
+  std::vector<std::string> section_names() const;
+  std::vector<std::pair<std::string, std::string>> keys(std::string_view section) const;
+
   std::string to_text() const;
   // Writes the file safely; false with `error` set when it could not be written.
   bool save(const std::string& path, std::string* error = nullptr) const;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -183,9 +184,14 @@ class Registry {
   // True when an instance of kind `k` counts as an instance of `target`.
   bool is_a(KindRef k, KindRef target) const;
   std::size_t size() const { return kinds_.size(); }
+  // Whether a world's sounds reach its speakers now (the game's own sound switch). A
+  // sound started while they do not still plays for the world, for its length, unheard.
+  void set_audible(std::function<bool(const World&)> audible) { audible_ = std::move(audible); }
+  bool audible(const World& w) const { return !audible_ || audible_(w); }
 
  private:
   void ensure(KindRef k);
+  std::function<bool(const World&)> audible_;
   std::vector<Kind> kinds_;  // indexed by KindRef::id
   std::vector<KindRef> order_;
   std::vector<RoomDef> rooms_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,15 +144,31 @@ class SoundBook {
   std::vector<int> frames_;
 };
 
-// The audio device. Told what starts and stops; never asked anything.
+// Where in the room a sound happens: the point it starts at, and the instance that made
+// it, whose moves it follows while it plays (kNoInstance: it stays at the point).
+struct SoundSpot {
+  double x = 0, y = 0;
+  InstanceId source = kNoInstance;
+};
+
+// The audio device. Told what starts and stops, where, and what the player sees; never
+// asked anything.
 class AudioOut {
  public:
   virtual ~AudioOut() = default;
+  // A sound with no place in the room (a menu click, the title music).
   virtual void play(SoundRef s, bool loop) = 0;
+  // A sound that happens at a spot of the room. A device that places nothing plays it
+  // as any other.
+  virtual void play_at(SoundRef s, bool loop, const SoundSpot&) { play(s, loop); }
   virtual void stop(SoundRef s) = 0;
   virtual void stop_all() = 0;
   // The game is paused (window hidden) or resumed.
   virtual void pause(bool) {}
+  // Once a frame: the room rectangle the player sees, or none (no view is shown).
+  virtual void listen(const std::optional<Rect>&) {}
+  // Once a frame for each instance whose sounds still play: where it is now.
+  virtual void move(InstanceId, double /*x*/, double /*y*/) {}
 };
 
 class NullAudio final : public AudioOut {

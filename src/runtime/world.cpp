@@ -108,7 +108,9 @@ void World::run_game_start() {
   for (Instance* p : snapshot) {
     if (!p || !active(*p)) continue;
     const Kind& kd = reg_.get(p->kind);
-    if (kd.game_start) kd.game_start(*this, *p);
+    if (!kd.game_start) continue;
+    const Sounding sounding(*this, *p);
+    kd.game_start(*this, *p);
   }
 }
 
@@ -166,7 +168,10 @@ Instance* World::spawn(KindRef kind, double x, double y, double depth) {
   attach(*p);
   p->order_slot_ = static_cast<std::uint32_t>(order_.size());
   order_.push_back(p);
-  if (kd.create) kd.create(*this, *p);
+  if (kd.create) {
+    const Sounding sounding(*this, *p);
+    kd.create(*this, *p);
+  }
   return p;
 }
 
@@ -190,7 +195,10 @@ void World::convert(Instance& inst, KindRef kind) {
   attach(inst);
   if (was_active && !active(inst)) inst.on_stamp_ = ++stamp_;
   const Kind& kd = reg_.get(kind);
-  if (kd.create) kd.create(*this, inst);
+  if (kd.create) {
+    const Sounding sounding(*this, inst);
+    kd.create(*this, inst);
+  }
 }
 
 Instance* World::find(InstanceId id) {
@@ -301,7 +309,10 @@ void World::phase_timers() {
       if (v <= 0) continue;
       if (--v == 0) {
         const Handler h = reg_.get(p->kind).timer[static_cast<size_t>(t)];
-        if (h) h(*this, *p);
+        if (h) {
+          const Sounding sounding(*this, *p);
+          h(*this, *p);
+        }
         if (p->removed_ || !active(*p)) break;
       }
     }
@@ -326,6 +337,7 @@ void World::phase_input() {
         Instance* p = s.list[i];
         if (!p || p->kind != k || !active(*p) || p->ran_serial_ == serial_) continue;
         p->ran_serial_ = serial_;
+        const Sounding sounding(*this, *p);
         for (int key = 1; key < kKeyCount; ++key) {
           const auto b = static_cast<size_t>(key);
           const Key kk = static_cast<Key>(key);
@@ -350,6 +362,7 @@ void World::phase_input() {
       for (size_t i = 0; i < n; ++i) {
         Instance* p = s.list[i];
         if (!p || p->kind != k || !active(*p)) continue;
+        const Sounding sounding(*this, *p);
         if (kd.screen_pressed) kd.screen_pressed(*this, *p, press.gui, world);
         if (!active(*p) || p->kind != k) continue;
         if (kd.clicked && wp && has_box(*p) && bbox(*p).contains(world.x, world.y))
@@ -370,6 +383,7 @@ void World::phase_frame() {
       Instance* p = s.list[i];
       if (!p || p->kind != k || !active(*p) || p->ran_serial_ == serial_) continue;
       p->ran_serial_ = serial_;
+      const Sounding sounding(*this, *p);
       kd.frame(*this, *p);
     }
   }
@@ -415,6 +429,7 @@ void World::phase_motion() {
       const bool outside = boxed ? !b.overlaps(room) : !room.contains(p->x, p->y);
       const bool inside =
           boxed ? (b.x1 >= room.x1 && b.x2 <= room.x2 && b.y1 >= room.y1 && b.y2 <= room.y2) : !outside;
+      const Sounding sounding(*this, *p);
       if (kd.left_room && outside) kd.left_room(*this, *p);
       if (!active(*p) || p->kind != k) continue;
       if (kd.room_edge && !inside && !outside) kd.room_edge(*this, *p);
@@ -459,6 +474,7 @@ void World::phase_contacts() {
           continue;
         // The side that asked was tried by its box alone; its outline has a say too.
         if (!(drive_self ? outline_meets(*pr.a, bbox(*pr.b)) : outline_meets(*pr.b, bbox(*pr.a)))) continue;
+        const Sounding sounding(*this, *pr.a);
         rule.fn(*this, *pr.a, *pr.b);
       }
     }

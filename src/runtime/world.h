@@ -90,6 +90,7 @@ class World {
     std::string settings_kept;  // the settings' text when there is no file to keep them in
     std::function<void(const std::string& url)> open_url;
     std::function<void(const std::string& line)> warn;  // one line to the player's terminal
+    std::string data_dir;  // the folder the art was read from; empty for the art built in
   };
   Host& host() { return host_; }
 
@@ -220,10 +221,17 @@ class World {
   const std::vector<std::pair<std::string, Value>>& globals() const { return globals_; }
 
   // ---- sound ----
+  // A sound played from a handler is heard from the instance whose handler runs, and
+  // follows it while it plays; from anywhere else it has no place (the audio device
+  // then plays it centred).
   void play(SoundRef s);
   void loop(SoundRef s);
+  // A sound heard from a point of the room, whoever plays it.
+  void play_at(SoundRef s, double x, double y);
   void stop(SoundRef s);
   bool playing(SoundRef s) const;
+  // Frames until a sound played once ends; 0 when it is not playing or loops.
+  std::uint64_t frames_left(SoundRef s) const;
   void stop_all_sounds();
 
   // ---- drawing helpers for handlers ----
@@ -336,6 +344,28 @@ class World {
     bool looping = false;
   };
   std::vector<SoundState> sounds_playing_;
+  // The instance whose handler runs now: the sounds it plays are heard from it.
+  Instance* sounding_ = nullptr;
+  class Sounding {
+   public:
+    Sounding(World& w, Instance& inst) : w_(w), was_(w.sounding_) { w.sounding_ = &inst; }
+    ~Sounding() { w_.sounding_ = was_; }
+    Sounding(const Sounding&) = delete;
+    Sounding& operator=(const Sounding&) = delete;
+
+   private:
+    World& w_;
+    Instance* was_;
+  };
+  // Instances whose sounds still play, told to the audio device as they move.
+  struct Heard {
+    InstanceId source;
+    SoundRef sound;
+    std::uint64_t until;  // the frame its sound ends; never while it loops
+  };
+  std::vector<Heard> heard_;
+  void start_sound(SoundRef s, bool loop, const SoundSpot* at);
+  void phase_listen();
   double last_frame_ms_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // The World's views, drawing, sound state and globals.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "runtime/ini.h"
 #include "runtime/world.h"
@@ -70,6 +72,7 @@ void World::phase_views() {
   for (auto& v : views_) follow(v);
   follow(map_);
   effects_.step();
+  phase_listen();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -234,23 +237,69 @@ double World::global_number(std::string_view name, double fallback) const {
 
 // ---------------------------------------------------------------- sound
 
+void World::start_sound(SoundRef s, bool loop, const SoundSpot* at) {
+  if (sounds_playing_.size() <= s.id()) sounds_playing_.resize(s.id() + 1u);
+  const std::uint64_t until = loop ? std::numeric_limits<std::uint64_t>::max()
+                                   : frame_ + static_cast<std::uint64_t>(sounds_->frames(s));
+  sounds_playing_[s.id()] = {loop ? 0 : until, loop};
+  if (!reg_.audible(*this)) return;
+  if (!at) {
+    audio_->play(s, loop);
+    return;
+  }
+  audio_->play_at(s, loop, *at);
+  if (at->source == kNoInstance) return;
+  // The same instance often sounds again before its last sound ends: one entry serves.
+  // A loop, which lasts, is looked for among them all; a shot among the last few.
+  const std::ptrdiff_t look = loop ? static_cast<std::ptrdiff_t>(heard_.size()) : 4;
+  for (auto it = heard_.rbegin(); it != heard_.rend() && it - heard_.rbegin() < look; ++it)
+    if (it->source == at->source && it->sound == s) {
+      it->until = std::max(it->until, until);
+      return;
+    }
+  heard_.push_back({at->source, s, until});
+}
+
 void World::play(SoundRef s) {
   if (!s) return;
-  if (sounds_playing_.size() <= s.id()) sounds_playing_.resize(s.id() + 1u);
-  sounds_playing_[s.id()] = {frame_ + static_cast<std::uint64_t>(sounds_->frames(s)), false};
-  audio_->play(s, false);
+  if (!sounding_) return start_sound(s, false, nullptr);
+  const SoundSpot at{sounding_->x, sounding_->y, sounding_->id};
+  start_sound(s, false, &at);
 }
 
 void World::loop(SoundRef s) {
   if (!s) return;
-  if (sounds_playing_.size() <= s.id()) sounds_playing_.resize(s.id() + 1u);
-  sounds_playing_[s.id()] = {0, true};
-  audio_->play(s, true);
+  if (!sounding_) return start_sound(s, true, nullptr);
+  const SoundSpot at{sounding_->x, sounding_->y, sounding_->id};
+  start_sound(s, true, &at);
+}
+
+void World::play_at(SoundRef s, double x, double y) {
+  if (!s) return;
+  const SoundSpot at{x, y, kNoInstance};
+  start_sound(s, false, &at);
+}
+
+// What the player sees, and where the instances whose sounds still play have gone; an
+// instance removed leaves its sound where it last was.
+void World::phase_listen() {
+  std::optional<Rect> seen;
+  for (int n = 0; n < kViewCount && !seen; ++n)
+    if (views_[static_cast<size_t>(n)].shown) seen = shown_rect(n);
+  audio_->listen(seen);
+  std::erase_if(heard_, [&](const Heard& h) {
+    if (h.until <= frame_) return true;
+    const Instance* p = find(h.source);
+    if (!p) return true;
+    audio_->move(h.source, p->x, p->y);
+    return false;
+  });
 }
 
 void World::stop(SoundRef s) {
   if (!s) return;
   if (s.id() < sounds_playing_.size()) sounds_playing_[s.id()] = {};
+  std::erase_if(heard_, [&](const Heard& h) { return h.sound == s; });
   audio_->stop(s);
 }
 
@@ -260,8 +309,15 @@ bool World::playing(SoundRef s) const {
   return st.looping || frame_ < st.until;
 }
 
+std::uint64_t World::frames_left(SoundRef s) const {
+  if (s.id() >= sounds_playing_.size()) return 0;
+  const SoundState& st = sounds_playing_[s.id()];
+  return st.looping || frame_ >= st.until ? 0 : st.until - frame_;
+}
+
 void World::stop_all_sounds() {
   sounds_playing_.clear();
+  heard_.clear();
   audio_->stop_all();
 }
 

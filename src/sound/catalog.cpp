@@ -23,6 +23,7 @@ constexpr std::array kCatalog{
     SoundEntry{"sndPlane", T::Effect, "", 180, true},           // radial engine drone
     SoundEntry{"sndLCP", T::Effect, "", 120, true},             // landing craft diesel
     SoundEntry{"sndFlagCapture", T::Effect, "", 150, false},    // bugle call on taking a flag
+    SoundEntry{"sndSea", T::Effect, "", 1200, true},            // the sea and the wind under a battle
 
     // ---- the carrier's bridge ----
     SoundEntry{"sndTurnPort", T::Radio, "Coming to port.", 84, false, S::Bridge},

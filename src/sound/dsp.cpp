@@ -48,6 +48,7 @@ Biquad Biquad::bandpass(float hz, float q) {
 }
 
 void Biquad::set_lowpass(float hz, float q) { set(cookbook(0, hz, q)); }
+void Biquad::set_bandpass(float hz, float q) { set(cookbook(2, hz, q)); }
 
 void fade_in(Buffer& b, int n) {
   n = std::min<int>(n, static_cast<int>(b.size()));

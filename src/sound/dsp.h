@@ -53,6 +53,7 @@ class Biquad {
   void reset() { z1_ = z2_ = 0.0f; }
   // Retune in place (for sweeps), keeping the state.
   void set_lowpass(float hz, float q = 0.7071f);
+  void set_bandpass(float hz, float q);
 
  private:
   void set(const Coefs& k) {

@@ -459,6 +459,7 @@ Buffer make_effect(const SoundEntry& entry) {
       {"sndFlak", flak},         {"sndFlakHit", flak_hit},      {"sndExplosion", explosion},
       {"sndPlaneMg", plane_mg},  {"sndLandMg", land_mg},        {"sndRifle", rifle},
       {"sndPlane", plane_motor}, {"sndLCP", lcp_motor},         {"sndFlagCapture", flag_capture},
+      {"sndSea", sea_and_wind},
   };
   Rng rng(seed_of(entry.name));
   auto it = kMakers.find(entry.name);

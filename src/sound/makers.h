@@ -22,6 +22,9 @@ bool speech_ready(const SynthOptions& options);
 // What a radio call sounds like when no voice can be made: a keyed, empty channel.
 dsp::Buffer radio_static(int samples, std::uint64_t seed);
 
+// The sea and the wind under a battle, looping.
+dsp::Buffer sea_and_wind(int samples, dsp::Rng& rng);
+
 // The title theme, looping.
 dsp::Buffer make_music(const SoundEntry& entry);
 

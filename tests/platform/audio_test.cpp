@@ -1,6 +1,6 @@
 // The audio device on SDL's dummy driver, with made-up sounds: one sound on several
 // channels at once, stopping by name, loops started once, sounds asked for before they
-// are made, and no device at all.
+// are made, no device at all, and where the battle's sounds sit between the speakers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +115,75 @@ TEST_F(AudioTest, WithoutADeviceNothingPlaysAndNothingFails) {
   audio.stop(sndLong);
   audio.stop_all();
   EXPECT_EQ(audio.playing(sndLong), 0);
+}
+
+// The speakers' gains for a sound against the 800 x 450 view whose middle is (400, 225).
+TEST_F(AudioTest, PlacedSoundsSitWhereTheyHappenAndFollowWhatMadeThem) {
+  bool late = true;
+  std::string error;
+  SdlAudio audio(std::make_unique<MadeUpSounds>(&late), error);
+  ASSERT_TRUE(audio.open()) << error;
+  audio.listen(Rect{0, 0, 800, 450});
+  const SoundRef sndCannon{"sndCannon"}, sndExplosion{"sndExplosion"}, sndLCP{"sndLCP"};
+  audio.play_at(sndCannon, false, {800, 225, 7});  // on the right edge, made by instance 7
+  sound::Stereo g = audio.gains(sndCannon);
+  EXPECT_NEAR(g.left, 0.133, 1e-3);
+  EXPECT_NEAR(g.right, 0.6, 1e-3);
+
+  audio.move(7, 0, 225);  // its ship steams to the left edge
+  audio.update();
+  g = audio.gains(sndCannon);
+  EXPECT_NEAR(g.left, 0.6, 1e-3);
+  EXPECT_NEAR(g.right, 0.133, 1e-3);
+
+  audio.listen(Rect{-400, 0, 400, 450});  // the view moves on to the left
+  audio.update();
+  EXPECT_NEAR(audio.gains(sndCannon).left, 1, 1e-3);
+
+  // Far out of sight: a shot is not heard and takes no channel; a motor loop keeps its
+  // channel at nothing, for it may yet come near.
+  audio.play_at(sndExplosion, false, {5000, 225, kNoInstance});
+  EXPECT_EQ(audio.playing(sndExplosion), 0);
+  audio.play_at(sndLCP, true, {5000, 225, 9});
+  EXPECT_EQ(audio.playing(sndLCP), 1);
+  EXPECT_EQ(audio.gains(sndLCP).right, 0);
+  audio.move(9, 0, 225);
+  audio.update();
+  EXPECT_NEAR(audio.gains(sndLCP).left, 1, 1e-3);
+
+  // No view shown: nothing is placed.
+  audio.listen(std::nullopt);
+  audio.update();
+  g = audio.gains(sndCannon);
+  EXPECT_FLOAT_EQ(g.left, 1);
+  EXPECT_FLOAT_EQ(g.right, 1);
+}
+
+TEST_F(AudioTest, RadioCallsStayInTheMiddleAndTheEffectsMakeWay) {
+  bool late = true;
+  std::string error;
+  SdlAudio audio(std::make_unique<MadeUpSounds>(&late), error);
+  ASSERT_TRUE(audio.open()) << error;
+  audio.listen(Rect{0, 0, 800, 450});
+  const SoundRef sndFlak{"sndFlak"}, sndMayday{"sndMayday"}, sndSea{"sndSea"};
+  audio.play_at(sndFlak, true, {400, 225, 3});
+  audio.play_at(sndSea, true, {0, 0, 4});
+  audio.play_at(sndMayday, false, {800, 225, 5});  // a pilot at the edge of the view
+  for (int f = 0; f < 10; ++f) audio.update();
+  sound::Stereo g = audio.gains(sndMayday);
+  EXPECT_FLOAT_EQ(g.left, 1);
+  EXPECT_FLOAT_EQ(g.right, 1);
+  EXPECT_NEAR(audio.gains(sndFlak).left, sound::kUnderRadio, 1e-3);
+  EXPECT_NEAR(audio.gains(sndSea).right, sound::kUnderRadio, 1e-3);
+
+  audio.stop(sndMayday);
+  audio.update();
+  const float rising = audio.gains(sndFlak).left;
+  EXPECT_GT(rising, sound::kUnderRadio);
+  EXPECT_LT(rising, 0.6f) << "back slowly, not at once";
+  for (int f = 0; f < 60; ++f) audio.update();
+  EXPECT_NEAR(audio.gains(sndFlak).left, 1, 1e-3);
+  EXPECT_NEAR(audio.gains(sndSea).left, 1, 1e-3);
 }
 
 }  // namespace

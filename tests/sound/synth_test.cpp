@@ -28,15 +28,17 @@ double rms(const std::vector<std::int16_t>& pcm, std::size_t from = 0, std::size
 
 // Every sound the battle, the menus and the title play.
 const char* const kGameSounds[] = {
-    "sndAheadFull",      "sndAhhh",           "sndAllStop",       "sndArmingAircraft",  "sndBamWoohoo",
-    "sndBattlestations", "sndBoggies3",       "sndBoggies9",      "sndBombsAway",       "sndButton",
-    "sndCannon",         "sndCarrierSpotted", "sndDaveyJones",    "sndExplosion",       "sndFlagCapture",
-    "sndFlak",           "sndFlakHit",        "sndGoGo",          "sndGoingDown",       "sndLCP",
-    "sndLandMg",         "sndManPlanes",      "sndMayday",        "sndMusic",           "sndOnMy6",
-    "sndPlane",          "sndPlaneMg",        "sndPrimaryTarget", "sndReverseThrottle", "sndRifle",
-    "sndScratchFlattop", "sndShakeHim",       "sndStandingGuard", "sndTakingDamage",    "sndTorpedoAway",
-    "sndTurnPort",       "sndTurnStarboard",  "sndWatchFlak",     "sndZeros12",         "sndZerosClosing",
-    "snd_imhit",
+    "sndAheadFull",       "sndAhhh",           "sndAllStop",        "sndArmingAircraft",
+    "sndBamWoohoo",       "sndBattlestations", "sndBoggies3",       "sndBoggies9",
+    "sndBombsAway",       "sndButton",         "sndCannon",         "sndCarrierSpotted",
+    "sndDaveyJones",      "sndExplosion",      "sndFlagCapture",    "sndFlak",
+    "sndFlakHit",         "sndGoGo",           "sndGoingDown",      "sndLCP",
+    "sndLandMg",          "sndManPlanes",      "sndMayday",         "sndMusic",
+    "sndOnMy6",           "sndPlane",          "sndPlaneMg",        "sndPrimaryTarget",
+    "sndReverseThrottle", "sndRifle",          "sndScratchFlattop", "sndSea",
+    "sndShakeHim",        "sndStandingGuard",  "sndTakingDamage",   "sndTorpedoAway",
+    "sndTurnPort",        "sndTurnStarboard",  "sndWatchFlak",      "sndZeros12",
+    "sndZerosClosing",    "snd_imhit",
 };
 
 TEST(SoundCatalog, HasEverySoundTheGamePlaysOnceAndNothingElse) {
@@ -55,11 +57,13 @@ TEST(SoundCatalog, HasEverySoundTheGamePlaysOnceAndNothingElse) {
   EXPECT_EQ(find(""), nullptr);
 }
 
-TEST(SoundCatalog, TitleThemeRunsAMinuteAndLoopsWithTheMotors) {
+TEST(SoundCatalog, TitleThemeRunsAMinuteAndLoopsWithTheMotorsAndTheSea) {
   ASSERT_NE(find("sndMusic"), nullptr);
   EXPECT_GE(find("sndMusic")->frames, 3600);
   for (const SoundEntry& s : catalog())
-    EXPECT_EQ(s.loops, s.name == "sndMusic" || s.name == "sndPlane" || s.name == "sndLCP") << s.name;
+    EXPECT_EQ(s.loops,
+              s.name == "sndMusic" || s.name == "sndPlane" || s.name == "sndLCP" || s.name == "sndSea")
+        << s.name;
 }
 
 class EverySound : public ::testing::TestWithParam<SoundEntry> {};
