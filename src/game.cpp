@@ -3,6 +3,7 @@
 #include "game.h"
 
 #include "air_group/air_group.h"
+#include "allied/allied.h"
 #include "assets/embedded.h"
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
@@ -38,6 +39,7 @@ void register_game(Registry& reg) {
   register_carrier(reg);
   register_air_group(reg);
   register_landing_force(reg);
+  register_allied(reg);
   register_enemy_fleet(reg);
   register_enemy_air(reg);
   register_island_defences(reg);

@@ -21,14 +21,6 @@ struct Placeholder {
 };
 
 const Placeholder kPlaceholders[] = {
-    {oF4F_cvl, "sF4F", {oAllied_planes}},
-    {oUS_CL, "sUS_CL", {oUS_ships}},
-    {oUS_CL_dest, "sUS_CL", {}, false},
-    {oUS_aa, "", {}},
-    {oUS_dual_aa, "", {}},
-    {oUS_lightgun, "", {}},
-    {oUS_cvl, "sUS_cvl", {oUS_ships}},
-    {oUS_cvl_dest, "sUS_cvl", {}, false},
     {oTutorialOld, "", {}, false},
 };
 

@@ -6,6 +6,7 @@ namespace mv {
 void register_air_group(Registry& reg) {
   register_plane(reg);
   register_sortie_plane(reg);
+  register_escort_plane(reg);
   register_ordnance(reg);
 }
 

@@ -96,15 +96,14 @@ void send_enemy_ships(World& w, Instance& self) {
   w.set_timer(self, kWarshipsTimer, ships_period(warships(w)));
 }
 
-// The allied ships are drawn for as they will be sent: the chances and the places are
-// drawn at every firing, so that a battle's later draws stay as they are; the cruisers
-// and the escort carrier themselves are still to join the fleet.
+// An allied cruiser while fewer are afloat than the enemy's warships setting allows, and
+// the escort carrier while none is, each on a chance of its own by usships.
 void send_allied_ships(World& w, Instance& self) {
   if (!banner_showing(w, self)) {
     const int cap = warship_cap(warships(w));
     const int odds = by_amount(usships(w), kFewAlliedOdds, kSomeAlliedOdds, kLotsAlliedOdds);
-    if (w.count(oUS_CL) < cap && chance(w, odds)) edge_position(w);
-    if (!w.exists(oUS_cvl) && chance(w, odds)) edge_position(w);
+    if (w.count(oUS_CL) < cap && chance(w, odds)) spawn_at_edge(w, oUS_CL, kShipDepth);
+    if (!w.exists(oUS_cvl) && chance(w, odds)) spawn_at_edge(w, oUS_cvl, kShipDepth);
   }
   w.set_timer(self, kUsShipsTimer, ships_period(usships(w)));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "allied/allied.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "enemy_fleet/enemy_fleet.h"
@@ -91,6 +92,7 @@ std::string audit_world(World& w) {
   if (!std::isfinite(w.map_view().x) || !std::isfinite(w.map_view().y)) return "the map view is lost";
   if (std::string fault = audit_warships(w); !fault.empty()) return fault;
   if (std::string s = audit_sorties(w); !s.empty()) return s;
+  if (std::string s = audit_allied(w); !s.empty()) return s;
   if (std::string fault = audit_enemy_air(w); !fault.empty()) return fault;
   if (std::string fault = audit_reinforcements(w); !fault.empty()) return fault;
   if (std::string fault = audit_tutorial(w); !fault.empty()) return fault;

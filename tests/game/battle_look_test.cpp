@@ -97,7 +97,8 @@ TEST(BattleLook, DrawingTheBattleLeavesItAsItWas) {
 }
 
 // A hull shows one fire for every share of its hp lost, to the nearest, up to what its
-// length holds (a scratch shows none):
+// length holds (a scratch shows none); the allied cruiser (100, room for five) and escort
+// carrier (150, room for seven) the same:
 // the carrier (600 hp on "Medium", room for seven), a destroyer (100, room for four) and
 // an army camp (100, room for two).
 TEST(BattleLook, FiresShowForTheHpLost) {
@@ -108,7 +109,8 @@ TEST(BattleLook, FiresShowForTheHpLost) {
   };
   const Case cases[] = {{oCarrier, 600, 0},  {oCarrier, 580, 0}, {oCarrier, 450, 2}, {oCarrier, 300, 4},
                         {oCarrier, 1, 7},    {oDD, 100, 0},      {oDD, 50, 2},       {oDD, 10, 4},
-                        {oArmyCamp, 100, 0}, {oArmyCamp, 40, 1}, {oArmyCamp, 10, 2}};
+                        {oArmyCamp, 100, 0}, {oArmyCamp, 40, 1}, {oArmyCamp, 10, 2}, {oUS_CL, 50, 3},
+                        {oUS_cvl, 75, 4}};
   for (const Case& c : cases) {
     mvtest::Battle b(1, "rTestSea");
     Sketch sketch;

@@ -30,9 +30,18 @@ struct Spawner : mvtest::Game {
     steps(1);
   }
   int timer(int t) const { return w->timer(*mc, t); }
-  // Steps to the frame on which timer `t` fires next, that frame not yet run.
+  // Steps to the frame on which timer `t` fires next, that frame not yet run; with
+  // `no_allies`, the allied ships that timer 1 sends are taken away as they come, so that
+  // the enemy's ships lie where they are put.
+  bool no_allies = false;
   void to_firing(int t) {
-    for (int i = 0; i < 9000 && timer(t) > 1; ++i) steps(1);
+    for (int i = 0; i < 9000 && timer(t) > 1; ++i) step();
+  }
+  void step() {
+    steps(1);
+    if (no_allies)
+      for (KindRef k : {oUS_CL, oUS_lightgun, oUS_dual_aa, oUS_cvl, oF4F_cvl})
+        for (Instance* p : w->all_of(k)) w->remove(*p);
   }
   std::uint64_t warships_made() const { return w->made(oDD) + w->made(oAi_CL) + w->made(oAi_BB); }
 };
@@ -93,7 +102,9 @@ TEST(Spawner, NothingArrivesWhileABannerShowsAndTheTimersRunOn) {
     Instance* b = s.w->spawn(banner, 0, 0, 0);
     for (int t = 0; t < kTimerCount; ++t) s.w->set_timer(*b, t, 0);  // it stays up
     s.steps(6000);
-    EXPECT_EQ(s.warships_made() + s.w->made(oAiCarrier) + s.w->made(oLandingShip) + s.w->made(oG4M), 0u)
+    EXPECT_EQ(s.warships_made() + s.w->made(oAiCarrier) + s.w->made(oLandingShip) + s.w->made(oG4M) +
+                  s.w->made(oUS_CL) + s.w->made(oUS_cvl),
+              0u)
         << banner.name();
     for (int t : {kWarshipsTimer, kUsShipsTimer, kRaidTimer}) EXPECT_GT(s.timer(t), 0) << banner.name();
     // Gone, the banner lets them come.
@@ -102,6 +113,8 @@ TEST(Spawner, NothingArrivesWhileABannerShowsAndTheTimersRunOn) {
     EXPECT_GT(s.warships_made(), 0u) << banner.name();
     EXPECT_GT(s.w->made(oLandingShip), 0u) << banner.name();
     EXPECT_GT(s.w->made(oG4M), 0u) << banner.name();
+    EXPECT_GT(s.w->made(oUS_CL), 0u) << banner.name();
+    EXPECT_GT(s.w->made(oUS_cvl), 0u) << banner.name();
   }
 }
 
@@ -112,6 +125,7 @@ TEST(Spawner, WarshipsCarriersAndLandingShipsComeOnlyUnderTheirCaps) {
   };
   for (const Case& c : {Case{"Few", 2}, Case{"Some", 4}, Case{"Lots", 6}}) {
     Spawner s(setting("warships", c.warships));
+    s.no_allies = true;
     // The fleet at its caps, lying out at sea where nothing of the player's draws it on.
     for (int i = 0; i < c.cap; ++i) s.w->spawn(oDD, 600 + 200 * i, 600, 0);
     for (int i = 0; i < 4; ++i) s.w->spawn(oLandingShip, 600 + 300 * i, 2600, 0);
@@ -151,6 +165,7 @@ bool at_an_edge(const World& w, const Instance& p) {
 
 TEST(Spawner, EnemyShipsArriveBeyondTheEdgesEachOnADrawOfItsOwn) {
   Spawner s("warships=\"Lots\"\n");
+  s.no_allies = true;
   int all_three = 0, firings = 0;
   for (int firing = 0; firing < 150; ++firing) {
     s.to_firing(kWarshipsTimer);
@@ -175,30 +190,64 @@ TEST(Spawner, EnemyShipsArriveBeyondTheEdgesEachOnADrawOfItsOwn) {
   EXPECT_GT(all_three, 0);
 }
 
-TEST(Spawner, TheAlliedShipsAreDrawnForAtEveryFiringByUsshipsUnderTheWarshipsCap) {
+TEST(Spawner, TheAlliedShipsComeAtEveryFiringByUsshipsUnderTheWarshipsCap) {
   struct Case {
     const char* usships;
     int odds;
   };
   for (const Case& c : {Case{"Few", 4}, Case{"Some", 3}, Case{"Lots", 2}}) {
     Spawner s(setting("usships", c.usships) + "warships=\"Few\"\n");
+    s.no_allies = true;  // gone again the frame after they come: they fight nothing
+    std::uint64_t cruisers = 0, escorts = 0;
     for (int firing = 0; firing < 30; ++firing) {
       s.to_firing(kUsShipsTimer);
-      // What the enemy sent meanwhile goes: its own draws would come between.
-      for (KindRef k : {oG4M, oAiWarships, oAiCarrier, oLandingShip, oZero, oTriple_aa})
+      // What was sent meanwhile goes, the warships' guns too (they would shoot at the
+      // cruisers that come): its own draws would come between.
+      for (KindRef k :
+           {oG4M, oAiWarships, oAiCarrier, oLandingShip, oZero, oTriple_aa, oDual_aa, oDD_aa, oDD_gun,
+            oCL_gun, oBB_gun, oUS_CL, oUS_lightgun, oUS_dual_aa, oUS_cvl, oF4F_cvl, oMessageBoxes})
         for (Instance* p : s.w->all_of(k)) s.w->remove(*p);
       if (s.timer(kWarshipsTimer) == 1 || s.timer(kRaidTimer) == 1) {
-        s.steps(1);
+        s.step();
         continue;
       }
       // The cruiser's chance and place, then the escort carrier's, then the period.
       Random foretold = s.w->random();
-      if (foretold.irandom(0, c.odds - 1) == 0) edge_draws(foretold);
-      if (foretold.irandom(0, c.odds - 1) == 0) edge_draws(foretold);
+      cruisers = s.w->made(oUS_CL);
+      escorts = s.w->made(oUS_cvl);
+      if (foretold.irandom(0, c.odds - 1) == 0) edge_draws(foretold), ++cruisers;
+      if (foretold.irandom(0, c.odds - 1) == 0) edge_draws(foretold), ++escorts;
       s.steps(1);
       ASSERT_TRUE(mvtest::same_draws(foretold, s.w->random())) << c.usships << ", firing " << firing;
+      EXPECT_EQ(s.w->made(oUS_CL), cruisers) << c.usships << ", firing " << firing;
+      EXPECT_EQ(s.w->made(oUS_cvl), escorts) << c.usships << ", firing " << firing;
+      for (KindRef k : {oUS_CL, oUS_cvl})
+        for (Instance* p : s.w->all_of(k)) {
+          EXPECT_TRUE(at_an_edge(*s.w, *p)) << k.name() << " at " << p->x << ", " << p->y;
+          EXPECT_EQ(p->depth, 0);
+        }
     }
   }
+}
+
+// "Few" warships and "Lots" of allied ships: cruisers come 1 in 2 every 300 frames, but
+// never more than 2 at once; one escort carrier at a time.
+TEST(Spawner, NoMoreAlliedCruisersThanTheWarshipsSettingAllowsAndOneEscortCarrier) {
+  Spawner s("usships=\"Lots\"\nwarships=\"Few\"\n");
+  int most_cruisers = 0, most_escorts = 0;
+  // Twenty firings, 300 frames apart; the enemy's arrivals go as they come, so that
+  // nothing sinks the cruisers.
+  for (int frame = 0; frame < 20 * 300; ++frame) {
+    s.steps(1);
+    for (KindRef k : {oAiWarships, oAiCarrier, oLandingShip, oG4M, oZero})
+      for (Instance* p : s.w->all_of(k)) s.w->remove(*p);
+    most_cruisers = std::max(most_cruisers, s.w->count(oUS_CL));
+    most_escorts = std::max(most_escorts, s.w->count(oUS_cvl));
+  }
+  EXPECT_EQ(most_cruisers, 2);
+  EXPECT_EQ(most_escorts, 1);
+  EXPECT_EQ(s.w->made(oUS_CL), 2u);
+  EXPECT_EQ(s.w->made(oUS_cvl), 1u);
 }
 
 TEST(Spawner, ABomberRaidComesOnTheTwoStageDrawWithItsAlert) {
@@ -246,14 +295,15 @@ TEST(Spawner, ABomberRaidComesOnTheTwoStageDrawWithItsAlert) {
 
 TEST(Spawner, NoRaidWhileTwoBombersFlyAndUpToThreeWhenOneOfAPairIsLost) {
   Spawner s("airstrikes=\"Lots\"\n");
+  s.no_allies = true;  // no allied flak or ships for the bombers to find
   // A pair far out over the sea, flying on with no carrier to find.
   Instance* pair[2] = {s.w->spawn(oG4M, -3000, 800, -5), s.w->spawn(oG4M, -3000, 2400, -5)};
   for (int firing = 0; firing < 20; ++firing) {
     s.to_firing(kRaidTimer);
-    s.steps(1);
+    s.step();
   }
   EXPECT_EQ(s.w->made(oG4M), 2u);
   s.w->remove(*pair[0]);
-  for (int i = 0; i < 60000 && s.w->made(oG4M) == 2u; ++i) s.steps(1);
+  for (int i = 0; i < 60000 && s.w->made(oG4M) == 2u; ++i) s.step();
   EXPECT_EQ(s.w->count(oG4M), 3);
 }

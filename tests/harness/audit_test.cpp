@@ -317,3 +317,62 @@ TEST(Audit, FindsTheReinforcementsOutOfOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The allied task force, as plain boxes: a cruiser with its bow gun on station, an
+// escort carrier and one of its planes, all in order; then each fault put in.
+TEST(Audit, FindsTheTaskForceOutOfOrder) {
+  struct Case {
+    const char* what;
+    void (*spoil)(World&, Instance& cruiser, Instance& gun, Instance& cvl, Instance& plane);
+    std::string found;
+  };
+  const Case cases[] = {
+      {"all in order", [](World&, Instance&, Instance&, Instance&, Instance&) {}, ""},
+      {"a sunk cruiser afloat", [](World&, Instance& cl, Instance&, Instance&, Instance&) { cl[hp] = 0; },
+       "is afloat with hp 0"},
+      {"its bow gun astray", [](World&, Instance&, Instance& g, Instance&, Instance&) { g.x += 5; },
+       "'s oUS_lightgun stands off its station"},
+      {"its bow gun not yet placed",
+       [](World&, Instance& cl, Instance& g, Instance&, Instance&) { g.x = cl.x; }, ""},
+      {"two escort carriers",
+       [](World& w, Instance&, Instance&, Instance& cvl, Instance&) {
+         (*w.spawn(oUS_cvl, 2000, 2000))[hp] = cvl.get(hp);
+       },
+       "2 escort carriers at once"},
+      {"planes owed", [](World&, Instance&, Instance&, Instance& cvl, Instance&) { cvl[planes] = -1; },
+       "has launched planes it did not have"},
+      {"a plane on a sortie plane's mission",
+       [](World&, Instance&, Instance&, Instance&, Instance& p) { p[sortie] = 2; }, "has no mission"},
+      {"a plane short of fuel", [](World&, Instance&, Instance&, Instance&, Instance& p) { p[fuel] = 39; },
+       "has 39 fuel"},
+  };
+  for (const Case& c : cases) {
+    AuditWorld t;
+    for (KindRef k : {oUS_CL, oUS_lightgun, oUS_cvl, oF4F_cvl}) t.reg.kind(k).sprite(mvtest::sBox);
+    Instance* cl = t.w.spawn(oUS_CL, 1000, 1000);
+    (*cl)[hp] = 100;
+    Instance* gun = t.w.spawn(oUS_lightgun, 1058, 1000);
+    cl->set_ref(gun1, gun->id);
+    Instance* cvl = t.w.spawn(oUS_cvl, 1500, 1500);
+    (*cvl)[hp] = 150;
+    (*cvl)[planes] = 35;
+    Instance* p = t.w.spawn(oF4F_cvl, 100, 100);
+    (*p)[sortie] = 10;  // "air"
+    (*p)[hp] = 100;
+    (*p)[bombs] = 4;
+    (*p)[torpedos] = 2;
+    (*p)[fuel] = 100;
+    ASSERT_EQ(audit_world(t.w), "");
+    c.spoil(t.w, *cl, *gun, *cvl, *p);
+    const std::string found = audit_world(t.w);
+    if (c.found.empty()) {
+      EXPECT_EQ(found, "") << c.what;
+    } else {
+      EXPECT_NE(found.find(c.found), std::string::npos) << c.what << ": " << found;
+    }
+  }
+}
+
+}  // namespace
