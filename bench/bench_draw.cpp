@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "common/fields.h"
 #include "largest_map.h"
 #include "platform/sdl_renderer.h"
 
@@ -224,5 +225,67 @@ void BM_DrawWidestViewAfterZoom(benchmark::State& state) {
   benchmark::DoNotOptimize(b.pixel);
 }
 BENCHMARK(BM_DrawWidestViewAfterZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// A fight seen up close and from the widest view (the first argument, the view's width:
+// 800 or 2880): the carrier and a number of destroyers (the second) burning at under half
+// their hp, six smoke plumes of wrecks, and every frame the hit smoke, blasts and flak of
+// a busy battle.
+void BM_DrawBurningFight(benchmark::State& state) {
+  DrawnLargestBattle b(true);
+  if (!b.w) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  World& w = *b.w;
+  const double vw = static_cast<double>(state.range(0)), vh = vw * 9 / 16;
+  const double cx = 900, cy = w.room_height() / 2;
+  w.view(0) = View{true, cx - vw / 2, cy - vh / 2, vw, vh};
+  Instance* cv = w.first(oCarrier);
+  cv->x = cx;
+  cv->y = cy;
+  cv->speed = 0;
+  std::vector<InstanceId> burning{cv->id};
+  const auto ships = static_cast<int>(state.range(1));
+  for (int i = 0; i < ships; ++i) {
+    Instance* dd = w.spawn(oDD, cx - 300 + 200 * (i % 4), cy + (i % 2 ? 150 : -150) + 100 * (i / 4 - 2), 0);
+    burning.push_back(dd->id);
+  }
+  int n = 0;
+  const auto fight = [&] {
+    for (InstanceId id : burning)
+      if (Instance* p = w.find(id)) (*p)[hp] = std::min(p->get(hp), 45.0);
+    if (Instance* c = w.find(burning[0])) (*c)[hp] = 240;
+    if (n % 250 == 0)
+      for (int i = 0; i < 6; ++i) w.spawn(oLargeSmokeUp, cx - 350 + 140 * i, cy + 60 * (i % 3 - 1), -1);
+    const double px = cx - 300 + (n * 37) % 600, py = cy - 150 + (n * 53) % 300;
+    w.effect(EffectType::Smoke, EffectSize::Small, px, py, Color{128, 128, 128});
+    if (n % 6 == 0) w.effect(EffectType::Explosion, EffectSize::Small, px, py, Color{255, 140, 32});
+    if (n % 10 == 0) w.effect(EffectType::Smoke, EffectSize::Large, px, py, kBlack);
+    ++n;
+  };
+  for (int i = 0; i < 120; ++i) {
+    fight();
+    b.frame();
+  }
+  for (auto _ : state) {
+    fight();
+    b.frame();
+  }
+  state.SetLabel(b.target.name);
+  state.counters["quads"] = b.r->stats().quads;
+  state.counters["particles"] = static_cast<double>(w.effects().size());
+  benchmark::DoNotOptimize(b.pixel);
+}
+BENCHMARK(BM_DrawBurningFight)
+    ->Args({800, 4})
+    ->Args({800, 16})
+    ->Args({2880, 4})
+    ->Args({2880, 16})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

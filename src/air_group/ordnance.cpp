@@ -2,6 +2,7 @@
 // oBomb, the torpedo oTorpedo, the blast oExplosion and the water column
 // oTorpedoExplosion, with the damage each does to the enemy, held as tables.
 #include "air_group/air_group.h"
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -168,9 +169,12 @@ void blast_create(World& w, Instance& self) {
     self.sprite = sTorpedoExplosion;
     w.effect(EffectType::Explosion, EffectSize::Small, self.x, self.y, look::kFire);
     w.effect(EffectType::Smoke, EffectSize::Medium, self.x, self.y, look::kSpray);
+    w.effect(EffectType::Splash, EffectSize::Large, self.x, self.y, kWhite);
   } else {
     self.sprite = sExplosion;
     w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+    if (look::over_land(w, self.x, self.y))
+      w.effect(EffectType::Dust, EffectSize::Large, self.x, self.y, kWhite);
   }
   if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oPlane, oMarines})) w.play(sndExplosion);
   if (chatter_on(w) && w.random().one_in(7) && !w.playing(sndBamWoohoo)) w.play(sndBamWoohoo);
@@ -253,8 +257,9 @@ void ship_torpedoed(World& w, Instance& ship, Instance& torpedo) {
 void register_ordnance(Registry& reg) {
   KindDef shot = reg.kind(oPlaneBullet)
                      .sprite(sPlaneBullet)
-                     .on_create(shot_create)
-                     .on_timer(kShotLifeTimer, remove_self);
+                     .on_create(look::with_muzzle_flash<shot_create>)
+                     .on_timer(kShotLifeTimer, look::falls<>)
+                     .on_draw(look::draw_tracer);
   for (const ShotRow& r : kShotTable) shot.on_contact(r.target, shot_contact);
 
   KindDef blast =
@@ -269,13 +274,15 @@ void register_ordnance(Registry& reg) {
       .on_create(torpedo_create)
       .on_frame(torpedo_frame)
       .on_timer(kRunTimer, remove_self)
-      .on_contact(oIslandTerrain, [](World& w, Instance& self, Instance&) { w.remove(self); });
+      .on_contact(oIslandTerrain, [](World& w, Instance& self, Instance&) { w.remove(self); })
+      .on_draw(look::draw_torpedo);
   reg.kind(oTorpedoExplosion)
       .sprite(sTorpedoExplosion)
       .on_create([](World& w, Instance& self) {
         self.xscale = self.yscale = 1;
         self.frame_speed = 0.3;
         w.effect(EffectType::Smoke, EffectSize::Large, self.x, self.y, kBlack);
+        w.effect(EffectType::Splash, EffectSize::Large, self.x, self.y, kWhite);
         if (sound_on(w) && within_earshot(w, self, 2000, {oCarrier, oLCP, oPlane, oMarines}))
           w.play(sndExplosion);
         w.set_timer(self, kSplashTimer, 20);

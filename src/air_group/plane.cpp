@@ -5,6 +5,7 @@
 #include "air_group/air_group.h"
 #include "battle_control/battle_control.h"
 #include "carrier/carrier.h"
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -254,6 +255,7 @@ void hit_by_machine_gun(World& w, Instance& self, Instance& shot) {
 void plane_draw(World& w, Instance& self) {
   if (!self.flag(landed) && flying(self)) w.draw_shadow(self, -64, 64, 0.5);
   w.draw_self(self);
+  if (!self.flag(landed)) look::draw_player_mark(w, self, look::kYellow);
 }
 
 // ---- the falling wreck ----

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "allied/allied.h"
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/names.h"
@@ -236,6 +237,7 @@ void wreck_draw(World& w, Instance& self) {
   self.xscale = xs * settle;
   self.yscale = ys * settle;
   w.draw_self(self);
+  look::draw_wreck_fires(w, self, std::max(0.0, self.alpha));
   self.xscale = xs;
   self.yscale = ys;
 }
@@ -249,7 +251,7 @@ void register_allied_cruiser(Registry& reg) {
       .on_create(cruiser_create)
       .on_frame(cruiser_frame)
       .on_timer(kWakeTimer, cruiser_wake)
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw(look::draw_burning<2, -2, static_cast<int>(kCruiserHp)>);
   reg.kind(oUS_lightgun)
       .sprite(sUS_lightgun)
       .on_create(light_gun_create)

@@ -9,6 +9,7 @@
 
 #include "allied/allied.h"
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/names.h"
@@ -150,12 +151,16 @@ void register_escort_carrier(Registry& reg) {
       .on_timer(kLaunchTimer, escort_launch)
       .on_timer(kAaTimer, escort_aa)
       .on_timer(kReplenishTimer, escort_replenish)
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw(look::draw_burning<2, -2, static_cast<int>(kEscortCarrierHp)>);
   reg.kind(oUS_cvl_dest)
       .sprite(sUS_cvl)
       .on_create(wreck_create)
       .on_timer(kLifeboatsTimer, wreck_lifeboats)
-      .on_frame(wreck_frame);
+      .on_frame(wreck_frame)
+      .on_draw([](World& w, Instance& self) {
+        w.draw_self(self);
+        look::draw_wreck_fires(w, self, std::max(0.0, self.alpha));
+      });
   // A sea for the developers, reached only with --room rTaskForce: the allied task force
   // (two cruisers and the escort carrier) a little off the carrier's western place,
   // three enemy warships and an enemy carrier steaming in from the east; two freighters

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/game_sound.h"
 #include "common/names.h"
 #include "front_end/settings.h"
@@ -111,6 +112,7 @@ void place_map_view(World& w) {
 }
 
 void controller_create(World& w, Instance& self) {
+  look::dress_effects(w);
   self[zoom] = 1;
   self[loadout_open] = 0;
   self[loadout] = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -116,12 +117,16 @@ bool gun_manned(World& w, const Instance& cv) {
 bool unit_in_play(World& w) { return w.exists(oPlane) || w.exists(oLCP) || w.exists(oMarines); }
 bool helm_free(World& w, const Instance& cv) { return !unit_in_play(w) && !gun_manned(w, cv); }
 
-void carrier_create(World& w, Instance& self) {
-  w.follow_in_shown_views(self.id);
-  const Difficulty diff = difficulty(w);
+Start start_for(Difficulty diff) {
   Start s = kStarts[0];  // every difficulty has its row
   for (const Start& st : kStarts)
     if (diff == st.difficulty) s = st;
+  return s;
+}
+
+void carrier_create(World& w, Instance& self) {
+  w.follow_in_shown_views(self.id);
+  const Start s = start_for(difficulty(w));
   self[hp] = s.hp;
   self[planes] = s.planes;
   self[lcp] = s.lcp;
@@ -340,6 +345,15 @@ void hit_by_torpedo(World& w, Instance& self, Instance& torpedo) {
              .wreck = Wreck::ship(oCarrierDest)});
 }
 
+// The carrier burns for the hp it has lost of what it started with, and at the wide
+// zooms wears the cyan mark the map view gives it.
+void carrier_draw(World& w, Instance& self) {
+  w.draw_shadow(self, 2, -2);
+  w.draw_self(self);
+  look::draw_fires(w, self, start_for(difficulty(w)).hp);
+  look::draw_player_mark(w, self, look::kCyan);
+}
+
 void carrier_gui(World& w, Instance& self) {
   if (!self.flag(sortie)) return;
   const double alpha = w.global_number("guiAlpha", 0.5);
@@ -399,9 +413,15 @@ void register_carrier(Registry& reg) {
       .on_room_edge([](World&, Instance& self) { self.speed = 0; })
       .on_contact(oAiTorpedo, hit_by_torpedo<kFighterTorpedoDamage>)
       .on_contact(oG4M_Torpedoes, hit_by_torpedo<kBomberTorpedoDamage>)
-      .on_draw(draw_with_shadow<2, -2>)
+      .on_draw(carrier_draw)
       .on_gui_draw(carrier_gui);
-  reg.kind(oCarrierDest).on_create(wreck_create).on_timer(kLifeboatsTimer, wreck_lifeboats);
+  reg.kind(oCarrierDest)
+      .on_create(wreck_create)
+      .on_timer(kLifeboatsTimer, wreck_lifeboats)
+      .on_draw([](World& w, Instance& self) {
+        w.draw_self(self);
+        look::draw_wreck_fires(w, self, 1);
+      });
   reg.kind(oWake).sprite(sWake).on_create(wake_create).on_frame(wake_frame);
   register_carrier_guns(reg);
 }

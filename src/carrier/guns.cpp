@@ -2,6 +2,7 @@
 // oDeckGunFlash; the anti-aircraft shell of the player's side oCarrierAA_bullet and
 // its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.
 #include "carrier/carrier.h"
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -171,15 +172,16 @@ void register_carrier_guns(Registry& reg) {
   reg.kind(oDeckGunBullet)
       .sprite(sDeckGunBullet)
       .on_create(shell_create)
-      .on_timer(kShellLifeTimer, remove_self);
+      .on_timer(kShellLifeTimer, look::falls<EffectSize::Medium>);
   reg.kind(oDeckGunFlash)
       .sprite(sDeckGunFlash)
       .on_create([](World& w, Instance& self) { w.set_timer(self, kFlashTimer, kFlashFrames); })
       .on_timer(kFlashTimer, remove_self);
   reg.kind(oCarrierAA_bullet)
       .sprite(sCarrierAA_bullet)
-      .on_create(aa_shell_create)
-      .on_timer(kFuseTimer, aa_shell_fuse);
+      .on_create(look::with_muzzle_flash<aa_shell_create>)
+      .on_timer(kFuseTimer, aa_shell_fuse)
+      .on_draw(look::draw_tracer);
   KindDef flak = reg.kind(oCarrierFlak)
                      .sprite(sCarrierFlak)
                      .stationary()

@@ -2,6 +2,7 @@
 #include "common/damage.h"
 
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/look.h"
 #include "runtime/world.h"
@@ -45,6 +46,8 @@ HitOutcome apply_hit(World& w, Instance& target, const Hit& hit) {
   if (hit.cloud_cover && w.point_test(oCloud, target.x, target.y) && w.random().one_in(kCloudEscapeOdds))
     return HitOutcome::Escaped;
   if (hit.smoke) w.effect(EffectType::Smoke, *hit.smoke, hit.at.x, hit.at.y, look::kSmoke);
+  // A spark where it strikes, so that a hit is seen at every zoom.
+  if (hit.smoke) look::spark(w, hit.at.x, hit.at.y);
   if (hit.lands_one_in > 1 && !w.random().one_in(hit.lands_one_in)) return HitOutcome::Missed;
   if (hit.outright) {
     target[hp] = 0;
@@ -57,6 +60,8 @@ HitOutcome apply_hit(World& w, Instance& target, const Hit& hit) {
     target[hp] = 0;
   }
   if (hit.explosion) w.effect(EffectType::Explosion, *hit.explosion, hit.at.x, hit.at.y, look::kFire);
+  // What blows up shows a blast its own size, over the kill explosion.
+  if (hit.explosion && hit.wreck.rule != Wreck::Rule::Bodies) look::blow_up(w, target);
   if (hit.on_kill) hit.on_kill(w, target);
   leave(w, target, hit.wreck);
   if (hit.players_unit) {

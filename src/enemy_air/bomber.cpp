@@ -2,6 +2,7 @@
 // player's carrier, drops its one torpedo oG4M_Torpedoes when it is close, turns for
 // home and is gone once it has left the room; its gunner fires at the player's aircraft
 // that come near. Shot down, it leaves the falling wreck oG4M_dest.
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -219,7 +220,8 @@ void register_bomber(Registry& reg) {
       .on_create(torpedo_create)
       .on_frame(torpedo_frame)
       .on_timer(kRunTimer, remove_self)
-      .on_contact(oIslandTerrain, remove_self_on_contact);
+      .on_contact(oIslandTerrain, remove_self_on_contact)
+      .on_draw(look::draw_torpedo);
   reg.kind(oG4M_dest)
       .sprite(sG4M)
       .on_create(wreck_create)

@@ -1,6 +1,7 @@
 // The enemy fighter's ordnance: its machine-gun bullet oAiPlaneBullet, its torpedo
 // oAiTorpedo, and its bomb oAiBomb that falls and bursts into the blast oAiExplosion,
 // with the damage each does to the player's side, held as tables.
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -189,15 +190,17 @@ void blast_gun(World& w, Instance& blast, Instance& gun) {
 void register_zero_ordnance(Registry& reg) {
   KindDef bullet = reg.kind(oAiPlaneBullet)
                        .sprite(sAiPlaneBullet)
-                       .on_create(bullet_create)
-                       .on_timer(kFlightTimer, remove_self);
+                       .on_create(look::with_muzzle_flash<bullet_create>)
+                       .on_timer(kFlightTimer, look::falls<>)
+                       .on_draw(look::draw_enemy_tracer);
   for (const BulletRow& r : kBulletTable) bullet.on_contact(r.target, bullet_hit);
   reg.kind(oAiTorpedo)
       .sprite(sAiTorpedo)
       .on_create(torpedo_create)
       .on_frame(torpedo_frame)
       .on_timer(kRunTimer, remove_self)
-      .on_contact(oIslandTerrain, remove_self_on_contact);
+      .on_contact(oIslandTerrain, remove_self_on_contact)
+      .on_draw(look::draw_torpedo);
   reg.kind(oAiBomb).sprite(sAiBomb).on_create(bomb_create).on_frame(bomb_frame);
   KindDef blast =
       reg.kind(oAiExplosion).sprite(sExplosion).on_create(blast_create).on_timer(kBlastTimer, remove_self);

@@ -4,6 +4,7 @@
 // player's carrier; it fires its own flak, is restocked with aircraft every 1800 frames,
 // and sinks into its wreck oAiCarrierDest, which smokes, puts out lifeboats and fades.
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -252,12 +253,20 @@ void register_ai_carrier(Registry& reg) {
       .on_timer(kStrikeLaunchTimer, strike_launch)
       .on_timer(kSquadronLaunchTimer, squadron_launch)
       .on_contact(oTorpedo, torpedoed)
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw([](World& w, Instance& self) {
+        w.draw_shadow(self, 2, -2);
+        w.draw_self(self);
+        look::draw_fires(w, self, hull_of(self).hp);
+      });
   reg.kind(oAiCarrierDest)
       .sprite(sAiCarrier)
       .on_create(wreck_create)
       .on_timer(kLifeboatsTimer, wreck_lifeboats)
-      .on_frame(wreck_frame);
+      .on_frame(wreck_frame)
+      .on_draw([](World& w, Instance& self) {
+        w.draw_self(self);
+        look::draw_wreck_fires(w, self, std::max(0.0, self.alpha));
+      });
 }
 
 }  // namespace mv

@@ -1,6 +1,7 @@
 // The enemy's cargo ship oCargoShip: a primary target lying at sea with one
 // anti-aircraft gun ahead of its bow; and the sinking wrecks of the cargo and landing
 // ships, oCargoShipDest and oLandingShipDest, which put out lifeboats.
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/look.h"
 #include "common/names.h"
@@ -70,9 +71,20 @@ void register_cargo_ship(Registry& reg) {
       .sprite(SpriteRef{"sCargoShip"})
       .groups({oPrimaryTargets})
       .on_create(cargo_create)
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw([](World& w, Instance& self) {
+        w.draw_shadow(self, 2, -2);
+        w.draw_self(self);
+        look::draw_fires(w, self, kCargoShipHp);
+      });
   for (const ShipWreck& r : kShipWrecks)
-    reg.kind(r.kind).on_create(wreck_create).on_timer(kLifeboatsTimer, wreck_lifeboats).on_frame(wreck_frame);
+    reg.kind(r.kind)
+        .on_create(wreck_create)
+        .on_timer(kLifeboatsTimer, wreck_lifeboats)
+        .on_frame(wreck_frame)
+        .on_draw([](World& w, Instance& self) {
+          w.draw_self(self);
+          look::draw_wreck_fires(w, self, std::max(0.0, self.alpha));
+        });
 }
 
 void register_enemy_fleet(Registry& reg) {

@@ -3,6 +3,7 @@
 // anti-aircraft guns oDD_aa, oDual_aa and oTriple_aa; and the anti-aircraft shell
 // oAA_bullet with its standing burst oFlak.
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -164,7 +165,7 @@ void register_enemy_guns(Registry& reg) {
     reg.kind(g.shell)
         .sprite(SpriteRef(g.shell_sprite))
         .on_create(shell_create)
-        .on_timer(kShellLifeTimer, remove_self)
+        .on_timer(kShellLifeTimer, look::falls<EffectSize::Medium>)
         .on_contact(oCarrier, shell_hits_carrier)
         .on_contact(oLCP, shell_hits_landing_craft);
   }
@@ -179,6 +180,7 @@ void register_enemy_guns(Registry& reg) {
       .sprite(SpriteRef{"sAA_bullet"})
       .on_create([](World& w, Instance& self) {
         w.set_timer(self, kFuseTimer, static_cast<int>(w.random().irandom(kFuseFrom, kFuseTo)));
+        look::muzzle_flash(w, self.x, self.y, EffectSize::Small);
       })
       .on_timer(kFuseTimer, [](World& w, Instance& self) {
         self.speed = 0;

@@ -7,6 +7,7 @@
 
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "enemy_fleet/enemy_fleet.h"
@@ -104,7 +105,7 @@ void register_landing_ship(Registry& reg) {
       .on_frame(ship_frame)
       .on_timer(kLaunchTimer, launch)
       .on_timer(kReloadTimer, reloaded)
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw(look::draw_burning<2, -2, static_cast<int>(kLandingShipHp)>);
   reg.kind(oLandingShipDest).sprite(sLandingShip);
   // A landing range for the developers, reached only with --room rLandingRange: the
   // small map's sea with three islands at fixed places (their flag points, the cargo

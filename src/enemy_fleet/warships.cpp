@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/look.h"
@@ -184,8 +185,15 @@ void wreck_draw(World& w, Instance& self) {
   self.xscale = xs * settle;
   self.yscale = ys * settle;
   w.draw_self(self);
+  look::draw_wreck_fires(w, self, std::max(0.0, self.alpha));
   self.xscale = xs;
   self.yscale = ys;
+}
+
+void warship_draw(World& w, Instance& self) {
+  w.draw_shadow(self, 2, -2);
+  w.draw_self(self);
+  look::draw_fires(w, self, kWarshipHp);
 }
 
 }  // namespace
@@ -197,7 +205,7 @@ void register_warships(Registry& reg) {
                     .on_create(warship_create)
                     .on_frame(warship_frame)
                     .on_timer(kWakeTimer, warship_wake)
-                    .on_draw(draw_with_shadow<2, -2>);
+                    .on_draw(warship_draw);
     if (h.kind != oPT) k.groups({oAiWarships});
   }
   // A gunnery range for the developers, reached only with --room rWarships: open sea,

@@ -2,6 +2,7 @@
 // their sandbags oSandbags, the coast gun oCoastGun, bunkers oBunker, towers oTower
 // and armour oArmor with their machine-gun shot oLandMg, army camps oArmyCamp, fuel
 // tanks oFuelTank, and the obstacles oHedgehog and oBarbedWire.
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -117,6 +118,7 @@ void coast_draw(World& w, Instance& self) {
   g.sprite(mount, 0, self.x, self.y, 1, 1, 0, self.blend, self.alpha);
   w.draw_shadow(self, 2, -2);
   w.draw_self(self);
+  look::draw_fires(w, self, 100);
 }
 
 // ---- machine guns ----
@@ -204,7 +206,7 @@ void register_island_defences(Registry& reg) {
         .on_create(aa_create)
         .on_frame(aa_frame)
         .on_timer(kFireTimer, aa_fire)
-        .on_draw(draw_with_shadow<2, -2>);
+        .on_draw(look::draw_burning<2, -2, 100>);
   reg.kind(oSandbags).sprite(SpriteRef{"sSandbags"}).stationary().on_draw(draw_with_shadow<1, -1>);
   reg.kind(oCoastGun)
       .sprite(SpriteRef{"sCoastGun"})
@@ -221,7 +223,7 @@ void register_island_defences(Registry& reg) {
         .stationary()
         .on_create(mg_create)
         .on_timer(kFireTimer, mg_nest_fire)
-        .on_draw(draw_with_shadow<2, -2>);
+        .on_draw(look::draw_burning<2, -2, 100>);
   reg.kind(oArmor)
       .sprite(SpriteRef{"sArmor"})
       .stationary()
@@ -230,13 +232,13 @@ void register_island_defences(Registry& reg) {
         mg_create(w, self);
       })
       .on_timer(kFireTimer, armor_fire)
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw(look::draw_burning<2, -2, 100>);
   reg.kind(oArmyCamp)
       .sprite(SpriteRef{"sArmyCamp"})
       .groups({oPrimaryTargets})
       .stationary()
       .on_create([](World&, Instance& self) { self[hp] = 100; })
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw(look::draw_burning<2, -2, 100>);
   reg.kind(oFuelTank)
       .sprite(SpriteRef{"sFuelTank"})
       .groups({oPrimaryTargets})
@@ -245,12 +247,13 @@ void register_island_defences(Registry& reg) {
         self[hp] = 100;
         self.frame = static_cast<double>(w.random().irandom(0, 3));
       })
-      .on_draw(draw_with_shadow<2, -2>);
+      .on_draw(look::draw_burning<2, -2, 100>);
   reg.kind(oHedgehog).sprite(SpriteRef{"sHedgehog"}).stationary().on_draw(draw_with_shadow<2, -2>);
   reg.kind(oLandMg)
       .sprite(SpriteRef{"sAA_bullet"})
-      .on_create(land_mg_create)
-      .on_timer(kShotLifeTimer, remove_self)
+      .on_create(look::with_muzzle_flash<land_mg_create>)
+      .on_timer(kShotLifeTimer, look::falls<>)
+      .on_draw(look::draw_enemy_tracer)
       .on_contact(oMarines, land_mg_hits_marines)
       .on_contact(oLCP, land_mg_hits_landing_craft);
   register_garrison(reg);

@@ -1,6 +1,7 @@
 // The enemy's garrison at the flag points: the riflemen oAiMarines with their rifle
 // bullets oAiMarinesBullet and their machine gun's bullets oAA_mg, and their fallen
 // oAiMarinesDest.
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -126,11 +127,16 @@ void register_garrison(Registry& reg) {
       .on_draw(draw_with_shadow<1, -1>);
   reg.kind(oAiMarinesBullet)
       .sprite(sAiMarinesBullet)
-      .on_create(bullet_create)
-      .on_timer(kBulletLifeTimer, remove_self)
+      .on_create(look::with_muzzle_flash<bullet_create>)
+      .on_timer(kBulletLifeTimer, look::falls<>)
+      .on_draw(look::draw_enemy_tracer)
       .on_contact(oMarines, bullet_hits_marines)
       .on_contact(oMarineGarrison, bullet_hits_marines);
-  reg.kind(oAA_mg).sprite(sAA_mg).on_create(mg_create).on_timer(kMgLifeTimer, remove_self);
+  reg.kind(oAA_mg)
+      .sprite(sAA_mg)
+      .on_create(look::with_muzzle_flash<mg_create>)
+      .on_timer(kMgLifeTimer, remove_self)
+      .on_draw(look::draw_enemy_tracer);
   // The enemy's fallen stay where they fell, a mark of the fight for the rest of the battle.
   reg.kind(oAiMarinesDest).sprite(sAiMarinesDest).still().on_draw(draw_with_shadow<1, -1>);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
 #include "common/names.h"
@@ -160,9 +161,17 @@ void register_landing_craft(Registry& reg) {
       .on_timer(kWakeTimer, craft_wake)
       .on_timer(kAaTimer, craft_aa)
       .on_contact(oCarrier, dock)
-      .on_left_room(craft_left_room);
+      .on_left_room(craft_left_room)
+      .on_draw([](World& w, Instance& self) {
+        w.draw_self(self);
+        look::draw_player_mark(w, self, kWhite);
+      });
   reg.kind(oLCP_wake).sprite(sLCP_wake).on_create(wake_create).on_frame(wake_frame);
-  reg.kind(oUS_aamg).sprite(sUS_aamg).on_create(aa_bullet_create).on_timer(kBurstLifeTimer, remove_self);
+  reg.kind(oUS_aamg)
+      .sprite(sUS_aamg)
+      .on_create(look::with_muzzle_flash<aa_bullet_create>)
+      .on_timer(kBurstLifeTimer, remove_self)
+      .on_draw(look::draw_tracer);
 }
 
 }  // namespace mv

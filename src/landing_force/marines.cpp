@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle_control/battle_control.h"
+#include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -263,8 +264,9 @@ void register_marines(Registry& reg) {
       .on_draw(draw_with_shadow<1, -1>);
   KindDef bullet = reg.kind(oMarinesBullet)
                        .sprite(sMarinesBullet)
-                       .on_create(bullet_create)
-                       .on_timer(kBulletLifeTimer, remove_self);
+                       .on_create(look::with_muzzle_flash<bullet_create>)
+                       .on_timer(kBulletLifeTimer, look::falls<>)
+                       .on_draw(look::draw_tracer);
   for (const RifleHit& r : kRifleHits) bullet.on_contact(r.target, bullet_hit);
   reg.kind(oMarinesDest)
       .sprite(sMarinesDest)

@@ -206,6 +206,9 @@ class World {
 
   // ---- effects ----
   void effect(EffectType type, EffectSize size, double x, double y, Color c);
+  // Something of the given half length and width blowing up, lying along `angle`, on
+  // the water or ashore.
+  void blast(double x, double y, double half_len, double half_wid, double angle, bool on_water);
   Effects& effects() { return effects_; }
 
   // ---- randomness ----

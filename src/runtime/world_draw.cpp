@@ -204,6 +204,10 @@ void World::effect(EffectType type, EffectSize size, double x, double y, Color c
   effects_.burst(type, size, x, y, c, look_rng_);
 }
 
+void World::blast(double x, double y, double half_len, double half_wid, double angle, bool on_water) {
+  effects_.blast(x, y, half_len, half_wid, angle, on_water, look_rng_);
+}
+
 // ---------------------------------------------------------------- globals
 
 void World::set_global(std::string_view name, Value v) {

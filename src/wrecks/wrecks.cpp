@@ -3,6 +3,9 @@
 // and floating debris oFloatingCrate. None of them changes the battle.
 #include "wrecks/wrecks.h"
 
+#include <algorithm>
+
+#include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/look.h"
 #include "common/names.h"
@@ -18,6 +21,7 @@ const SpriteRef sCrate{"sFloatingCrate"};
 
 // oTargetDest's and oLargeSmokeUp's timers: the next puff of smoke, and the end.
 enum SmokingTimer : int { kPuffTimer = 0, kEndTimer = 1 };
+constexpr double kWreckLife = 300;  // frames an oTargetDest lies
 // oLifeboat's: the raft starts to sink. oLifeboatShip's: the boat is gone.
 enum LifeboatTimer : int { kSinkTimer = 0 };
 enum LifeboatShipTimer : int { kGoneTimer = 0 };
@@ -68,14 +72,19 @@ void register_wrecks(Registry& reg) {
         self.angle = 0;
         spawn_plume(w, self);
         w.set_timer(self, kPuffTimer, static_cast<int>(w.random().irandom(5, 15)));
-        w.set_timer(self, kEndTimer, 300);
+        w.set_timer(self, kEndTimer, static_cast<int>(kWreckLife));
       })
       .on_timer(kPuffTimer,
                 [](World& w, Instance& self) {
                   spawn_plume(w, self);
                   w.set_timer(self, kPuffTimer, static_cast<int>(w.random().irandom(5, 15)));
                 })
-      .on_timer(kEndTimer, remove_self);
+      .on_timer(kEndTimer, remove_self)
+      .on_draw([](World& w, Instance& self) {
+        // It burns down over its life.
+        w.draw_self(self);
+        look::draw_wreck_fires(w, self, std::max(0, self.timers[kEndTimer]) / kWreckLife);
+      });
   reg.kind(oLargeSmokeUp)
       .on_create([](World& w, Instance& self) {
         w.set_timer(self, kPuffTimer, static_cast<int>(w.random().irandom(1, 15)));

@@ -91,7 +91,7 @@ TEST(EnemyCarrier, EachHullSinksToItsSixthOrEighthRunningTorpedoAndAFallingOneDo
   }
 }
 
-// Counts the fresh orange of kill explosions drawn in a frame.
+// Counts the fresh orange of kill explosions drawn in a frame, as discs or as tinted puffs.
 class FireCount final : public Renderer {
  public:
   int fire = 0;
@@ -99,7 +99,9 @@ class FireCount final : public Renderer {
   void begin_view(const Rect&, const Rect&) override {}
   void begin_gui() override {}
   void end_frame() override {}
-  void sprite(SpriteRef, int, double, double, double, double, double, Color, double) override {}
+  void sprite(SpriteRef, int, double, double, double, double, double, Color c, double) override {
+    if (c.r > 200 && c.g > 100 && c.g < 180 && c.b < 100) ++fire;
+  }
   void rect(const Rect&, Color, double, bool) override {}
   void round_rect(const Rect&, double, Color, double, bool) override {}
   void line(double, double, double, double, double, Color, double) override {}
