@@ -89,7 +89,9 @@ void send_enemy_ships(World& w, Instance& self) {
       const KindRef kind = w.random().pick({oDD, oDD, oAi_CL, oAi_BB});
       w.spawn(kind, at.x, at.y, kShipDepth);
     }
-    if (!w.exists(oAiCarrier) && chance(w, kEnemyShipOdds)) spawn_at_edge(w, oAiCarrier, kShipDepth);
+    // A scenario may keep the enemy carrier out of its battle; the draw is made all the same.
+    if (!w.exists(oAiCarrier) && chance(w, kEnemyShipOdds) && w.global_number("enemy_carrier_held") == 0)
+      spawn_at_edge(w, oAiCarrier, kShipDepth);
     if (w.count(oLandingShip) < kMostLandingShips && chance(w, kEnemyShipOdds))
       spawn_at_edge(w, oLandingShip, kShipDepth);
   }

@@ -34,7 +34,7 @@ const Scenario kScenarios[] = {
     {"convoy", "CONVOY STRIKE",
      "An enemy supply convoy is running for the islands.\nFour cargo ships: sink them all before they\n"
      "slip away and the enemy fleet comes to their aid.",
-     "Sink all cargo ships within 8 minutes.", Goal::SinkAll, oCargoShip, 2, 8 * kMinute, 1942,
+     "Sink all cargo ships within 10 minutes.", Goal::SinkAll, oCargoShip, 2, 10 * kMinute, 1942,
      kConvoyPresets},
     {"duel", "CARRIER DUEL",
      "Scouts have found an enemy carrier closing fast.\nIt is her planes or yours, captain.\n"
@@ -51,7 +51,8 @@ const Scenario kScenarios[] = {
      0,
      6 * kMinute,
      0,
-     kBomberPresets},
+     kBomberPresets,
+     true},
     {"beachhead",
      "BEACHHEAD",
      "The marines are ready to go ashore.\nTake three of the enemy's flag points and hold\n"
@@ -101,6 +102,7 @@ const Scenario* current_scenario(const World& w) {
 void start_scenario(World& w, const Scenario& s) {
   w.set_global("scenario", std::string(s.id));
   for (const Preset& p : s.presets) w.set_global(p.setting, std::string(p.value));
+  if (s.enemy_carrier_held) w.set_global("enemy_carrier_held", 1.0);
   w.random().seed_with(s.seed ? s.seed : seed_of_the_day(w));
   w.stop(sndMusic);
   for (const RoomSize& r : kBattleRooms)
