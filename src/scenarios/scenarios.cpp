@@ -102,7 +102,7 @@ const Scenario* current_scenario(const World& w) {
 void start_scenario(World& w, const Scenario& s) {
   w.set_global("scenario", std::string(s.id));
   for (const Preset& p : s.presets) w.set_global(p.setting, std::string(p.value));
-  if (s.enemy_carrier_held) w.set_global("enemy_carrier_held", 1.0);
+  if (s.enemy_fleet_held) w.set_global("enemy_fleet_held", 1.0);
   w.random().seed_with(s.seed ? s.seed : seed_of_the_day(w));
   w.stop(sndMusic);
   for (const RoomSize& r : kBattleRooms)

@@ -45,7 +45,7 @@ struct Scenario {
   int limit;           // frames from the carrier's arrival
   std::uint64_t seed;  // the map's seed; 0: the seed of the day
   std::span<const Preset> presets;
-  bool enemy_carrier_held = false;  // no enemy carrier comes into this battle
+  bool enemy_fleet_held = false;  // no enemy warship or carrier comes into this battle
 };
 
 std::span<const Scenario> scenarios();
