@@ -55,9 +55,12 @@ void send_quarry(World& w, const Scenario& s) {
   }
 }
 
+// The primary targets standing on the islands (the cargo ships at sea are not theirs).
+int land_targets(World& w) { return static_cast<int>(w.count(oPrimaryTargets)) - static_cast<int>(w.count(oCargoShip)); }
+
 int quarry_left(World& w, const Scenario& s) {
   if (s.goal == Goal::SinkAll) return static_cast<int>(w.count(s.quarry));
-  if (s.goal == Goal::ClearTargets) return static_cast<int>(w.count(oPrimaryTargets));
+  if (s.goal == Goal::ClearTargets) return land_targets(w);
   return 0;
 }
 
@@ -129,8 +132,8 @@ std::string tally(World& w, const Instance& self, const Scenario& s) {
       return "Flag points held: " + std::to_string(w.count(oCaptureFlagUS)) + " of " +
              std::to_string(s.count);
     case Goal::ClearTargets: {
-      const int left = static_cast<int>(w.count(oPrimaryTargets));
-      return "Primary targets destroyed: " +
+      const int left = land_targets(w);
+      return "Targets destroyed: " +
              std::to_string(std::max(static_cast<int>(self.get(at_start)) - left, 0)) +
              ", left: " + std::to_string(left);
     }

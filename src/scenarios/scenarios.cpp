@@ -66,15 +66,16 @@ const Scenario kScenarios[] = {
      kBeachPresets},
     {"sweep",
      "ISLAND SWEEP",
-     "Enemy camps, bunkers and guns are dug in on the islands.\nClear every primary target from the map\n"
+     "Enemy camps, bunkers and guns are dug in on the islands.\nClear every primary target from the islands\n"
      "to open the way for the landings to come.",
-     "Destroy every primary target within 12 minutes.",
+     "Destroy every primary target ashore in 15 minutes.",
      Goal::ClearTargets,
      {},
      0,
-     12 * kMinute,
+     15 * kMinute,
      0,
-     kSweepPresets},
+     kSweepPresets,
+     true},
 };
 
 // The same map for everyone on the same day; a seed fixed on the command line (tests,

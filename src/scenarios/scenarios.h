@@ -25,7 +25,7 @@ enum class Goal : std::uint8_t {
   SinkAll,       // sink every ship of the quarry kind (some sent in when the battle opens)
   Survive,       // keep the carrier afloat until the time runs out
   TakeFlags,     // hold `count` flag points at once
-  ClearTargets,  // destroy every primary target on the map
+  ClearTargets,  // destroy every primary target on the islands
 };
 
 struct Preset {
