@@ -13,7 +13,8 @@ Instance* Autopilot::scenario_quarry(World& w, const Instance& plane) {
   const Scenario* s = current_scenario(w);
   if (!s) return nullptr;
   const bool armed = plane.get(bombs) > 0 || plane.get(torpedos) > 0;
-  if (s->goal == Goal::SinkAll && s->quarry == oCargoShip && armed) return w.nearest(oCargoShip, plane.x, plane.y);
+  if (s->goal == Goal::SinkAll && s->quarry == oCargoShip && armed)
+    return w.nearest(oCargoShip, plane.x, plane.y);
   // A raid is met wherever it is over the sea, not only once it is close.
   if (s->goal == Goal::Survive && plane.get(mg) > 0) return w.nearest(oG4M, plane.x, plane.y);
   return nullptr;

@@ -56,7 +56,9 @@ void send_quarry(World& w, const Scenario& s) {
 }
 
 // The primary targets standing on the islands (the cargo ships at sea are not theirs).
-int land_targets(World& w) { return static_cast<int>(w.count(oPrimaryTargets)) - static_cast<int>(w.count(oCargoShip)); }
+int land_targets(World& w) {
+  return static_cast<int>(w.count(oPrimaryTargets)) - static_cast<int>(w.count(oCargoShip));
+}
 
 int quarry_left(World& w, const Scenario& s) {
   if (s.goal == Goal::SinkAll) return static_cast<int>(w.count(s.quarry));
@@ -127,7 +129,10 @@ std::string tally(World& w, const Instance& self, const Scenario& s) {
       return what + std::to_string(std::max(total - left, 0)) + " of " + std::to_string(std::max(total, 0));
     }
     case Goal::Survive:
-      return "Held out for " + clock_text(static_cast<int>(self.get(ended))) + " of " + clock_text(s.limit);
+      return "Held out for " +
+             clock_text(verdict_of(self) == Verdict::Playing ? elapsed(w, self)
+                                                             : static_cast<int>(self.get(ended))) +
+             " of " + clock_text(s.limit);
     case Goal::TakeFlags:
       return "Flag points held: " + std::to_string(w.count(oCaptureFlagUS)) + " of " +
              std::to_string(s.count);

@@ -1,6 +1,8 @@
 // The scenarios: each goal and limit deciding win and loss, the best results kept in
 // the records file (and a broken one left alone), a scenario's settings never reaching
 // the settings file, and a scenario chosen on its screen and decided in its battle.
+#include "scenarios/scenarios.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "game_fixture.h"
 #include "runtime/ini.h"
-#include "scenarios/scenarios.h"
 
 using namespace mv;
 using mvtest::Game;
