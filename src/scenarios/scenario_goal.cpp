@@ -14,7 +14,8 @@
 namespace mv {
 namespace {
 
-const Field since{"since"};              // the frame the carrier arrived; -1 before
+const Field arrived{"arrived"};          // 1 once the carrier has come
+const Field since{"since"};              // the frame it came
 const Field verdict{"verdict"};          // Verdict as a number
 const Field ended{"ended"};              // frames from the carrier's arrival to the verdict
 const Field made_before{"made_before"};  // quarry made before the carrier arrived
@@ -34,7 +35,7 @@ constexpr double kBannerX = 400, kBannerY = 150;
 Verdict verdict_of(const Instance& self) { return static_cast<Verdict>(static_cast<int>(self.get(verdict))); }
 
 int elapsed(const World& w, const Instance& self) {
-  if (self.get(since) < 0) return 0;
+  if (!self.flag(arrived)) return 0;
   return static_cast<int>(static_cast<double>(w.frame()) - self.get(since));
 }
 
@@ -82,7 +83,7 @@ std::string best_line(const Instance& self) {
 }
 
 void goal_create(World& w, Instance& self) {
-  self[since] = -1;
+  self[arrived] = 0;
   self[verdict] = static_cast<int>(Verdict::Playing);
   if (const Scenario* s = current_scenario(w)) keep_record(w, self, *s);
 }
@@ -90,8 +91,9 @@ void goal_create(World& w, Instance& self) {
 void goal_frame(World& w, Instance& self) {
   const Scenario* s = current_scenario(w);
   if (!s || verdict_of(self) != Verdict::Playing) return;
-  if (self.get(since) < 0) {
+  if (!self.flag(arrived)) {
     if (!w.exists(oCarrier)) return;
+    self[arrived] = 1;
     self[since] = static_cast<double>(w.frame());
     if (s->goal == Goal::SinkAll) {
       self[made_before] = static_cast<double>(w.made(s->quarry)) - static_cast<double>(w.count(s->quarry));
@@ -183,7 +185,7 @@ void goal_draw(World& w, Instance& self) {
   }
   const Verdict v = verdict_of(self);
   if (v == Verdict::Playing) {
-    if (self.get(since) < 0) return;
+    if (!self.flag(arrived)) return;
     const std::string text = std::string(s->name) + "   " + clock_text(s->limit - elapsed(w, self)) +
                              " left   " + tally(w, self, *s);
     const Point top = w.layout().place(Point{400, 146}, Anchor::Top);

@@ -182,3 +182,26 @@ TEST(ScenarioScreen, TheKeyboardWalksTheRowsAndPlaysOne) {
   EXPECT_EQ(w.room().name, "rMapSmall");
   EXPECT_EQ(g.text("scenario"), "duel");
 }
+
+TEST(ScenarioBattle, TheConvoySailsInAndTimeRunningOutLosesWithTheCarrierAfloat) {
+  Game g(5);
+  World& w = g.launch();
+  start_scenario(w, scenario("convoy"));
+  g.steps(61);
+  const std::uint64_t cargo_before = w.made(oCargoShip);
+  g.tap(400, 225);  // the briefing read: the carrier comes
+  g.steps(1);
+  ASSERT_NE(w.first(oCarrier), nullptr);
+  EXPECT_GE(w.made(oCargoShip), cargo_before + 2);  // the convoy's two more ships
+  Instance* keeper = w.first(oScenarioGoal);
+  ASSERT_NE(keeper, nullptr);
+  // The clock set on to the last frame of the limit.
+  (*keeper)[Field{"since"}] = static_cast<double>(w.frame()) - scenario("convoy").limit;
+  g.steps(1);
+  EXPECT_EQ(w.count(oMissionLose), 1);
+  EXPECT_EQ(w.count(oMissionWin), 0);
+  EXPECT_NE(w.first(oCarrier), nullptr);
+  const Record r = record_of(w, scenario("convoy"));
+  EXPECT_EQ(r.played, 1);
+  EXPECT_EQ(r.won, 0);
+}
