@@ -16,6 +16,7 @@
 #include "island_defences/island_defences.h"
 #include "landing_force/landing_force.h"
 #include "placeholders.h"
+#include "scenarios/scenarios.h"
 #include "sound/catalog.h"
 #include "tutorial/tutorial.h"
 #include "wrecks/wrecks.h"
@@ -45,6 +46,7 @@ void register_game(Registry& reg) {
   register_island_defences(reg);
   register_wrecks(reg);
   register_tutorial(reg);
+  register_scenarios(reg);
   register_placeholders(reg);
   // With the sound switched off nothing reaches the speakers, though the radio's calls
   // still go out for their captions.

@@ -55,6 +55,7 @@ void start_create(World& w, Instance& self) {
 }
 
 void start_draw(World& w, Instance& self) {
+  if (w.exists(oScenarioGoal)) return;  // a scenario's goal keeper shows its own briefing
   struct Line {
     const char* text;
     Color c;
@@ -141,6 +142,7 @@ constexpr Color kGreen = look::kGreen;
 constexpr Color kGrey = look::kLightGrey;
 
 void win_draw(World& w, Instance& self) {
+  if (w.exists(oScenarioGoal)) return;  // the scenario's result shows instead
   alert_draw<kWin, &kGreen>(w, self);
   const Point c = shown_at(w, self);
   if (self.flag(close)) draw_continue_hint(w, c.x, c.y + w.gfx().text_height(Font::Font1, kWin) / 2 + 24);
@@ -206,7 +208,9 @@ void register_banners(Registry& reg) {
   reg.kind(oMissionLose)
       .on_create(lose_create)
       .on_timer(kBannerTimer, [](World& w, Instance&) { w.restart_game(); })
-      .on_gui_overlay(alert_draw<kLose, &kRed>);
+      .on_gui_overlay([](World& w, Instance& self) {
+        if (!w.exists(oScenarioGoal)) alert_draw<kLose, &kRed>(w, self);
+      });
 
   reg.kind(oCvl_sighted)
       .groups({oMessageBoxes})

@@ -121,6 +121,7 @@ void controller_create(World& w, Instance& self) {
   add_touch_regions(w);
   if (!in_tutorial(w)) w.set_timer(self, kVictoryTimer, kVictoryCheckPeriod);
   resolve_random_settings(w);
+  if (!in_tutorial(w) && !w.global_text("scenario").empty()) w.spawn(oScenarioGoal, 0, 0, -100);
   self[ship_wheel] = 0;
   self[throttle_handle] = 128;
   set_up_views(w);
@@ -154,7 +155,9 @@ void ambient_waves(World& w, Instance& self) {
 }
 
 void victory_check(World& w, Instance& self) {
-  if (!w.exists(oPrimaryTargets) && !w.exists(oCaptureFlag) && !w.exists(oMissionWin))
+  // A scenario's goal keeper decides its battle by the scenario's own goal.
+  if (!w.exists(oScenarioGoal) && !w.exists(oPrimaryTargets) && !w.exists(oCaptureFlag) &&
+      !w.exists(oMissionWin))
     w.spawn(oMissionWin, 400, 150, -100);
   w.set_timer(self, kVictoryTimer, kVictoryCheckPeriod);
 }

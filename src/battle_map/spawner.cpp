@@ -83,13 +83,16 @@ Point edge_position(World& w) {
 }
 
 void send_enemy_ships(World& w, Instance& self) {
+  // A scenario may keep the enemy's warships and carrier out of its battle.
+  const bool fleet_held = w.global_number("enemy_fleet_held") != 0;
   if (!banner_showing(w, self)) {
-    if (w.count(oAiWarships) < warship_cap(warships(w)) && chance(w, kEnemyShipOdds)) {
+    if (!fleet_held && w.count(oAiWarships) < warship_cap(warships(w)) && chance(w, kEnemyShipOdds)) {
       const Point at = edge_position(w);
       const KindRef kind = w.random().pick({oDD, oDD, oAi_CL, oAi_BB});
       w.spawn(kind, at.x, at.y, kShipDepth);
     }
-    if (!w.exists(oAiCarrier) && chance(w, kEnemyShipOdds)) spawn_at_edge(w, oAiCarrier, kShipDepth);
+    if (!fleet_held && !w.exists(oAiCarrier) && chance(w, kEnemyShipOdds))
+      spawn_at_edge(w, oAiCarrier, kShipDepth);
     if (w.count(oLandingShip) < kMostLandingShips && chance(w, kEnemyShipOdds))
       spawn_at_edge(w, oLandingShip, kShipDepth);
   }

@@ -119,6 +119,8 @@ inline constinit const KindRef oPlaneDest{"oPlaneDest"};
 inline constinit const KindRef oRecaptureFlag{"oRecaptureFlag"};
 inline constinit const KindRef oRocks{"oRocks"};
 inline constinit const KindRef oSandbags{"oSandbags"};
+inline constinit const KindRef oScenarioGoal{"oScenarioGoal"};
+inline constinit const KindRef oScenarioRow{"oScenarioRow"};
 inline constinit const KindRef oScenarios{"oScenarios"};
 inline constinit const KindRef oSeaoats{"oSeaoats"};
 inline constinit const KindRef oSeaoats_place{"oSeaoats_place"};

@@ -8,6 +8,7 @@
 #include "common/names.h"
 #include "front_end/front_end.h"
 #include "front_end/settings.h"
+#include "scenarios/scenarios.h"
 
 namespace mv {
 namespace {
@@ -86,6 +87,7 @@ std::string button_label(World& w, const Instance& b) {
     if (const SettingDef* s = setting_at(w, b)) return setting_text(w, *s);
     return "";
   }
+  if (room == "rScenarios" && at(b, kPlayButtonX, kPlayButtonY)) return "PLAY";
   return "BACK";
 }
 
@@ -130,6 +132,10 @@ void press_menu_button(World& w, Instance& b) {
   }
   if (room == "rTitle" && at(b, 704, 384)) {
     w.quit();
+    return;
+  }
+  if (room == "rScenarios" && at(b, kPlayButtonX, kPlayButtonY)) {
+    play_chosen_scenario(w);
     return;
   }
   if (room == "rAbout" || room == "rScenarios") {
@@ -192,16 +198,6 @@ void draw_about(World& w, Instance& self) {
                look::kLightGrey, 1.0);
 }
 
-void draw_scenarios(World& w, Instance& self) {
-  const Point c = panel_centre(w, self);
-  look::panel(w, Rect{c.x - 288, c.y - 128, c.x + 288, c.y + 128}, 0.7);
-  w.gfx().text(Font::Font2, c.x - 272, c.y - 112,
-               "SCENARIOS\n\nThis area will feature custom scenarios and maps when they\nbecome available. "
-               "These scenarios will feature preset rules and\nother things but will still remain highly "
-               "replayable. Look for these\nin future updates.",
-               look::kLightGrey, 1.0);
-}
-
 void draw_loading(World& w, Instance&) {
   const double gw = w.layout().gui_width(), gh = w.layout().gui_height();
   w.gfx().rect(Rect{0, 0, gw, gh}, kBlack, 1.0);
@@ -215,11 +211,13 @@ void draw_loading(World& w, Instance&) {
 
 // ---- the highlight that walks the buttons ----
 
-bool pressable(const Instance& p) { return p.kind == o128x64 || p.kind == oArrowDown || p.kind == obj_QFN; }
+bool pressable(const Instance& p) {
+  return p.kind == o128x64 || p.kind == oArrowDown || p.kind == obj_QFN || p.kind == oScenarioRow;
+}
 
 void focus_key(World& w, Instance& self, Key k) {
   std::vector<Instance*> all;
-  for (KindRef kind : {o128x64, oArrowDown, obj_QFN})
+  for (KindRef kind : {oScenarioRow, o128x64, oArrowDown, obj_QFN})
     for (Instance* p : w.all_of(kind)) all.push_back(p);
   if (all.empty()) return;
   Instance* cur = w.find(self.ref(focus));
@@ -227,6 +225,8 @@ void focus_key(World& w, Instance& self, Key k) {
     if (cur && self.flag(shown)) {
       if (cur->kind == oArrowDown) {
         next_options_page(w);
+      } else if (cur->kind == oScenarioRow) {
+        press_scenario_row(w, *cur);
       } else if (cur->kind == obj_QFN) {
         if (w.host().open_url) w.host().open_url(kMakerPage);
       } else {
@@ -310,7 +310,12 @@ void register_front_end(Registry& reg) {
   reg.room({"rTitle", 800, 450, screen, place_title, sea});
   reg.room({"rOptions", 800, 450, screen, place_options, sea});
   reg.room({"rAbout", 800, 450, screen, [](World& w) { place_panel_room(w, oAbout); }, sea});
-  reg.room({"rScenarios", 800, 450, screen, [](World& w) { place_panel_room(w, oScenarios); }, sea});
+  reg.room({"rScenarios", 800, 450, screen,
+            [](World& w) {
+              place_panel_room(w, oScenarios);
+              place_scenario_screen(w);
+            },
+            sea});
 
   // The title art; its create and game start handlers are the game's start-up.
   reg.kind(oTitle)
@@ -350,7 +355,7 @@ void register_front_end(Registry& reg) {
       .on_gui_overlay(draw_about);
   reg.kind(oScenarios)
       .on_create([](World&, Instance& self) { self.x = 400, self.y = 225; })
-      .on_gui_overlay(draw_scenarios);
+      .on_draw(draw_scenario_screen);  // beneath its rows and buttons
   reg.kind(oLoading)
       .on_create([](World&, Instance& self) { self.x = 400, self.y = 225; })
       .on_gui_overlay(draw_loading);

@@ -20,5 +20,7 @@ std::string audit_reinforcements(World& w);
 // The tutorial: one controller and one box, its message within 1 to 50, the box at one
 // of its two places, and the enemy still held back until it has been let loose.
 std::string audit_tutorial(World& w);
+// A scenario's goal keeper (audit_scenarios.cpp).
+std::string audit_scenarios(World& w);
 
 }  // namespace mv

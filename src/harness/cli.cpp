@@ -26,6 +26,8 @@ const char* usage_text() {
          "  --room NAME           after the title's start-up steps (seed, settings), go straight to room "
          "NAME\n"
          "  --frames N            quit after frame N\n"
+         "  --scenario NAME       after the title's start-up steps, play scenario NAME (convoy, duel,\n"
+         "                        bombers, beachhead, sweep)\n"
          "  --settings FILE       read and write the settings file FILE instead of the user's own\n"
          "  --input FILE          play the input script FILE\n"
          "  --record FILE         write this run's input to FILE in the same format\n"
@@ -65,6 +67,9 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
       auto n = whole(v);
       if (!n) return fail("--seed: not a whole number: " + v);
       o.seed = n;
+    } else if (a == "--scenario") {
+      if (!value(v) || v.empty()) return fail("--scenario needs a scenario's name");
+      o.scenario = v;
     } else if (a == "--room") {
       if (!value(v) || v.empty()) return fail("--room needs a room name");
       o.room = v;

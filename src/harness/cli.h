@@ -17,6 +17,7 @@ struct Options {
   bool headless = false;
   std::optional<std::uint64_t> seed;
   std::string room;
+  std::string scenario;  // a scenario started straight away
   std::optional<std::uint64_t> frames;
   std::string settings;
   std::string input;

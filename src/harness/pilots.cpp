@@ -327,7 +327,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (home) {
       goal_dir = point_direction(plane->x, plane->y, cv->x, cv->y);
       if (w.point_test(oCarrier, plane->x, plane->y)) tap_key(w, Key::E);
-    } else if ((target = air_quarry(w, *plane))) {
+    } else if ((target = air_quarry(w, *plane)) || (target = scenario_quarry(w, *plane))) {
       const Point aim = aim_point(*plane, *target);
       goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     } else if (ship) {

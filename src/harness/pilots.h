@@ -47,6 +47,9 @@ class Autopilot {
   bool torpedo_at(World& w, const Instance& plane, const Instance& quarry, std::uint64_t frame);
   bool comb_torpedoes(World& w, const Instance& cv, double& goal_dir);
   bool enemy_carrier_known(World& w);
+  // A scenario's goal (pilot_scenarios.cpp): the plane's quarry, and its loadout.
+  Instance* scenario_quarry(World& w, const Instance& plane);
+  bool scenario_loadout(World& w, Key& k);
   Key loadout_key(World& w, const Instance& cv);
   static Point aim_point(const Instance& plane, const Instance& quarry);
   // The tutorial (pilot_tutorial.cpp): every message read and its waits kept, by touch,

@@ -76,6 +76,7 @@ Instance* Autopilot::air_quarry(World& w, const Instance& plane) {
 }
 
 Key Autopilot::loadout_key(World& w, const Instance& cv) {
+  if (Key k{}; scenario_loadout(w, k)) return k;
   int fighters = 0;
   w.for_each(oZero, [&](Instance& z) {
     if (in_sight(w, z) && point_distance(cv.x, cv.y, z.x, z.y) < 800) ++fighters;

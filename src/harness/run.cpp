@@ -19,6 +19,7 @@
 #include "runtime/names.h"
 #include "runtime/platform.h"
 #include "runtime/world.h"
+#include "scenarios/scenarios.h"
 
 namespace mv {
 namespace {
@@ -32,6 +33,16 @@ std::string settings_path(const Options& o) {
   if (xdg && *xdg == '/') return std::string(xdg) + "/marovant/savedata.ini";
   const std::string home = home_dir();
   if (!home.empty()) return home + "/.config/marovant/savedata.ini";
+  return {};
+}
+
+// The scenarios' best results: $XDG_DATA_HOME/marovant/records.ini, else
+// ~/.local/share/marovant/records.ini; empty (kept in memory) with no home.
+std::string records_path() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/marovant/records.ini";
+  const std::string home = home_dir();
+  if (!home.empty()) return home + "/.local/share/marovant/records.ini";
   return {};
 }
 
@@ -69,6 +80,14 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     err << "marovant: --room: no room named " << escape_for_terminal(o.room) << "\n";
     return 2;
   }
+  const Scenario* scenario = nullptr;
+  if (!o.scenario.empty() && !(scenario = find_scenario(o.scenario))) {
+    std::string names;
+    for (const Scenario& s : scenarios()) names += std::string(names.empty() ? "" : ", ") + s.id;
+    err << "marovant: --scenario: no scenario named " << escape_for_terminal(o.scenario) << " (there are "
+        << names << ")\n";
+    return 2;
+  }
   for (const std::string& name : o.dump) {
     const std::uint16_t id = find_name(NameSpace::Kind, name);
     if (id == 0 || !reg.defined(KindRef::from_id(id))) {
@@ -88,6 +107,8 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   w.set_audio(&platform.audio());
   w.host().settings_file = settings_path(o);
   w.host().data_dir = data_dir;
+  // Headless runs and computer players keep their results to themselves.
+  if (!o.headless && !o.autopilot && !o.monkey) w.host().records_file = records_path();
   w.host().open_url = [&platform](const std::string& url) { platform.open_url(url); };
   // Each trouble is told once, not at every restart of the game.
   auto told = std::make_shared<std::set<std::string>>();
@@ -108,6 +129,10 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
   w.start(kFirstRoom);
   if (!o.room.empty()) {
     w.go_to_room(o.room);
+    w.apply_pending();
+  }
+  if (scenario) {
+    start_scenario(w, *scenario);
     w.apply_pending();
   }
 

@@ -88,6 +88,8 @@ class World {
   struct Host {
     std::string settings_file;
     std::string settings_kept;  // the settings' text when there is no file to keep them in
+    std::string records_file;   // the scenarios' best results (empty: kept in memory)
+    std::string records_kept;
     std::function<void(const std::string& url)> open_url;
     std::function<void(const std::string& line)> warn;  // one line to the player's terminal
     std::string data_dir;  // the folder the art was read from; empty for the art built in

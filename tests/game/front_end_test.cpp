@@ -395,7 +395,10 @@ TEST(Screens, TheKeyboardAndPadWalkTheButtons) {
   g.key(Key::Space);  // pressed
   g.steps(1);
   EXPECT_EQ(w.room().name, "rScenarios");
-  g.key(Key::S);
+  g.key(Key::S);  // shows the highlight on the first scenario
+  for (int row = 2; row <= 5; ++row) g.key(Key::S);
+  g.key(Key::S);  // PLAY, below the list
+  g.key(Key::D);  // BACK
   g.key(Key::Space);
   g.steps(1);
   EXPECT_EQ(w.room().name, "rTitle");

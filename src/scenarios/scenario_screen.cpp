@@ -1,0 +1,103 @@
+// The Scenarios screen: the panel that lists the scenarios, a row button oScenarioRow
+// for each (a tap or click chooses it, a second one plays it; the keyboard and the
+// gamepad walk the rows with the menus' highlight), the briefing and best result of
+// the one chosen, and the PLAY button beside BACK.
+#include <string>
+
+#include "common/look.h"
+#include "common/names.h"
+#include "runtime/world.h"
+#include "scenarios/scenarios.h"
+
+namespace mv {
+namespace {
+
+const SpriteRef sButton128x64{"sButton128x64"};
+const Field row{"row"};
+
+// The rows stand in a column down the panel's left side; the chosen one's briefing
+// fills its right side.
+constexpr double kRowX = 216, kFirstRowY = 146, kRowStep = 40;
+constexpr double kRowXScale = 1.5, kRowYScale = 0.55;
+constexpr double kPanelHalfWidth = 320, kPanelHalfHeight = 128;
+constexpr double kBriefingX = 336;
+
+// The scenario chosen on the screen, kept while the game runs (not across a restart).
+int chosen(const World& w) {
+  const int n = static_cast<int>(w.global_number("scenario_chosen", 0));
+  return std::clamp(n, 0, static_cast<int>(scenarios().size()) - 1);
+}
+
+void choose(World& w, Instance& self) {
+  w.play(sndButton);
+  const int n = static_cast<int>(self.get(row));
+  if (n == chosen(w) && w.global_number("scenario_row_pressed", 0) == 1) {
+    start_scenario(w, scenarios()[static_cast<std::size_t>(n)]);
+    return;
+  }
+  w.set_global("scenario_chosen", static_cast<double>(n));
+  w.set_global("scenario_row_pressed", 1.0);
+}
+
+void draw_row(World& w, Instance& self) {
+  const int n = static_cast<int>(self.get(row));
+  const bool on = n == chosen(w);
+  self.blend = on ? look::kYellow : kWhite;
+  w.draw_self(self);
+  const char* name = scenarios()[static_cast<std::size_t>(n)].name;
+  w.gfx().text(Font::Font1, self.x, self.y - w.gfx().text_height(Font::Font1, name) / 2, name,
+               on ? look::kYellow : look::kLightGrey, 1.0, Align::Center);
+}
+
+}  // namespace
+
+void press_scenario_row(World& w, Instance& row_button) { choose(w, row_button); }
+
+void play_chosen_scenario(World& w) { start_scenario(w, scenarios()[static_cast<std::size_t>(chosen(w))]); }
+
+void place_scenario_screen(World& w) {
+  w.set_global("scenario_row_pressed", 0.0);
+  for (std::size_t n = 0; n < scenarios().size(); ++n) {
+    Instance* r = w.spawn(oScenarioRow, kRowX, kFirstRowY + kRowStep * static_cast<double>(n), 0);
+    if (r) (*r)[row] = static_cast<double>(n);
+  }
+  w.spawn(o128x64, kPlayButtonX, kPlayButtonY, 0);
+}
+
+// Drawn in the room beneath its rows, which stand where the buttons do.
+void draw_scenario_screen(World& w, Instance& self) {
+  const Point c{self.x, self.y};
+  look::panel(
+      w, Rect{c.x - kPanelHalfWidth, c.y - kPanelHalfHeight, c.x + kPanelHalfWidth, c.y + kPanelHalfHeight},
+      0.7);
+  w.gfx().text(Font::Font1, c.x - kPanelHalfWidth + 16, c.y - kPanelHalfHeight + 8, "SCENARIOS:", look::kCyan,
+               1.0);
+  const Scenario& s = scenarios()[static_cast<std::size_t>(chosen(w))];
+  const double x = c.x - 400 + kBriefingX;
+  double y = c.y - kPanelHalfHeight + 34;
+  auto line = [&](const std::string& text, Color col) {
+    w.gfx().text(Font::Font2, x, y, text, col, 1.0);
+    y += w.gfx().text_height(Font::Font2, text) + 10;
+  };
+  line(s.name, look::kOrange);
+  line(s.briefing, look::kLightGrey);
+  line(std::string("GOAL: ") + s.goal_text, look::kYellow);
+  line(best_text(record_of(w, s)), look::kGreen);
+  line("Tap a scenario to read it, tap it again or PLAY to begin.", look::kLightGrey);
+}
+
+void register_scenario_goal(Registry& reg);
+
+void register_scenarios(Registry& reg) {
+  reg.kind(oScenarioRow)
+      .sprite(sButton128x64)
+      .on_create([](World&, Instance& self) {
+        self.xscale = kRowXScale;
+        self.yscale = kRowYScale;
+      })
+      .on_draw(draw_row)
+      .on_clicked([](World& w, Instance& self, Point, Point) { choose(w, self); });
+  register_scenario_goal(reg);
+}
+
+}  // namespace mv
