@@ -3,6 +3,7 @@
 // the ships in its reach; and the carrier stands off from a battleship, whose guns
 // outrange everything it has.
 #include <cmath>
+#include <utility>
 
 #include "common/fields.h"
 #include "common/names.h"
@@ -24,8 +25,9 @@ constexpr double kDropAim = 5;  // degrees off the aim point at most
 constexpr std::uint64_t kDropGap = 40;
 // A bomb falls this long where it is dropped.
 constexpr double kBombFall = 30;
-// A battleship's guns reach 304 from the turret: the carrier stands off beyond this.
-constexpr double kBattleshipStandOff = 400;
+// A battleship's guns reach 304 from the turret, a light cruiser's 256, both beyond the
+// deck gun's: the carrier stands off beyond these.
+constexpr double kBattleshipStandOff = 400, kCruiserStandOff = 350;
 // A warship the deck gun outranges, this near, is closed on to be shelled.
 constexpr double kCloseToGunAt = 700;
 // The carrier keeps this far in from the room's edges, where its plane can take off
@@ -137,20 +139,21 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
   const double rw = w.room_width(), rh = w.room_height();
   const bool sea_room =
       cv.x > kEdgeMargin && cv.x < rw - kEdgeMargin && cv.y > kEdgeMargin && cv.y < rh - kEdgeMargin;
-  if (Instance* bb = nearest_seen_of(w, oAi_BB, cv.x, cv.y);
-      bb && sea_room && w.edge_distance(cv, oAi_BB) < kBattleshipStandOff) {
-    if (manned) {
-      man_or_unman();
+  for (auto [kind, stand_off] : {std::pair{oAi_BB, kBattleshipStandOff}, std::pair{oAi_CL, kCruiserStandOff}})
+    if (Instance* big = nearest_seen_of(w, kind, cv.x, cv.y);
+        big && sea_room && w.edge_distance(cv, kind) < stand_off) {
+      if (manned) {
+        man_or_unman();
+        return true;
+      }
+      steer_carrier(w, cv, point_direction(big->x, big->y, cv.x, cv.y));
       return true;
     }
-    steer_carrier(w, cv, point_direction(bb->x, bb->y, cv.x, cv.y));
-    return true;
-  }
   // A ship that the gun outranges, not far off: the carrier closes to the gun's reach.
   Instance* ship = gun ? nearest_hull_seen(w, *gun) : nullptr;
   const double gap = ship ? rect_distance(Rect{gun->x, gun->y, gun->x, gun->y}, w.bbox(*ship)) : 1e18;
-  if (!manned && ship && ship->kind != oAi_BB && gun->get(ammo) > 0 && gap > kDeckGunReach &&
-      gap < kCloseToGunAt) {
+  if (!manned && ship && ship->kind != oAi_BB && ship->kind != oAi_CL && gun->get(ammo) > 0 &&
+      gap > kDeckGunReach && gap < kCloseToGunAt) {
     steer_carrier(w, cv, point_direction(cv.x, cv.y, ship->x, ship->y));
     return true;
   }

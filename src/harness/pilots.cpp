@@ -23,6 +23,9 @@ constexpr double kBeachToFlag = 260;
 constexpr double kBeachStep = 8;
 // Where the carrier puts its landing craft in the water, ahead of it.
 constexpr double kLaunchAhead = 212;
+// The carrier steams in until its craft has no farther than this to run to the flag: a
+// craft makes one unit a frame, and the marines wait for it out and back.
+constexpr double kLaunchWithin = 800;
 // All stop takes the carrier from full ahead to rest in 100 frames.
 constexpr std::uint64_t kStopFrames = 110;
 // Frames between taps of one key, so that each is a press of its own.
@@ -45,6 +48,8 @@ constexpr double kWalkOn = 700;
 constexpr double kRoundsToGoOn = 25;
 // A garrison staged on another's spot is lost with its craft.
 constexpr double kGarrisonApart = 64;
+// The plane goes for warships this near the carrier.
+constexpr double kShipReach = 2000;
 
 // Is the instance on screen, in one of the shown views?
 bool seen(const World& w, const Instance& p) {
@@ -127,6 +132,7 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   const Point launch = offset(cv.x, cv.y, kLaunchAhead, cv.angle);
   Instance* goal = landing_goal(w, launch.x, launch.y);
   if (!goal) return false;
+  if (point_distance(launch.x, launch.y, goal->x, goal->y) > kLaunchWithin && cv.speed != 0) return false;
   release_all(w);
   // The carrier lies stopped while the landing is out: under way and out of hand it
   // would run on to the edge of the theatre, and a craft comes home sooner to a carrier
@@ -147,7 +153,8 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   landed_ = going_home_ = false;
   ashore_since_ = 0;
   ++landings_;
-  plane_next_ = true;
+  // Flags are the slow part of a battle: two landings go out for each flight of the plane.
+  plane_next_ = landings_ % 2 == 0;
   return true;
 }
 
@@ -215,7 +222,7 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
         point_distance(m->x, m->y, next->x, next->y) < kWalkOn) {
       goal = next;
       landing_target_ = next->id;
-    } else if (landings_ % 2 == 1 && near_one(w, oCaptureFlagUS, *m, kOnTheFlag * 3) &&
+    } else if (near_one(w, oCaptureFlagUS, *m, kOnTheFlag * 3) &&
                !near_one(w, oMarineGarrison, *m, kGarrisonApart)) {
       // Every other landing stands guard on the flag it took, and the craft comes back
       // to the carrier by itself.
@@ -311,6 +318,12 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (aloft == 40) tap_key(w, Key::E);  // take off
     const bool flying = plane->get(takingoff) == 2;
     if (!flying) return;
+    // The views went back to the carrier (a craft came home, a unit was lost) with the
+    // plane still up: the zoom key finds it again.
+    if (!seen(w, *plane) && frame - last_zoom_ > kTapGap * 3) {
+      tap_key(w, Key::PageUp);
+      last_zoom_ = frame;
+    }
     // Where to: home when low on fuel or out of ordnance, by the homing arrow; else
     // toward the nearest target the radar shows.
     // A plane out for the warships, its torpedoes and bombs gone, comes home to rearm.
@@ -318,9 +331,15 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     const bool armed_for_ships = plane->get(torpedos) > 0 || plane->get(bombs) > 0;
     Instance* ship = armed_for_ships ? w.find(ship_target_) : nullptr;
     if (!ship && armed_for_ships) ship = warship_to_attack(w, plane->x, plane->y);
-    if (ship) ship_target_ = ship->id;
-    const bool spent = (plane->get(bombs) <= 0 && plane->get(torpedos) <= 0 && plane->get(mg) <= 0) ||
-                       (ship_target_ && plane->get(bombs) <= 0 && plane->get(torpedos) <= 0);
+    // Ships far off the carrier are the anti-ship sorties' work: chasing them would keep
+    // the plane up, and the landings waiting, for half its fuel.
+    if (ship && point_distance(cv->x, cv->y, ship->x, ship->y) > kShipReach) ship = nullptr;
+    ship_target_ = ship ? ship->id : 0;
+    // With bombs and torpedoes gone the guns alone are for the fighters about it: with none
+    // near, the plane comes home to rearm rather than strafe out its fuel, for while it is
+    // up the carrier and the landings wait.
+    const bool spent = plane->get(bombs) <= 0 && plane->get(torpedos) <= 0 &&
+                       (plane->get(mg) <= 0 || ship_target_ || !air_quarry(w, *plane));
     const bool home = plane->get(fuel) < 25 || spent;
     double goal_dir = plane->angle;
     Instance* target = nullptr;
@@ -389,7 +408,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   double goal_dir = cv->angle;
   // The next landing is out of the craft's reach: toward the flag the radar points at.
   if (const Instance* flag = w.nearest(oCaptureFlag, cv->x, cv->y);
-      flag && point_distance(cv->x, cv->y, flag->x, flag->y) > kLandingReach * 0.8)
+      flag && point_distance(cv->x, cv->y, flag->x, flag->y) > kLaunchWithin * 0.8)
     goal_dir = point_direction(cv->x, cv->y, flag->x, flag->y);
   if (cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin)
     goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
@@ -430,7 +449,9 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   }
 
   // The plane, when there are targets for it.
-  if (cv->get(planes) > 0 && plane_ready && frame - last_raise_ > 300 && !w.exists(oLCP) &&
+  // Not while the carrier steams in for a landing that is due.
+  const bool landing_due = !plane_next_ && cv->get(lcp) > 0 && w.exists(oCaptureFlag);
+  if (cv->get(planes) > 0 && plane_ready && !landing_due && frame - last_raise_ > 300 && !w.exists(oLCP) &&
       !w.exists(oMarines)) {
     release_all(w);
     // Eight bombs for the islands, six torpedoes for an enemy carrier in sight, or all
