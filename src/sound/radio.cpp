@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -71,12 +70,12 @@ Delivery delivery_of(std::string_view name) {
 // ---------------------------------------------------------------------------
 // The speech library
 //
-// espeak-ng carries synthesis state from one utterance to the next (its pitch flutter,
-// phases and the like), with no call to reset it: the same words spoken twice come out
-// different, and a call re-made after its cached file was lost would not match the
-// first. So every utterance is spoken by a freshly loaded copy of the library, loaded
-// and unloaded around it (a few milliseconds), and a call sounds the same whatever was
-// said before it.
+// espeak-ng keeps synthesis state in its globals from one utterance to the next, with
+// no call to reset it: the same words spoken twice come out different (even in
+// length), and a call re-made after its cached file was lost would not match the
+// first, though a freshly started library always says them the same. So every utterance is spoken by a
+// freshly loaded copy of the library, loaded and unloaded around it (a few milliseconds), and a call sounds
+// the same whatever was said before it.
 
 #if MV_SPEECH
 class Speech {
