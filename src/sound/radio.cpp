@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -70,6 +69,13 @@ Delivery delivery_of(std::string_view name) {
 
 // ---------------------------------------------------------------------------
 // The speech library
+//
+// espeak-ng keeps synthesis state in its globals from one utterance to the next, with
+// no call to reset it: the same words spoken twice come out different (even in
+// length), and a call re-made after its cached file was lost would not match the
+// first, though a freshly started library always says them the same. So every utterance is spoken by a
+// freshly loaded copy of the library, loaded and unloaded around it (a few milliseconds), and a call sounds
+// the same whatever was said before it.
 
 #if MV_SPEECH
 class Speech {
@@ -85,14 +91,19 @@ class Speech {
     if (!lib_) return;
     if (!bind(init_, "espeak_Initialize") || !bind(callback_, "espeak_SetSynthCallback") ||
         !bind(voice_, "espeak_SetVoiceByName") || !bind(param_, "espeak_SetParameter") ||
-        !bind(synth_, "espeak_Synth"))
+        !bind(synth_, "espeak_Synth") || !bind(term_, "espeak_Terminate"))
       return;
     rate_hz_ = init_(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate_hz_ <= 0) return;
     callback_(&Speech::collect);
     ok_ = true;
   }
-  // The library stays loaded for the life of the program: its state is global.
+  ~Speech() {
+    if (ok_ && term_) term_();
+    if (lib_) dlclose(lib_);
+  }
+  Speech(const Speech&) = delete;
+  Speech& operator=(const Speech&) = delete;
 
   bool ok() const { return ok_; }
   int rate_hz() const { return rate_hz_; }
@@ -135,6 +146,7 @@ class Speech {
   decltype(espeak_SetVoiceByName)* voice_ = nullptr;
   decltype(espeak_SetParameter)* param_ = nullptr;
   decltype(espeak_Synth)* synth_ = nullptr;
+  decltype(espeak_Terminate)* term_ = nullptr;
 };
 #else
 class Speech {
@@ -152,12 +164,24 @@ std::mutex& speech_lock() {
   return m;
 }
 
+// Whether `library` loads and starts; asked once for each library. Callers hold the
+// speech lock.
+bool speech_works(const std::string& library) {
+  static std::map<std::string, bool> known;
+  const auto it = known.find(library);
+  if (it != known.end()) return it->second;
+  const bool ok = Speech(library).ok();
+  known.emplace(library, ok);
+  return ok;
+}
+
+// One utterance from a fresh copy of the library, with its rate; empty on failure.
 // Callers hold the speech lock.
-Speech& speech_for(const std::string& library) {
-  static std::map<std::string, std::unique_ptr<Speech>> engines;
-  auto& e = engines[library];
-  if (!e) e = std::make_unique<Speech>(library);
-  return *e;
+std::vector<short> speak_fresh(const std::string& library, const std::string& ssml, const Voice& v,
+                               int& rate_hz) {
+  Speech speech(library);
+  rate_hz = speech.rate_hz();
+  return speech.speak(ssml, v);
 }
 
 std::string to_ssml(std::string_view words, int prosody_rate) {
@@ -290,7 +314,7 @@ Buffer radio_static(int n, std::uint64_t seed) {
 
 bool speech_ready(const SynthOptions& options) {
   std::lock_guard lock(speech_lock());
-  return speech_for(options.speech_library).ok();
+  return speech_works(options.speech_library);
 }
 
 Buffer make_radio(const SoundEntry& entry, const SynthOptions& options) {
@@ -305,14 +329,15 @@ Buffer make_radio(const SoundEntry& entry, const SynthOptions& options) {
   Buffer words;
   {
     std::lock_guard lock(speech_lock());
-    Speech& speech = speech_for(options.speech_library);
-    if (!speech.ok()) return radio_static(n, seed);
+    if (!speech_works(options.speech_library)) return radio_static(n, seed);
     // Too long for its slot in the table: speak faster and try again. The pace is set
     // in the markup, which rules over the voice's own rate.
     int wpm = std::max(kMinRate, voice.rate * how.prosody_rate / 100);
     for (int attempt = 0; attempt < 5; ++attempt) {
       const std::string ssml = to_ssml(entry.words, wpm * 100 / voice.rate);
-      words = resampled(trimmed(speech.speak(ssml, voice)), speech.rate_hz(), how.fall);
+      int rate_hz = 0;
+      const std::vector<short> pcm = speak_fresh(options.speech_library, ssml, voice, rate_hz);
+      words = resampled(trimmed(pcm), rate_hz, how.fall);
       if (words.empty()) return radio_static(n, seed);
       if (static_cast<long>(words.size()) <= room || wpm >= kMaxRate) break;
       const double over = static_cast<double>(words.size()) / static_cast<double>(room);

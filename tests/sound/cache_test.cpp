@@ -77,15 +77,22 @@ TEST_F(SoundCacheTest, ReadsBackWhatItMadeWithoutMakingItAgain) {
   EXPECT_EQ(again.get("sndButton"), loaded) << "kept in memory after the first read";
 }
 
-TEST_F(SoundCacheTest, IgnoresADamagedFileAndMakesItAgain) {
-  const std::span<const SoundEntry> table(&kClick, 1);
+// An effect, and a radio call (when there is speech to make it): the file made again
+// is byte for byte the first one, its checksum too.
+class DamagedFile : public SoundCacheTest, public ::testing::WithParamInterface<SoundEntry> {};
+
+TEST_P(DamagedFile, IsIgnoredAndMadeAgainTheSame) {
+  const SoundEntry& entry = GetParam();
+  if (entry.type == SoundType::Radio && !speech_available()) GTEST_SKIP() << "no speech library";
+  const std::span<const SoundEntry> table(&entry, 1);
+  const std::string name(entry.name);
   Pcm good;
   fs::path file;
   std::string intact;
   {
     SoundCache cache(dir_, {}, table);
-    good = *cache.get("sndButton");
-    file = cache.file_of(kClick);
+    good = *cache.get(name);
+    file = cache.file_of(entry);
     intact = read(file);
   }
   ASSERT_GT(intact.size(), 100u);
@@ -107,7 +114,7 @@ TEST_F(SoundCacheTest, IgnoresADamagedFileAndMakesItAgain) {
   for (const Damage& d : kDamage) {
     write(file, d.apply(intact));
     SoundCache cache(dir_, {}, table);
-    const PcmRef pcm = cache.get("sndButton");
+    const PcmRef pcm = cache.get(name);
     ASSERT_NE(pcm, nullptr) << d.what;
     EXPECT_EQ(*pcm, good) << d.what;
     EXPECT_EQ(read(file), intact) << d.what << ": the file is made again";
@@ -117,9 +124,15 @@ TEST_F(SoundCacheTest, IgnoresADamagedFileAndMakesItAgain) {
   fs::remove(file);
   fs::create_directory(file);
   SoundCache cache(dir_, {}, table);
-  ASSERT_NE(cache.get("sndButton"), nullptr);
-  EXPECT_EQ(*cache.get("sndButton"), good);
+  ASSERT_NE(cache.get(name), nullptr);
+  EXPECT_EQ(*cache.get(name), good);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sounds, DamagedFile,
+                         ::testing::Values(kClick,
+                                           SoundEntry{"sndMayday", SoundType::Radio, "Mayday, mayday!", 96,
+                                                      false, Speaker::Wingman}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SoundCacheTest, AChangedEntryIsMadeAfreshAndTheOldFileGoes) {
   const SoundEntry longer{"sndButton", SoundType::Effect, "", 12, false};

@@ -120,14 +120,17 @@ TEST_P(EveryLoop, JoinsWithoutAJump) {
 INSTANTIATE_TEST_SUITE_P(Catalog, EveryLoop, ::testing::ValuesIn(loops()),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// Effects and the theme come from seeded noise and written notes. (Speech is not
-// bit-for-bit repeatable: the speech library carries a little state from one call to
-// the next, so only a radio call's length is fixed.)
-TEST(Synthesize, IsTheSameEveryTime) {
-  for (const char* name : {"sndExplosion", "sndLCP", "sndMusic"}) {
-    const SoundEntry* s = find(name);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(synthesize(*s), synthesize(*s)) << name;
+// Every sound, the radio calls too, comes out byte for byte the same however often it
+// is made and whatever was made before it: a sound re-made after its cached file was
+// lost must match the first. Made once in the catalog's order, then again in reverse
+// with each sound made twice in a row.
+TEST(Synthesize, IsTheSameEveryTimeAndInAnyOrder) {
+  const auto table = catalog();
+  std::vector<std::vector<std::int16_t>> first;
+  for (const SoundEntry& s : table) first.push_back(synthesize(s));
+  for (std::size_t i = table.size(); i-- > 0;) {
+    EXPECT_EQ(synthesize(table[i]), first[i]) << table[i].name << " after the ones after it";
+    EXPECT_EQ(synthesize(table[i]), first[i]) << table[i].name << " made twice in a row";
   }
 }
 
