@@ -13,6 +13,7 @@
 #include "common/names.h"
 #include "common/rows.h"
 #include "runtime/world.h"
+#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -76,7 +77,6 @@ const AaGun kAaGuns[] = {{oUS_dual_aa, &sUS_dual_aa, 20}, {oUS_aa, &sUS_aa, 30}}
 // The wreck: lifeboats after 60 frames, up to 10 about the hull, gone in 200.
 constexpr int kLifeboatsDelay = 60;
 constexpr std::int64_t kMaxLifeboats = 10;
-constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
 constexpr double kWreckFade = 0.005;
 constexpr Color kWreckTint{64, 64, 64};
 
@@ -215,32 +215,9 @@ void wreck_create(World& w, Instance& self) {
   w.set_timer(self, kLifeboatsTimer, kLifeboatsDelay);
 }
 
-void wreck_lifeboats(World& w, Instance& self) {
-  const auto n = w.random().irandom(0, kMaxLifeboats);
-  // x before y, written out: in one call's arguments the compiler would choose.
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double x = self.x + w.random().real(-kLifeboatSpreadX, kLifeboatSpreadX);
-    const double y = self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY);
-    w.spawn(oLifeboatShip, x, y, self.depth);
-  }
-}
+void wreck_lifeboats(World& w, Instance& self) { put_out_lifeboats(w, self, kMaxLifeboats); }
 
-void wreck_frame(World& w, Instance& self) {
-  self.alpha -= kWreckFade;
-  if (self.alpha <= 1e-9) w.remove(self);
-}
-
-// The hull settles as it goes, drawn a little shorter and narrower as it fades.
-void wreck_draw(World& w, Instance& self) {
-  const double settle = 0.85 + 0.15 * std::max(0.0, self.alpha);
-  const double xs = self.xscale, ys = self.yscale;
-  self.xscale = xs * settle;
-  self.yscale = ys * settle;
-  w.draw_self(self);
-  look::draw_wreck_fires(w, self, std::max(0.0, self.alpha));
-  self.xscale = xs;
-  self.yscale = ys;
-}
+void wreck_frame(World& w, Instance& self) { fade_wreck(w, self, kWreckFade); }
 
 }  // namespace
 
@@ -270,7 +247,7 @@ void register_allied_cruiser(Registry& reg) {
       .on_create(wreck_create)
       .on_timer(kLifeboatsTimer, wreck_lifeboats)
       .on_frame(wreck_frame)
-      .on_draw(wreck_draw);
+      .on_draw(draw_settling_wreck);
 }
 
 std::string audit_allied_cruisers(World& w) {

@@ -16,6 +16,7 @@
 #include "common/rows.h"
 #include "front_end/settings.h"
 #include "runtime/world.h"
+#include "wrecks/wrecks.h"
 
 namespace mv {
 
@@ -55,7 +56,6 @@ constexpr int kReplenishPeriod = 1800;
 // The wreck: lifeboats after 60 frames, up to 20 about the hull, gone in 200.
 constexpr int kLifeboatsDelay = 60;
 constexpr std::int64_t kMaxLifeboats = 20;
-constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
 constexpr double kWreckFade = 0.005;
 constexpr Color kWreckTint{64, 64, 64};
 
@@ -126,19 +126,9 @@ void wreck_create(World& w, Instance& self) {
   w.set_timer(self, kLifeboatsTimer, kLifeboatsDelay);
 }
 
-void wreck_lifeboats(World& w, Instance& self) {
-  const auto n = w.random().irandom(0, kMaxLifeboats);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double x = self.x + w.random().real(-kLifeboatSpreadX, kLifeboatSpreadX);
-    const double y = self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY);
-    w.spawn(oLifeboatShip, x, y, self.depth);
-  }
-}
+void wreck_lifeboats(World& w, Instance& self) { put_out_lifeboats(w, self, kMaxLifeboats); }
 
-void wreck_frame(World& w, Instance& self) {
-  self.alpha -= kWreckFade;
-  if (self.alpha <= 1e-9) w.remove(self);
-}
+void wreck_frame(World& w, Instance& self) { fade_wreck(w, self, kWreckFade); }
 
 }  // namespace
 

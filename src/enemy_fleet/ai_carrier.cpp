@@ -15,6 +15,7 @@
 #include "enemy_fleet/enemy_fleet.h"
 #include "front_end/settings.h"
 #include "runtime/world.h"
+#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -57,7 +58,6 @@ constexpr int kCheerOdds = 7;  // the pilot's cheer at a torpedo hit
 // The wreck: lifeboats after 90 frames, up to 20 about the hull, and gone in 400.
 constexpr int kLifeboatsDelay = 90;
 constexpr std::int64_t kMaxLifeboats = 20;
-constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
 constexpr double kWreckFade = 0.0025;
 constexpr Color kWreckTint{64, 64, 64};
 
@@ -226,19 +226,9 @@ void wreck_create(World& w, Instance& self) {
   w.set_timer(self, kLifeboatsTimer, kLifeboatsDelay);
 }
 
-void wreck_lifeboats(World& w, Instance& self) {
-  const auto n = w.random().irandom(0, kMaxLifeboats);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double x = self.x + w.random().real(-kLifeboatSpreadX, kLifeboatSpreadX);
-    const double y = self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY);
-    w.spawn(oLifeboatShip, x, y, self.depth);
-  }
-}
+void wreck_lifeboats(World& w, Instance& self) { put_out_lifeboats(w, self, kMaxLifeboats); }
 
-void wreck_frame(World& w, Instance& self) {
-  self.alpha -= kWreckFade;
-  if (self.alpha <= 1e-9) w.remove(self);
-}
+void wreck_frame(World& w, Instance& self) { fade_wreck(w, self, kWreckFade); }
 
 }  // namespace
 

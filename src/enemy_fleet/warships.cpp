@@ -16,6 +16,7 @@
 #include "common/rows.h"
 #include "enemy_fleet/enemy_fleet.h"
 #include "runtime/world.h"
+#include "wrecks/wrecks.h"
 
 namespace mv {
 namespace {
@@ -42,7 +43,6 @@ constexpr double kWakeBeneath = 0.25;
 // A wreck puts out its lifeboats a while after the sinking, scattered about it, and
 // fades away over 400 frames.
 constexpr int kLifeboatsDelay = 90;
-constexpr double kLifeboatSpreadX = 96, kLifeboatSpreadY = 24;
 constexpr double kWreckFade = 0.0025;
 constexpr Color kWreckTint{64, 64, 64};
 
@@ -163,32 +163,10 @@ void wreck_create(World& w, Instance& self) {
 
 void wreck_lifeboats(World& w, Instance& self) {
   const WreckRow* row = row_for(kWrecks, &WreckRow::kind, self.kind);
-  const auto n = w.random().irandom(0, row ? row->lifeboats : 0);
-  // x before y, written out: in one call's arguments the compiler would choose.
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double x = self.x + w.random().real(-kLifeboatSpreadX, kLifeboatSpreadX);
-    const double y = self.y + w.random().real(-kLifeboatSpreadY, kLifeboatSpreadY);
-    w.spawn(oLifeboatShip, x, y, self.depth);
-  }
+  put_out_lifeboats(w, self, row ? row->lifeboats : 0);
 }
 
-void wreck_frame(World& w, Instance& self) {
-  self.alpha -= kWreckFade;
-  if (self.alpha <= 1e-9) w.remove(self);
-}
-
-// The hull settles as it goes: drawn darkened and a little shorter and narrower as it
-// fades, so the sea closes over it.
-void wreck_draw(World& w, Instance& self) {
-  const double settle = 0.85 + 0.15 * std::max(0.0, self.alpha);
-  const double xs = self.xscale, ys = self.yscale;
-  self.xscale = xs * settle;
-  self.yscale = ys * settle;
-  w.draw_self(self);
-  look::draw_wreck_fires(w, self, std::max(0.0, self.alpha));
-  self.xscale = xs;
-  self.yscale = ys;
-}
+void wreck_frame(World& w, Instance& self) { fade_wreck(w, self, kWreckFade); }
 
 void warship_draw(World& w, Instance& self) {
   w.draw_shadow(self, 2, -2);
@@ -228,7 +206,7 @@ void register_warships(Registry& reg) {
         .on_create(wreck_create)
         .on_timer(kLifeboatsTimer, wreck_lifeboats)
         .on_frame(wreck_frame)
-        .on_draw(wreck_draw);
+        .on_draw(draw_settling_wreck);
 }
 
 std::string audit_warships(World& w) {

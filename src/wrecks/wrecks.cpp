@@ -125,4 +125,31 @@ void register_wrecks(Registry& reg) {
   });
 }
 
+void put_out_lifeboats(World& w, const Instance& wreck, std::int64_t most) {
+  constexpr double kSpreadX = 96, kSpreadY = 24;
+  const auto n = w.random().irandom(0, most);
+  // x before y, written out: in one call's arguments the compiler would choose.
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double x = wreck.x + w.random().real(-kSpreadX, kSpreadX);
+    const double y = wreck.y + w.random().real(-kSpreadY, kSpreadY);
+    w.spawn(oLifeboatShip, x, y, wreck.depth);
+  }
+}
+
+void fade_wreck(World& w, Instance& wreck, double step) {
+  wreck.alpha -= step;
+  if (wreck.alpha <= 1e-9) w.remove(wreck);
+}
+
+void draw_settling_wreck(World& w, Instance& wreck) {
+  const double settle = 0.85 + 0.15 * std::max(0.0, wreck.alpha);
+  const double xs = wreck.xscale, ys = wreck.yscale;
+  wreck.xscale = xs * settle;
+  wreck.yscale = ys * settle;
+  w.draw_self(wreck);
+  look::draw_wreck_fires(w, wreck, std::max(0.0, wreck.alpha));
+  wreck.xscale = xs;
+  wreck.yscale = ys;
+}
+
 }  // namespace mv
