@@ -43,24 +43,6 @@ constexpr std::uint64_t kRaiseGap = 300;
 // All stop takes the carrier from full ahead to rest in 100 frames.
 constexpr std::uint64_t kStopFrames = 110;
 
-bool seen(const World& w, const Instance& p) {
-  for (int n = 0; n < kViewCount; ++n)
-    if (w.view(n).shown && w.shown_rect(n).contains(p.x, p.y)) return true;
-  return false;
-}
-
-// The nearest warship of a kind the player sees.
-Instance* nearest_seen_of(World& w, KindRef k, double x, double y) {
-  Instance* best = nullptr;
-  double best_d = 1e18;
-  w.for_each(k, [&](Instance& p) {
-    if (!seen(w, p)) return;
-    const double d = point_distance(x, y, p.x, p.y);
-    if (d < best_d) best_d = d, best = &p;
-  });
-  return best;
-}
-
 // The warship whose hull lies nearest the gun, of those the player sees.
 Instance* nearest_hull_seen(World& w, const Instance& gun) {
   Instance* best = nullptr;
@@ -91,14 +73,14 @@ Point torpedo_aim(const Instance& plane, const Instance& ship) {
 Instance* warship_seen(World& w, double x, double y) {
   Instance* best = nullptr;
   for (KindRef k : {oAiWarships, oPT})
-    if (Instance* s = nearest_seen_of(w, k, x, y))
+    if (Instance* s = nearest_seen(w, k, x, y))
       if (!best || point_distance(x, y, s->x, s->y) < point_distance(x, y, best->x, best->y)) best = s;
   return best;
 }
 
 Instance* warship_to_attack(World& w, double x, double y) {
   for (KindRef k : {oAi_BB, oAi_CL, oDD, oPT})
-    if (Instance* s = nearest_seen_of(w, k, x, y)) return s;
+    if (Instance* s = nearest_seen(w, k, x, y)) return s;
   return landing_ship_seen(w, x, y);
 }
 
@@ -140,7 +122,7 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
   const bool sea_room =
       cv.x > kEdgeMargin && cv.x < rw - kEdgeMargin && cv.y > kEdgeMargin && cv.y < rh - kEdgeMargin;
   for (auto [kind, stand_off] : {std::pair{oAi_BB, kBattleshipStandOff}, std::pair{oAi_CL, kCruiserStandOff}})
-    if (Instance* big = nearest_seen_of(w, kind, cv.x, cv.y);
+    if (Instance* big = nearest_seen(w, kind, cv.x, cv.y);
         big && sea_room && w.edge_distance(cv, kind) < stand_off) {
       if (manned) {
         man_or_unman();

@@ -51,25 +51,6 @@ constexpr double kGarrisonApart = 64;
 // The plane goes for warships this near the carrier.
 constexpr double kShipReach = 2000;
 
-// Is the instance on screen, in one of the shown views?
-bool seen(const World& w, const Instance& p) {
-  for (int n = 0; n < kViewCount; ++n)
-    if (w.view(n).shown && w.shown_rect(n).contains(p.x, p.y)) return true;
-  return false;
-}
-
-// The nearest unit of a kind that the player can see, or null.
-Instance* nearest_seen(World& w, KindRef k, double x, double y) {
-  Instance* best = nullptr;
-  double best_d = 1e18;
-  w.for_each(k, [&](Instance& p) {
-    if (!seen(w, p)) return;
-    const double d = point_distance(x, y, p.x, p.y);
-    if (d < best_d) best_d = d, best = &p;
-  });
-  return best;
-}
-
 // Where a landing craft run straight from (x0, y0) toward (x1, y1) meets the first island:
 // its distance along the way, or -1 if the way stays at sea.
 double beach_along(World& w, double x0, double y0, double x1, double y1) {
@@ -116,6 +97,25 @@ Instance* infantry_near(World& w, const Instance& m) {
 }
 
 }  // namespace
+
+// Is the instance on screen, in one of the shown views?
+bool seen(const World& w, const Instance& p) {
+  for (int n = 0; n < kViewCount; ++n)
+    if (w.view(n).shown && w.shown_rect(n).contains(p.x, p.y)) return true;
+  return false;
+}
+
+// The nearest unit of a kind that the player can see, or null.
+Instance* nearest_seen(World& w, KindRef k, double x, double y) {
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  w.for_each(k, [&](Instance& p) {
+    if (!seen(w, p)) return;
+    const double d = point_distance(x, y, p.x, p.y);
+    if (d < best_d) best_d = d, best = &p;
+  });
+  return best;
+}
 
 void Autopilot::steer_unit(World& w, const Instance& unit, double goal_x, double goal_y) {
   double goal_dir = point_direction(unit.x, unit.y, goal_x, goal_y);

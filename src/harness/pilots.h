@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/input.h"
+#include "runtime/names.h"
 #include "runtime/random.h"
 #include "runtime/types.h"
 
@@ -85,6 +86,10 @@ class Autopilot {
   std::uint64_t sorties_lost_ = 0;
 };
 
+// Is the instance on screen, in one of the shown views? The autopilot sees only that.
+bool seen(const World& w, const Instance& p);
+// The nearest unit of a kind that the player can see, or null.
+Instance* nearest_seen(World& w, KindRef k, double x, double y);
 // The nearest enemy warship or patrol boat the player sees from (x, y), or null.
 Instance* warship_seen(World& w, double x, double y);
 // The warship the player sees that most wants the plane's torpedoes and bombs (a
