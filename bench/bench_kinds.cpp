@@ -1,9 +1,9 @@
 // Each kind of the battle that has no benchmark of its own elsewhere, as its numbers
 // grow: a whole battle frame of the largest map (simulation only, the carrier under way)
-// with the given number of one kind in it, spread over the room at random headings or
-// bunched round the carrier. Between frames (not timed) those gone (shot down, burst,
-// sunk, out of the room) are replaced and any over the number taken away, so the number
-// holds; those that can be destroyed are given hp enough to last.
+// with the given number of one kind in it, spread over the room or bunched round the
+// carrier, shots fired at random headings. Between frames (not timed) those gone (shot
+// down, burst, sunk, out of the room) are replaced and any over the number taken away,
+// so the number holds; those that can be destroyed are given hp enough to last.
 //
 //   BM_KindInBattle/<kind>[_bunched]/<number>
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ struct Row {
   KindRef kind;
   Where where;
   std::vector<int> numbers;
-  double speed = -1;  // set as it is for things the benchmark sends off; -1 leaves its own
+  double speed = -1;  // for shots the benchmark fires, at a random heading; -1 leaves its own
 };
 
 // Guns and turrets that ride a hull are measured with their ships (bench_warships,
@@ -74,9 +74,17 @@ const std::vector<Row>& rows() {
       {oFuelTank, Where::Land, {10, 100, 400}},
       {oArmor, Where::Land, {10, 100, 400}},
       {oTargetDest, Where::Land, {100, 1000, 5000}},
+      {oMarines, Where::Land, {1}},
+      {oLCP, Where::Bunched, {1}},
       {oMarineGarrison, Where::Land, {1, 10, 100}},
       {oMarinesBullet, Where::Land, {10, 100, 1000}, 4},
       {oAiMarinesBullet, Where::Land, {10, 100, 1000}, 4},
+      // The decorations, more of them than any map holds: they cost nothing between the
+      // frames they are drawn in, but the clouds, which drift and give cover.
+      {oCloud, Where::Sea, {500, 2000, 8000}},
+      {oPalm, Where::Land, {1000, 10000}},
+      {oShoreWaves, Where::Land, {1000, 10000}},
+      {oWave, Where::Sea, {10, 100, 1000}},
   };
   return r;
 }
@@ -122,9 +130,10 @@ void hold(Bed& b, const Row& row, int number) {
     Instance* p = w.spawn(row.kind, at.x, at.y, -2);
     if (!p || p->removed()) continue;
     if (p->has(hp)) (*p)[hp] = 1e12;
+    if (row.speed < 0) continue;
     const double dir = b.r.real(0, 360);
     p->direction = dir;
-    if (row.speed >= 0) p->speed = row.speed;
+    p->speed = row.speed;
   }
   (*b.cv)[hp] = 1e12;
 }
