@@ -77,7 +77,7 @@ TEST(Battle, TheCarrierEntersInOpenWater) {
     ASSERT_NE(cv, nullptr);
     EXPECT_TRUE(w.overlapping(*cv, oIslandTerrain).empty()) << "seed " << seed;
     const bool left = cv->x < w.room_width() / 2;
-    // Out of sight, decorations are switched off, and so not found by id.
+    // Looked for among every instance, switched on or off.
     auto alive = [&](InstanceId id) {
       for (const Instance* p : w.all_instances())
         if (p->id == id) return true;
