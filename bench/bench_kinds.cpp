@@ -69,6 +69,10 @@ const std::vector<Row>& rows() {
       {oPlaneDest, Where::Sea, {10, 100, 1000}},
       {oZeroDest, Where::Sea, {10, 100, 1000}},
       {oG4M_dest, Where::Sea, {10, 100, 1000}},
+      {oDD_dest, Where::Sea, {10, 100, 400}},
+      {oAiCL_dest, Where::Sea, {10, 100, 400}},
+      {oAiBB_dest, Where::Sea, {10, 100, 400}},
+      {oCargoShipDest, Where::Sea, {10, 100, 400}},
       {oLargeSmokeUp, Where::Sea, {10, 100, 1000}},
       // The islands: their guns and works, the marines ashore and their fire.
       {oAA_gun, Where::Land, {10, 100, 400}},
@@ -87,6 +91,8 @@ const std::vector<Row>& rows() {
       {oMarines, Where::Land, {1}},
       {oLCP, Where::Bunched, {1}},
       {oMarineGarrison, Where::Land, {1, 10, 100}},
+      {oMarinesDest, Where::Land, {10, 100, 1000}},
+      {oAiMarinesDest, Where::Land, {10, 100, 1000}},
       {oMarinesBullet, Where::Land, {10, 100, 1000}, 4},
       {oAiMarinesBullet, Where::Land, {10, 100, 1000}, 4},
       // The decorations, more of them than any map holds: they cost nothing between the
