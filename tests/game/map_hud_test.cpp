@@ -106,6 +106,28 @@ TEST(Map, APalmOverAPrimaryTargetGoesInSightOrNot) {
   }
 }
 
+// A cloud drifts west whether or not a view shows it, and one gone past the west edge
+// comes in again at the east edge, at its height.
+TEST(Map, CloudsDriftOutOfSightAndComeInAgainAtTheEastEdge) {
+  Game g;
+  World& w = enter(g, "", "rMapSmall");
+  Instance* c = w.spawn(oCloud, 40, 900, -6);
+  w.view(0).follow = kNoInstance;
+  w.view(0).x = 3000;
+  w.step();
+  EXPECT_DOUBLE_EQ(c->x, 40 - 0.1);
+  const double half = (w.bbox(*c).x2 - w.bbox(*c).x1) / 2;
+  int frames = 1;
+  while (c->x < w.room_width() / 2 && frames < 100000) {
+    w.step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, (40 + half) / 0.1, 2);
+  EXPECT_NEAR(w.bbox(*c).x1, w.room_width(), 0.2);
+  EXPECT_EQ(c->y, 900);
+  EXPECT_FALSE(c->removed());
+}
+
 // The surf as drawn: its scale and opacity, whether or not a view showed it before.
 class SurfDrawn final : public Renderer {
  public:
