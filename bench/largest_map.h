@@ -49,10 +49,10 @@ inline std::unique_ptr<World> largest_battle() {
   return w;
 }
 
-// Puts view 0 at the widest extent (2880 x 1620) where it holds the most instances;
-// returns how many.
-inline size_t widest_view_over_densest(World& w) {
-  const double vw = 2880, vh = 1620;
+// Puts view 0, `vw` wide (the widest zoom's 2880 unless told), where it holds the most
+// instances; returns how many.
+inline size_t widest_view_over_densest(World& w, double vw = 2880) {
+  const double vh = vw * 9 / 16;
   double best_x = 0, best_y = 0;
   size_t best = 0;
   for (double y = 0; y + vh <= w.room_height(); y += 200)

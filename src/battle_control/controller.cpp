@@ -1,10 +1,8 @@
 // The battle controller oController: it opens the battle, keeps the counters of
 // primary targets and enemy-held flags, checks for victory, raises the lose banner,
-// switches decorations off outside the shown views, scatters wave marks on the sea,
-// runs the four views and the map, and answers zoom, map view, loadout, restart and
-// quit. Also the camera return oCameraToCv and the wave mark oWave.
+// scatters wave marks on the sea, runs the four views and the map, and answers zoom,
+// map view, loadout, restart and quit. Also the camera return oCameraToCv and the wave mark oWave.
 #include <algorithm>
-#include <array>
 
 #include "battle_control/battle_control.h"
 #include "common/battle_look.h"
@@ -131,26 +129,26 @@ void controller_create(World& w, Instance& self) {
   if (sound_on(w)) w.loop(sndSea);
 }
 
+// The decorations (clouds, palms, grass, sea oats, rocks, surf) are never switched off
+// by what the views show: what a player sees must not change the battle, and each costs
+// nothing out of sight anyway. Clouds drift and give cover everywhere; palms are cleared
+// from the targets they stand on wherever they are; the surf is drawn as it stands from
+// the frame number; grass, sea oats, rocks and palms never change and are drawn from the
+// kept pictures of the ground, only where a view shows them.
 void controller_frame(World& w, Instance&) {
-  if (!in_tutorial(w)) {
-    static const std::array<KindRef, 6> decorations{oCloud, oPalm, oGrass, oSeaoats, oRocks, oShoreWaves};
-    for (KindRef k : decorations) w.switch_off(k);
-    for (int n = 0; n < kViewCount; ++n) {
-      if (!w.view(n).shown) continue;
-      const Rect r = w.shown_rect(n);
-      for (KindRef k : decorations) w.switch_on_region(k, r);
-    }
-  }
   w.set_global("primarytargets", static_cast<double>(w.count(oPrimaryTargets)));
   w.set_global("captureflags", static_cast<double>(w.count(oCaptureFlag)));
   place_map_view(w);
 }
 
+// A wave mark is made at every turn of the timer, wherever view 0 looks, so that the
+// marks the battle holds never hang on the views; one that falls on land is never shown.
 void ambient_waves(World& w, Instance& self) {
   const View& v = w.view(0);
   const double x = w.random().real(v.x, v.x + v.w);
   const double y = w.random().real(v.y, v.y + v.h);
-  if (!w.point_test(oIslandTerrain, x, y)) w.spawn(oWave, x, y, 1);
+  const bool on_land = w.point_test(oIslandTerrain, x, y);
+  if (Instance* mark = w.spawn(oWave, x, y, 1)) mark->visible = !on_land;
   w.set_timer(self, kWaveTimer, static_cast<int>(w.random().irandom(1, kWaveMaxPeriod)));
 }
 

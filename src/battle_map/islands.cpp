@@ -2,6 +2,9 @@
 // oShoreWaves, the ground decorations oGrass, oRocks, oSeaoats_place and oSeaoats,
 // palms oPalm, land targets, the coast gun mount oCoastGunMount, and the drifting
 // clouds oCloud. Everything is placed by the map creator when a battle room starts.
+#include <algorithm>
+#include <cmath>
+
 #include "battle_map/battle_map.h"
 #include "common/fields.h"
 #include "common/names.h"
@@ -21,13 +24,13 @@ const SpriteRef sSeaoats{"sSeaoats"};
 const SpriteRef sCloud{"sCloud"};
 const SpriteRef sCoastGunMount{"sCoastGunMount"};
 const SpriteRef sSurf[3] = {SpriteRef{"sShoreWaves1"}, SpriteRef{"sShoreWaves2"}, SpriteRef{"sShoreWaves3"}};
-const Field waves{"waves"};
+const Field born{"born"};
 const KindRef oIslandGreen{"oIslandGreen"};
 
-// oShoreWaves' timer: the surf turns between swelling and ebbing.
-enum ShoreWavesTimer : int { kSurfTimer = 0 };
+// The surf swells and fades for its first 150 frames, then turns between ebbing and
+// swelling every 120, by this much scale and opacity a frame.
 constexpr int kSurfFirstTurn = 150, kSurfTurn = 120;
-constexpr double kSurfSwell = 0.001, kSurfFade = 0.002;  // scale and opacity a frame
+constexpr double kSurfSwell = 0.001, kSurfFade = 0.002;
 
 // An island: this many terrain pieces within this radius of its centre, by island size
 // (a size not yet resolved from "Random" builds a medium island).
@@ -50,7 +53,8 @@ constexpr double kReefFrom = 80, kReefTo = 192;
 // A clump of sea oats: up to this many, this far about its place.
 constexpr std::int64_t kMaxSeaOats = 32, kSeaOatsSpread = 32;
 
-// Clouds drift west.
+// Clouds drift west; one that has drifted out past the west edge comes in again at
+// the east edge, so the sky keeps its clouds for the whole battle.
 constexpr double kCloudSpeed = 0.1, kCloudAlpha = 0.7;
 
 // The twelve-entry pick of land targets; the single AA gun is listed twice.
@@ -140,15 +144,36 @@ void shore_waves_create(World& w, Instance& self) {
   self.alpha = w.random().real(0.1, 1);
   self.angle = w.random().real(0, 360);
   self.sprite = w.random().pick({sSurf[0], sSurf[1], sSurf[2]});
-  self[waves] = 0;
-  w.set_timer(self, kSurfTimer, kSurfFirstTurn);
+  self[born] = static_cast<double>(w.frame());
 }
 
-void shore_waves_frame(World&, Instance& self) {
-  const double k = self.flag(waves) ? -1 : 1;
-  self.xscale += kSurfSwell * k;
-  self.yscale += kSurfSwell * k;
-  self.alpha -= kSurfFade * k;
+// How far the surf has swelled after `n` frames, in frames of swelling: it swells for
+// the first 149 (the turn comes at the start of the 150th), then ebbs and swells by
+// turns for 120 each.
+double surf_swell(std::uint64_t n) {
+  if (n < kSurfFirstTurn) return static_cast<double>(n);
+  const std::uint64_t j = n - kSurfFirstTurn, turn = j / kSurfTurn, into = j % kSurfTurn + 1;
+  const bool ebbing = turn % 2 == 0;
+  const double before = ebbing ? 0.0 : -static_cast<double>(kSurfTurn);  // the turns already done
+  return kSurfFirstTurn - 1 + before + (ebbing ? -1.0 : 1.0) * static_cast<double>(into);
+}
+
+// The surf is drawn as it stands this frame, reckoned from the frames since it was
+// made: it pulses the same whether or not it was in sight, and costs nothing between.
+void shore_waves_draw(World& w, Instance& self) {
+  if (!self.sprite) return;
+  const double born_at = self.get(born);
+  const double n = std::max(0.0, static_cast<double>(w.frame()) - born_at);
+  const double s = surf_swell(static_cast<std::uint64_t>(n));
+  w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y,
+                 self.xscale + kSurfSwell * s, self.yscale + kSurfSwell * s, self.angle, self.blend,
+                 self.alpha - kSurfFade * s);
+}
+
+// A cloud wholly past the west edge comes in again at the east edge, at its height.
+void cloud_left_room(World& w, Instance& self) {
+  const Rect b = w.bbox(self);
+  if (b.x2 < 0) self.x += w.room_width() + b.w();
 }
 
 void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }
@@ -191,15 +216,7 @@ void register_islands(Registry& reg) {
   // Land is solid: ships steer round it and nothing afloat may be placed on it.
   reg.kind(oIslandTerrain).sprite(sIslandTerrain).still().solid().on_create(terrain_create);
   reg.kind(oIslandGreen).sprite(sIslandGreen).still();
-  reg.kind(oShoreWaves)
-      .stationary()
-      .on_create(shore_waves_create)
-      .on_timer(kSurfTimer,
-                [](World& w, Instance& self) {
-                  self[waves] = self.flag(waves) ? 0 : 1;
-                  w.set_timer(self, kSurfTimer, kSurfTurn);
-                })
-      .on_frame(shore_waves_frame);
+  reg.kind(oShoreWaves).stationary().on_create(shore_waves_create).on_draw(shore_waves_draw);
   reg.kind(oPalm)
       .sprite(sPalm)
       .still()
@@ -222,13 +239,16 @@ void register_islands(Registry& reg) {
       w.spawn(oSeaoats, at.x, at.y, 0);
     }
   });
-  reg.kind(oCloud).sprite(sCloud).on_create([](World& w, Instance& self) {
-    self.xscale = 2 * w.random().real(0.5, 2);
-    self.yscale = 2 * w.random().real(0.5, 1);
-    self.speed = kCloudSpeed;
-    self.direction = 180;
-    self.alpha = kCloudAlpha;
-  });
+  reg.kind(oCloud)
+      .sprite(sCloud)
+      .on_create([](World& w, Instance& self) {
+        self.xscale = 2 * w.random().real(0.5, 2);
+        self.yscale = 2 * w.random().real(0.5, 1);
+        self.speed = kCloudSpeed;
+        self.direction = 180;
+        self.alpha = kCloudAlpha;
+      })
+      .on_left_room(cloud_left_room);
   reg.kind(oCoastGunMount)
       .sprite(sCoastGunMount)
       .stationary()

@@ -22,5 +22,7 @@ std::string audit_reinforcements(World& w);
 std::string audit_tutorial(World& w);
 // A scenario's goal keeper (audit_scenarios.cpp).
 std::string audit_scenarios(World& w);
+// The decorations: none switched off, every cloud over the room (audit_decorations.cpp).
+std::string audit_decorations(World& w);
 
 }  // namespace mv

@@ -391,6 +391,9 @@ void World::phase_frame() {
 
 void World::phase_motion() {
   ++motion_epoch_;
+  // Many things of a kind go the same way (every cloud drifts west): the last heading's
+  // cosine and sine serve again.
+  double heading = 0, cos_h = 1, sin_h = 0;
   for (KindRef k : reg_.order()) {
     const Kind& kd = reg_.get(k);
     KindState& s = ks(k);
@@ -398,8 +401,13 @@ void World::phase_motion() {
     for (Instance* p : s.list) {
       if (!p || p->kind != k || !active(*p)) continue;
       if (p->speed != 0 && !kd.stationary) {
-        p->x += p->speed * dcos(p->direction);
-        p->y -= p->speed * dsin(p->direction);
+        if (p->direction != heading) {
+          heading = p->direction;
+          cos_h = dcos(heading);
+          sin_h = dsin(heading);
+        }
+        p->x += p->speed * cos_h;
+        p->y -= p->speed * sin_h;
       }
       if (p->frame_speed != 0) {
         const int frames = sprites_->get(p->sprite).frames;

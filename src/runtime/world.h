@@ -269,6 +269,8 @@ class World {
   const KindState* ks_if(KindRef k) const {
     return k.id() < kind_state_.size() ? &kind_state_[k.id()] : nullptr;
   }
+  // Whether the instance has a box and it meets `r`.
+  bool box_meets(const Instance& inst, const Rect& r) const;
   // Instances of kind or group `k` whose box meets `r` (switched on), in creation order.
   void gather(KindRef k, const Rect& r, std::vector<Instance*>& out, const Instance* exclude);
   std::vector<KindRef> solid_kinds_;

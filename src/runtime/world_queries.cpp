@@ -50,12 +50,27 @@ KindGrid* World::grid_for(KindRef k) {
   return s.grid.get();
 }
 
+bool World::box_meets(const Instance& inst, const Rect& r) const {
+  const Kind& kd = reg_.get(inst.kind);
+  const SpriteInfo& si = sprites_->get(kd.mask ? kd.mask : inst.sprite);
+  if (!si.known || si.width <= 0 || si.height <= 0 || inst.xscale == 0 || inst.yscale == 0) return false;
+  if (inst.angle != 0) {
+    // A turned box lies within the circle through its farthest corner: most of what a
+    // cell holds is told apart by that alone, without turning its corners.
+    const double w = std::max(si.origin_x, si.width - si.origin_x) * std::abs(inst.xscale);
+    const double h = std::max(si.origin_y, si.height - si.origin_y) * std::abs(inst.yscale);
+    const double reach = std::sqrt(w * w + h * h) * (1 + 1e-9) + 1e-9;
+    if (!Rect{inst.x - reach, inst.y - reach, inst.x + reach, inst.y + reach}.overlaps(r)) return false;
+  }
+  return bbox(inst).overlaps(r);
+}
+
 void World::gather(KindRef k, const Rect& r, std::vector<Instance*>& out, const Instance* exclude) {
   const size_t start = out.size();
   for_each_member(k, [&](KindRef m) {
     auto test = [&](Instance& p) {
       if (&p == exclude || p.kind != m || !active(p)) return;
-      if (has_box(p) && bbox(p).overlaps(r) && outline_meets(p, r)) out.push_back(&p);
+      if (box_meets(p, r) && outline_meets(p, r)) out.push_back(&p);
     };
     if (KindGrid* g = grid_for(m)) {
       g->visit(*this, r, test);

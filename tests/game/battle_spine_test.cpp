@@ -77,7 +77,7 @@ TEST(Battle, TheCarrierEntersInOpenWater) {
     ASSERT_NE(cv, nullptr);
     EXPECT_TRUE(w.overlapping(*cv, oIslandTerrain).empty()) << "seed " << seed;
     const bool left = cv->x < w.room_width() / 2;
-    // Out of sight, decorations are switched off, and so not found by id.
+    // Looked for among every instance, switched on or off.
     auto alive = [&](InstanceId id) {
       for (const Instance* p : w.all_instances())
         if (p->id == id) return true;
@@ -165,6 +165,31 @@ TEST(Battle, OneAlertAtATimeAndDroppedNotQueued) {
   EXPECT_EQ(w.count(oSortieReturned), 2);
   g.steps(60);
   EXPECT_EQ(w.count(oSortieReturned), 1);
+}
+
+// A wave mark comes at every turn of the controller's timer, wherever view 0 looks; one
+// over land is made all the same, so the battle never hangs on the view, but never shown.
+TEST(Battle, AWaveMarkAtEveryTurnAndNoneShownOverLand) {
+  for (const bool over_land : {false, true}) {
+    Game g(2);
+    World& w = battle(g, "rTestSea");
+    if (over_land) {
+      Instance* land = w.spawn(oIslandTerrain, 2400, 1600, 1);
+      land->xscale = land->yscale = 40;
+      land->angle = 0;
+    }
+    w.view(0).follow = kNoInstance;
+    w.view(0).x = 2000;
+    w.view(0).y = 1375;
+    g.steps(300);
+    int marks = 0;
+    for (Instance* m : w.all_of(oWave)) {
+      ++marks;
+      EXPECT_EQ(m->visible, !over_land);
+    }
+    // Each lasts 99 frames and one comes every 1 to 30: never fewer than three.
+    EXPECT_GE(marks, 3) << over_land;
+  }
 }
 
 TEST(Battle, ZoomCyclesTheViewsAndFollowsTheUnitInPlay) {

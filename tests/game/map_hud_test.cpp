@@ -89,35 +89,91 @@ TEST(Map, FlagSpawnsCargoShipsCloudsAndTheOneInThreeSplit) {
   EXPECT_NEAR(static_cast<double>(targets) / pieces, 1.0 / 9, 0.03);
 }
 
-TEST(Map, APalmOverAPrimaryTargetGoesWhenItFirstComesIntoView) {
-  Game g;
-  World& w = enter(g, "", "rMapSmall");
-  Instance* camp = w.spawn(oArmyCamp, 2400, 1600, -2);
-  Instance* palm = w.spawn(oPalm, 2400, 1600, -3);
-  w.view(0).x = 0;
-  w.view(0).y = 0;
-  w.step();
-  EXPECT_FALSE(palm->removed());  // out of sight: switched off, untouched
-  w.view(0).x = 2000;
-  w.view(0).y = 1400;
-  w.step();
-  w.step();
-  EXPECT_TRUE(palm->removed());
-  (void)camp;
+// Whatever the views show: a palm over a primary target goes in the first frame, in
+// sight or out of it, and one clear of every target stays.
+TEST(Map, APalmOverAPrimaryTargetGoesInSightOrNot) {
+  for (const double view_x : {0.0, 2000.0}) {
+    Game g;
+    World& w = enter(g, "", "rMapSmall");
+    w.spawn(oArmyCamp, 2400, 1600, -2);
+    Instance* palm = w.spawn(oPalm, 2400, 1600, -3);
+    Instance* clear = w.spawn(oPalm, 2400, 1900, -3);
+    w.view(0).x = view_x;
+    w.view(0).y = 1400;
+    w.step();
+    EXPECT_TRUE(palm->removed()) << view_x;
+    EXPECT_FALSE(clear->removed()) << view_x;
+  }
 }
 
-TEST(Map, ShoreWavesSwellFor150FramesThenPulseEvery120) {
+// A cloud drifts west whether or not a view shows it, and one gone past the west edge
+// comes in again at the east edge, at its height.
+TEST(Map, CloudsDriftOutOfSightAndComeInAgainAtTheEastEdge) {
   Game g;
   World& w = enter(g, "", "rMapSmall");
-  Instance* s = w.spawn(oShoreWaves, 100, 100, 2);
-  w.view(0).x = 0;
-  w.view(0).y = 0;
-  const double scale = s->xscale;
-  for (int i = 0; i < 150; ++i) w.step();
-  // Its timer turns the pulse at the start of the 150th frame: 149 frames of growth, one back.
-  EXPECT_NEAR(s->xscale, scale + 0.148, 1e-6);
-  for (int i = 0; i < 120; ++i) w.step();
-  EXPECT_NEAR(s->xscale, scale + 0.148 - 0.119 + 0.001, 1e-6);
+  Instance* c = w.spawn(oCloud, 40, 900, -6);
+  w.view(0).follow = kNoInstance;
+  w.view(0).x = 3000;
+  w.step();
+  EXPECT_DOUBLE_EQ(c->x, 40 - 0.1);
+  const double half = (w.bbox(*c).x2 - w.bbox(*c).x1) / 2;
+  int frames = 1;
+  while (c->x < w.room_width() / 2 && frames < 100000) {
+    w.step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, (40 + half) / 0.1, 2);
+  EXPECT_NEAR(w.bbox(*c).x1, w.room_width(), 0.2);
+  EXPECT_EQ(c->y, 900);
+  EXPECT_FALSE(c->removed());
+}
+
+// The surf as drawn: its scale and opacity, whether or not a view showed it before.
+class SurfDrawn final : public Renderer {
+ public:
+  double xscale = 0, alpha = 0;
+  void begin_frame(Color) override {}
+  void begin_view(const Rect&, const Rect&) override {}
+  void begin_gui() override {}
+  void end_frame() override {}
+  void sprite(SpriteRef s, int, double, double, double xs, double, double, Color, double a) override {
+    if (s.name().starts_with("sShoreWaves")) xscale = xs, alpha = a;
+  }
+  void rect(const Rect&, Color, double, bool) override {}
+  void round_rect(const Rect&, double, Color, double, bool) override {}
+  void line(double, double, double, double, double, Color, double) override {}
+  void circle(double, double, double, Color, double, bool) override {}
+  void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
+};
+
+TEST(Map, ShoreWavesSwellFor150FramesThenPulseEvery120InSightOrNot) {
+  for (const bool in_sight : {true, false}) {
+    Game g;
+    World& w = enter(g, "", "rMapSmall");
+    SurfDrawn r;
+    w.set_renderer(&r);
+    Instance* s = w.spawn(oShoreWaves, 100, 100, 2);
+    const double scale = s->xscale, alpha = s->alpha;
+    auto look_at = [&](bool at) {
+      w.view(0).follow = kNoInstance;
+      w.view(0).x = at ? 0 : 3000;
+      w.view(0).y = 0;
+    };
+    look_at(in_sight);
+    for (int i = 0; i < 149; ++i) w.step();
+    look_at(true);
+    w.step();
+    // It turns at the start of the 150th frame: 149 frames of growth, one back.
+    EXPECT_NEAR(r.xscale, scale + 0.148, 1e-6) << in_sight;
+    EXPECT_NEAR(r.alpha, alpha - 0.296, 1e-6) << in_sight;
+    look_at(in_sight);
+    for (int i = 0; i < 119; ++i) w.step();
+    look_at(true);
+    w.step();
+    EXPECT_NEAR(r.xscale, scale + 0.148 - 0.119 + 0.001, 1e-6) << in_sight;
+    EXPECT_NEAR(r.alpha, alpha - 2 * (0.148 - 0.119 + 0.001), 1e-6) << in_sight;
+    EXPECT_EQ(s->xscale, scale) << "the surf's own scale stays as it was made";
+  }
 }
 
 // Records what the HUD draws.

@@ -316,6 +316,35 @@ TEST(Audit, FindsTheReinforcementsOutOfOrder) {
   }
 }
 
+// A decoration switched off, and a cloud lost past the west edge or east of the room.
+TEST(Audit, FindsADecorationSwitchedOffAndACloudLostFromTheSky) {
+  struct Case {
+    const char* what;
+    double cloud_x;
+    bool palm_off;
+    std::string found;
+  };
+  const Case cases[] = {
+      {"all in order", 500, false, ""},
+      {"a palm switched off", 500, true, "1 of oPalm switched off"},
+      {"a cloud gone west", -40, false, "drifted out of the room"},
+      {"a cloud east of the room", 1e5, false, "drifted out of the room"},
+  };
+  for (const Case& c : cases) {
+    AuditWorld t;
+    for (KindRef k : {oCloud, oPalm}) t.reg.kind(k).sprite(mvtest::sBox);
+    t.w.spawn(oCloud, c.cloud_x, 500);
+    Instance* palm = t.w.spawn(oPalm, 500, 500);
+    if (c.palm_off) t.w.switch_off(*palm);
+    const std::string found = audit_world(t.w);
+    if (c.found.empty()) {
+      EXPECT_EQ(found, "") << c.what;
+    } else {
+      EXPECT_NE(found.find(c.found), std::string::npos) << c.what << ": " << found;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

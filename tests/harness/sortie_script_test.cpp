@@ -23,7 +23,7 @@ std::string report_of(const std::string& args) {
 TEST(SortieScript, ARecallBringsOneSortieOfEachMissionHome) {
   const std::string settings = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_recall.ini";
   std::ofstream(settings) << "[save1]\n";
-  const std::string r = report_of("--headless --seed 3 --room rMapSmall --input " MAROVANT_SOURCE_DIR
+  const std::string r = report_of("--headless --seed 1 --room rMapSmall --input " MAROVANT_SOURCE_DIR
                                   "/docs/scripts/sortie_recall.txt --frames 1440 --report --dump oCarrier "
                                   "--settings " +
                                   settings);
