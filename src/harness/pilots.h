@@ -26,10 +26,14 @@ class Autopilot {
   void hold(World& w, Key k, bool down);
   void tap_key(World& w, Key k);
   void release_all(World& w);
-  // The landing force: a craft sent at an island with an enemy flag or a primary target,
-  // its marines walked to it and firing, then staged as a garrison or taken home.
+  // The landing force (pilot_landings.cpp): the flag the next landing is for, the
+  // nearest to the carrier's bow; a craft put in the water close off it; its marines
+  // walked to it and firing, then staged as a garrison, clear of another's spot (true
+  // once the L key went).
+  Instance* landing_flag(World& w, const Instance& cv);
   bool drive_landing(World& w, std::uint64_t frame, Instance& cv);
   bool launch_landing(World& w, std::uint64_t frame, Instance& cv);
+  bool stand_guard(World& w, std::uint64_t frame, const Instance& m);
   void steer_unit(World& w, const Instance& unit, double goal_x, double goal_y);
   // Against the enemy's warships (pilot_warships.cpp): the carrier's part, true when it
   // drove this frame; the plane's run at a ship with torpedoes or bombs, its heading
@@ -100,6 +104,8 @@ Instance* warship_to_attack(World& w, double x, double y);
 Instance* enemy_aircraft_seen(World& w, double x, double y);
 Instance* enemy_torpedo_seen(World& w, double x, double y);
 Instance* landing_ship_seen(World& w, double x, double y);
+// Is a raid coming in: the bomber-raid alert up, or bombers in sight flying at the carrier?
+bool raid_inbound(World& w, const Instance& cv);
 // With no primary target left, the nearest enemy flag with a garrison about it, for the
 // plane's bombs; else null.
 Instance* flag_to_bomb(World& w, double x, double y);

@@ -17,6 +17,8 @@ namespace {
 constexpr std::uint64_t kLaunchGap = 300;
 constexpr double kKeepAboard = 2;
 constexpr int kPerMission = 2;
+// A raid is met by more patrols: its torpedoes are what sinks the carrier.
+constexpr int kCapOut = 4;
 
 bool in_view(const World& w, const Instance& p) {
   for (int n = 0; n < kViewCount; ++n)
@@ -53,7 +55,7 @@ void Autopilot::send_sorties(World& w, std::uint64_t frame) {
   const bool raid = any_in_view(w, oAiPlanes) || w.exists(oAirstrikeIncoming) || w.exists(oG4M_airstrike);
   const bool carrier = any_in_view(w, oAiCarrier) || w.exists(oCvl_sighted);
   Key k = Key::None;
-  if (raid && out_on(w, kSortieCap) < kPerMission)
+  if (raid && out_on(w, kSortieCap) < kCapOut)
     k = Key::F6;
   else if (carrier && out_on(w, kSortieAntiCarrier) < kPerMission)
     k = Key::F5;
