@@ -35,6 +35,9 @@ constexpr std::uint64_t kAshoreFrames = 3000;
 constexpr double kEngageAt = 210;
 constexpr double kAimSlack = 1.5;  // degrees: the marines turn 1.5 a frame
 constexpr std::uint64_t kRifleGap = 31;
+// A craft keeps this far off them, standing round them at this many degrees off the
+// way straight out.
+constexpr double kBeachClear = 240, kRound = 70;
 // A flag is taken with the marines on it; they walk on to another this near while they
 // have the rounds for its guard, rather than stand guard where no other flag is near.
 constexpr double kOnTheFlag = 10;
@@ -56,13 +59,13 @@ struct Threat {
 };
 const Threat kThreats[] = {{oAiLcpMarines, 0}, {oAiMarines, 0}, {oTower, 40}, {oBunker, 40}, {oArmor, 10}};
 
-Instance* threat_near(World& w, const Instance& m) {
+Instance* threat_near(World& w, const Instance& m, double within = kEngageAt) {
   Instance* best = nullptr;
   double best_d = 1e18;
   for (const Threat& t : kThreats)
     if (Instance* e = nearest_seen(w, t.kind, m.x, m.y))
       if (const double d = point_distance(m.x, m.y, e->x, e->y) - t.nearer; d < best_d) best_d = d, best = e;
-  return best && best_d < kEngageAt ? best : nullptr;
+  return best && best_d < within ? best : nullptr;
 }
 
 // Is one of a kind within this distance of the unit?
@@ -187,7 +190,15 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
     if (going_home_) {
       steer_unit(w, *craft, cv.x, cv.y);
     } else {
-      steer_unit(w, *craft, goal->x, goal->y);
+      // Riflemen or guns about the beach it runs at: the craft stands round them, out of
+      // their reach, and lands where they cannot fire on the marines as they come ashore.
+      if (const Instance* t = threat_near(w, *craft, kBeachClear)) {
+        const Point round =
+            offset(craft->x, craft->y, 100, point_direction(t->x, t->y, craft->x, craft->y) + kRound);
+        steer_unit(w, *craft, round.x, round.y);
+      } else {
+        steer_unit(w, *craft, goal->x, goal->y);
+      }
       // A flag astern: the craft stands on clear of the carrier before it comes round,
       // or it turns into the hull and docks again at once.
       const double turn =
