@@ -36,8 +36,14 @@ constexpr double kEngageAt = 210;
 constexpr double kAimSlack = 1.5;  // degrees: the marines turn 1.5 a frame
 constexpr std::uint64_t kRifleGap = 31;
 // A craft keeps this far off them, standing round them at this many degrees off the
-// way straight out.
+// way straight out, for this long at most before it goes straight in.
 constexpr double kBeachClear = 240, kRound = 70;
+constexpr std::uint64_t kRoundFor = 900;
+// A flag that a landing was lost going for is tried again as though it lay this much
+// farther off: another nearer goes first.
+constexpr double kLostFarther = 1500;
+// The enemy's guard of a flag stands within this of it.
+constexpr double kGuardAbout = 64;
 // A flag is taken with the marines on it; they walk on to another this near while they
 // have the rounds for its guard, rather than stand guard where no other flag is near.
 constexpr double kOnTheFlag = 10;
@@ -77,8 +83,25 @@ bool near_one(World& w, KindRef k, const Instance& unit, double d) {
 }  // namespace
 
 Instance* Autopilot::landing_flag(World& w, const Instance& cv) {
+  // The nearest flag to the bow, a flag that landings were lost going for counted as
+  // though it lay farther off for each.
   const Point launch = offset(cv.x, cv.y, kLaunchAhead, cv.angle);
-  return w.nearest(oCaptureFlag, launch.x, launch.y);
+  Instance* best = nullptr;
+  double best_d = 1e18;
+  w.for_each(oCaptureFlag, [&](Instance& f) {
+    const auto lost = lost_at_.find(f.id);
+    const double d = point_distance(launch.x, launch.y, f.x, f.y) +
+                     (lost == lost_at_.end() ? 0 : lost->second * kLostFarther);
+    if (d < best_d) best_d = d, best = &f;
+  });
+  return best;
+}
+
+Instance* Autopilot::landing_flag_to_bomb(World& w, const Instance& cv, double reach) {
+  Instance* f = cv.get(lcp) > 0 ? landing_flag(w, cv) : nullptr;
+  if (!f || point_distance(cv.x, cv.y, f->x, f->y) > reach) return nullptr;
+  Instance* g = w.nearest(oAiMarines, f->x, f->y);
+  return g && point_distance(f->x, f->y, g->x, g->y) < kGuardAbout ? g : nullptr;
 }
 
 void Autopilot::steer_unit(World& w, const Instance& unit, double goal_x, double goal_y) {
@@ -122,6 +145,9 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   last_l_ = frame;
   landing_since_ = frame;
   landing_target_ = goal->id;
+  landing_out_ = true;
+  staged_ = false;
+  lcp_at_launch_ = cv.get(lcp) - 1;
   landed_ = going_home_ = false;
   ashore_since_ = 0;
   ++landings_;
@@ -144,6 +170,7 @@ bool Autopilot::stand_guard(World& w, std::uint64_t frame, const Instance& m) {
   if (frame - last_l_ > kTapGap) {
     tap_key(w, Key::L);
     last_l_ = frame;
+    staged_ = true;
   }
   return true;
 }
@@ -151,7 +178,12 @@ bool Autopilot::stand_guard(World& w, std::uint64_t frame, const Instance& m) {
 bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
   Instance* craft = w.first(oLCP);
   Instance* m = w.first(oMarines);
-  if (!craft && !m) return false;
+  if (!craft && !m) {
+    // Gone, neither standing guard nor docked: the landing was lost.
+    if (landing_out_ && !staged_ && cv.get(lcp) <= lcp_at_launch_) ++lost_at_[landing_target_];
+    landing_out_ = false;
+    return false;
+  }
   // The unit's keys are locked while the deck gun is manned.
   if (const Instance* gun = w.find(cv.ref(deckgun)); gun && gun->flag(active)) {
     if (frame - last_gun_ > 30) {
@@ -192,7 +224,8 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
     } else {
       // Riflemen or guns about the beach it runs at: the craft stands round them, out of
       // their reach, and lands where they cannot fire on the marines as they come ashore.
-      if (const Instance* t = threat_near(w, *craft, kBeachClear)) {
+      if (const Instance* t =
+              frame - landing_since_ < kRoundFor ? threat_near(w, *craft, kBeachClear) : nullptr) {
         const Point round =
             offset(craft->x, craft->y, 100, point_direction(t->x, t->y, craft->x, craft->y) + kRound);
         steer_unit(w, *craft, round.x, round.y);

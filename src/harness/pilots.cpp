@@ -149,7 +149,8 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
                        (plane->get(mg) <= 0 || ship_target_ || !air_quarry(w, *plane));
     // The islands' targets near the carrier, and none farther: the ground-attack sorties
     // see to those, while the plane up keeps the carrier's helm and the landings waiting.
-    Instance* island_target = nearest_near(w, oPrimaryTargets, *plane, *cv, kIslandReach);
+    Instance* island_target = landing_flag_to_bomb(w, *cv, kIslandReach);
+    if (!island_target) island_target = nearest_near(w, oPrimaryTargets, *plane, *cv, kIslandReach);
     if (!island_target) island_target = flag_to_bomb(w, plane->x, plane->y);
     if (island_target && point_distance(cv->x, cv->y, island_target->x, island_target->y) > kIslandReach)
       island_target = nullptr;
@@ -216,6 +217,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   const bool manned = gun && gun->flag(active);
   // The plane and the landings take turns while there are primary targets for it.
   const bool plane_ready = cv->get(planes) > 0 && (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
+                                                   landing_flag_to_bomb(w, *cv, kIslandReach) ||
                                                    enemy_carrier_known(w) || flag_to_bomb(w, cv->x, cv->y));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,9 @@ class Autopilot {
   bool drive_landing(World& w, std::uint64_t frame, Instance& cv);
   bool launch_landing(World& w, std::uint64_t frame, Instance& cv);
   bool stand_guard(World& w, std::uint64_t frame, const Instance& m);
+  // A rifleman of the guard of the flag the next landing is for, for the plane's bombs
+  // first, when the flag lies within reach of the carrier; else null.
+  Instance* landing_flag_to_bomb(World& w, const Instance& cv, double reach);
   void steer_unit(World& w, const Instance& unit, double goal_x, double goal_y);
   // Against the enemy's warships (pilot_warships.cpp): the carrier's part, true when it
   // drove this frame; the plane's run at a ship with torpedoes or bombs, its heading
@@ -86,7 +90,11 @@ class Autopilot {
   bool going_home_ = false;           // this landing is done: back aboard and docking
   bool plane_next_ = false;           // the plane goes up before the next landing
   int landings_ = 0;
-  std::uint32_t ship_target_ = 0;  // the warship the plane is out for (an instance id)
+  bool landing_out_ = false;              // a craft or its marines are out for this landing
+  bool staged_ = false;                   // this landing's marines stood guard
+  double lcp_at_launch_ = 0;              // the craft aboard once this one went out
+  std::map<std::uint32_t, int> lost_at_;  // landings lost going for each flag (instance ids)
+  std::uint32_t ship_target_ = 0;         // the warship the plane is out for (an instance id)
   std::uint64_t sorties_lost_ = 0;
 };
 
