@@ -17,7 +17,7 @@ namespace {
 constexpr double kLaunchAhead = 212;
 // The carrier rings down all stop with its craft's launch point this near the flag (it
 // runs on some 50 while it stops), and launches from rest with it at most this far off.
-constexpr double kStopWithin = 300;
+constexpr double kStopWithin = 220;
 constexpr double kLaunchWithin = 700;
 constexpr double kAbeam = 50;  // degrees off the bow
 // All stop takes the carrier from full ahead to rest in 100 frames.
@@ -38,7 +38,7 @@ constexpr std::uint64_t kRifleGap = 31;
 // A craft keeps this far off them, standing round them at this many degrees off the
 // way straight out, for this long at most before it goes straight in.
 constexpr double kBeachClear = 240, kRound = 70;
-constexpr std::uint64_t kRoundFor = 900;
+constexpr std::uint64_t kRoundFor = 500;
 // A flag that a landing was lost going for is tried again as though it lay this much
 // farther off: another nearer goes first.
 constexpr double kLostFarther = 1500;
