@@ -95,7 +95,6 @@ class Autopilot {
   double lcp_at_launch_ = 0;              // the craft aboard once this one went out
   std::map<std::uint32_t, int> lost_at_;  // landings lost going for each flag (instance ids)
   std::uint32_t ship_target_ = 0;         // the warship the plane is out for (an instance id)
-  std::uint64_t sorties_lost_ = 0;
 };
 
 // Is the instance on screen, in one of the shown views? The autopilot sees only that.

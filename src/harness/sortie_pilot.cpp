@@ -1,6 +1,6 @@
 // The autopilot's sorties, sent as a player sends them: a combat air patrol when enemy
-// aircraft come, strikes on the enemy carrier and warships it has seen, ground attacks
-// while primary targets stand, and every sortie called home when one is lost.
+// aircraft come, strikes on the enemy carrier and warships it has seen, and ground
+// attacks while primary targets stand.
 #include <cstdint>
 
 #include "carrier/carrier.h"
@@ -44,12 +44,8 @@ int out_on(World& w, SortieMission m) {
 }  // namespace
 
 void Autopilot::send_sorties(World& w, std::uint64_t frame) {
-  // A sortie that went down (the player hears its mayday): the rest are called home
-  // before they go the same way.
-  const std::uint64_t gone =
-      w.made(oF4F) - w.made(oSortieReturned) - static_cast<std::uint64_t>(w.count(oF4F));
-  if (gone > sorties_lost_ && w.exists(oF4F)) tap_key(w, Key::F8);
-  sorties_lost_ = gone;
+  // A sortie that goes down is not a reason to call the rest home: the patrols over the
+  // carrier are what keeps the bombers off it.
   const Instance* cv = w.first(oCarrier);
   if (!cv || cv->get(planes) <= kKeepAboard || frame - last_sortie_ < kLaunchGap) return;
   const bool raid = any_in_view(w, oAiPlanes) || w.exists(oAirstrikeIncoming) || w.exists(oG4M_airstrike);
