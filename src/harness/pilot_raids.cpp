@@ -5,6 +5,8 @@
 // up on the raid's alert. Landing parties dig in at the flag points, squad on squad:
 // once the primary targets are gone, the plane bombs the garrisons at the enemy's flags
 // for the landings that come after it.
+#include <cmath>
+
 #include "common/names.h"
 #include "harness/pilots.h"
 #include "runtime/world.h"
@@ -39,6 +41,19 @@ Instance* enemy_aircraft_seen(World& w, double x, double y) {
 
 Instance* enemy_torpedo_seen(World& w, double x, double y) {
   return nearest_in_sight_of(w, {oAiTorpedo, oG4M_Torpedoes}, x, y);
+}
+
+bool raid_inbound(World& w, const Instance& cv) {
+  // Bombers this near, flying at the carrier within this many degrees, are coming in.
+  constexpr double kInboundFrom = 3000, kInboundAim = 30;
+  if (w.exists(oG4M_airstrike)) return true;
+  bool inbound = false;
+  w.for_each(oG4M, [&](Instance& b) {
+    if (!in_sight(w, b) || point_distance(b.x, b.y, cv.x, cv.y) > kInboundFrom) return;
+    if (std::fabs(angle_difference(point_direction(b.x, b.y, cv.x, cv.y), b.direction)) < kInboundAim)
+      inbound = true;
+  });
+  return inbound;
 }
 
 Instance* landing_ship_seen(World& w, double x, double y) {

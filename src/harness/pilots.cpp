@@ -16,83 +16,23 @@
 namespace mv {
 namespace {
 
-// A landing goes for a flag this far from the carrier at most, that the craft beaches
-// this near to; the beach is looked for in steps of this.
-constexpr double kLandingReach = 2600;
-constexpr double kBeachToFlag = 260;
-constexpr double kBeachStep = 8;
-// Where the carrier puts its landing craft in the water, ahead of it.
-constexpr double kLaunchAhead = 212;
-// The carrier steams in until its craft has no farther than this to run to the flag: a
-// craft makes one unit a frame, and the marines wait for it out and back.
-constexpr double kLaunchWithin = 800;
-// All stop takes the carrier from full ahead to rest in 100 frames.
-constexpr std::uint64_t kStopFrames = 110;
 // Frames between taps of one key, so that each is a press of its own.
 constexpr std::uint64_t kTapGap = 10;
-// A craft stands on this far from the carrier before it turns for a flag astern.
-constexpr double kClearOfCarrier = 450;
-// A craft out this long gives up and comes home.
-constexpr std::uint64_t kCraftOutFrames = 6000;
-// Marines ashore this long go home or stand guard.
-constexpr std::uint64_t kAshoreFrames = 5000;
-// The enemy's riflemen reach 128 from their edge: marines halt further off than that and
-// shoot, their own rifles carrying 350; a rifle fires once a press, 30 frames apart.
-constexpr double kEngageAt = 210;
-constexpr double kAimSlack = 1.5;  // degrees: the marines turn 1.5 a frame
-constexpr std::uint64_t kRifleGap = 31;
-// A flag is taken with the marines on it; they walk on to another this near while they
-// have the rounds for its guard.
-constexpr double kOnTheFlag = 10;
-constexpr double kWalkOn = 700;
-constexpr double kRoundsToGoOn = 25;
-// A garrison staged on another's spot is lost with its craft.
-constexpr double kGarrisonApart = 64;
-// The plane goes for warships this near the carrier.
+// The plane goes for warships this near the carrier, and for the islands' targets this
+// near; a flight lasts this long at most.
 constexpr double kShipReach = 2000;
+constexpr double kIslandReach = 1500;
+constexpr std::uint64_t kLongestFlight = 1500;
 
-// Where a landing craft run straight from (x0, y0) toward (x1, y1) meets the first island:
-// its distance along the way, or -1 if the way stays at sea.
-double beach_along(World& w, double x0, double y0, double x1, double y1) {
-  const double d = point_distance(x0, y0, x1, y1);
-  for (double t = 0; t < d; t += kBeachStep)
-    if (w.point_test(oIslandTerrain, x0 + (x1 - x0) * t / d, y0 + (y1 - y0) * t / d)) return t;
-  return -1;
-}
-
-// What a landing is for: the nearest enemy flag that a craft run straight in from (x, y)
-// puts its marines ashore near, on the flag's own island and not on another in the way.
-// The planes see to the primary targets.
-Instance* landing_goal(World& w, double x, double y) {
+// The nearest of a kind to the unit, of those within this distance of the carrier.
+Instance* nearest_near(World& w, KindRef k, const Instance& unit, const Instance& cv, double reach) {
   Instance* best = nullptr;
   double best_d = 1e18;
-  w.for_each(oCaptureFlag, [&](Instance& f) {
-    const double d = point_distance(x, y, f.x, f.y);
-    if (d >= best_d || d > kLandingReach) return;
-    const double beach = beach_along(w, x, y, f.x, f.y);
-    if (beach < 0 || d - beach > kBeachToFlag) return;
-    best_d = d, best = &f;
+  w.for_each(k, [&](Instance& p) {
+    if (point_distance(cv.x, cv.y, p.x, p.y) > reach) return;
+    const double d = point_distance(unit.x, unit.y, p.x, p.y);
+    if (d < best_d) best_d = d, best = &p;
   });
-  // None so: the nearest in reach, its marines walking over or boarding again to go
-  // round. One farther off is steamed toward first.
-  if (best) return best;
-  Instance* nearest = w.nearest(oCaptureFlag, x, y);
-  return nearest && point_distance(x, y, nearest->x, nearest->y) <= kLandingReach ? nearest : nullptr;
-}
-
-// Is one of a kind within this distance of the unit?
-bool near_one(World& w, KindRef k, const Instance& unit, double d) {
-  const Instance* p = w.nearest(k, unit.x, unit.y);
-  return p && point_distance(unit.x, unit.y, p->x, p->y) < d;
-}
-
-// The nearest enemy rifleman the marines can see.
-Instance* infantry_near(World& w, const Instance& m) {
-  Instance* best = nullptr;
-  double best_d = 1e18;
-  for (KindRef k : {oAiLcpMarines, oAiMarines})
-    if (Instance* e = nearest_seen(w, k, m.x, m.y))
-      if (const double d = point_distance(m.x, m.y, e->x, e->y); d < best_d) best_d = d, best = e;
   return best;
 }
 
@@ -115,139 +55,6 @@ Instance* nearest_seen(World& w, KindRef k, double x, double y) {
     if (d < best_d) best_d = d, best = &p;
   });
   return best;
-}
-
-void Autopilot::steer_unit(World& w, const Instance& unit, double goal_x, double goal_y) {
-  double goal_dir = point_direction(unit.x, unit.y, goal_x, goal_y);
-  const double margin = 200, rw = w.room_width(), rh = w.room_height();
-  if (unit.x < margin || unit.x > rw - margin || unit.y < margin || unit.y > rh - margin)
-    goal_dir = point_direction(unit.x, unit.y, rw / 2, rh / 2);
-  const double turn = angle_difference(goal_dir, unit.angle);
-  hold(w, Key::A, turn > 1.5);
-  hold(w, Key::D, turn < -1.5);
-}
-
-bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
-  if (cv.get(lcp) <= 0) return false;
-  const Point launch = offset(cv.x, cv.y, kLaunchAhead, cv.angle);
-  Instance* goal = landing_goal(w, launch.x, launch.y);
-  if (!goal) return false;
-  if (point_distance(launch.x, launch.y, goal->x, goal->y) > kLaunchWithin && cv.speed != 0) return false;
-  release_all(w);
-  // The carrier lies stopped while the landing is out: under way and out of hand it
-  // would run on to the edge of the theatre, and a craft comes home sooner to a carrier
-  // where it left it.
-  if (cv.speed != 0) {
-    if (frame - last_stop_ > kStopFrames) {
-      tap_key(w, Key::Q);
-      last_stop_ = frame;
-    }
-    return true;
-  }
-  // A key tapped on each frame is a key held: one press, then none.
-  if (frame - last_l_ <= kTapGap) return true;
-  tap_key(w, Key::L);
-  last_l_ = frame;
-  landing_since_ = frame;
-  landing_target_ = goal->id;
-  landed_ = going_home_ = false;
-  ashore_since_ = 0;
-  ++landings_;
-  // Flags are the slow part of a battle: two landings go out for each flight of the plane.
-  plane_next_ = landings_ % 2 == 0;
-  return true;
-}
-
-bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
-  Instance* craft = w.first(oLCP);
-  Instance* m = w.first(oMarines);
-  if (!craft && !m) return false;
-  // The unit's keys are locked while the deck gun is manned.
-  if (const Instance* gun = w.find(cv.ref(deckgun)); gun && gun->flag(active)) {
-    if (frame - last_gun_ > 30) {
-      tap_key(w, Key::G);
-      last_gun_ = frame;
-    }
-    return true;
-  }
-  // The carrier stays where the craft left it.
-  if (cv.speed != 0 && frame - last_stop_ > kStopFrames) {
-    tap_key(w, Key::Q);
-    last_stop_ = frame;
-  }
-  Instance* goal = w.find(landing_target_);
-  if (goal && goal->kind != oCaptureFlag) goal = nullptr;  // taken, or gone
-  if (craft) {
-    // Out to the beach by the flag, or home to dock once the marines are done.
-    if (!going_home_ && (!goal || frame - landing_since_ > kCraftOutFrames)) going_home_ = true;
-    hold(w, Key::S, false);
-    hold(w, Key::W, craft->speed < 1);
-    if (going_home_) {
-      steer_unit(w, *craft, cv.x, cv.y);
-    } else {
-      steer_unit(w, *craft, goal->x, goal->y);
-      // A flag astern: the craft stands on clear of the carrier before it comes round,
-      // or it turns into the hull and docks again at once.
-      const double turn =
-          angle_difference(point_direction(craft->x, craft->y, goal->x, goal->y), craft->angle);
-      if (std::fabs(turn) > 90 && point_distance(craft->x, craft->y, cv.x, cv.y) < kClearOfCarrier) {
-        hold(w, Key::A, false);
-        hold(w, Key::D, false);
-      }
-    }
-    return true;
-  }
-  if (!landed_) {
-    landed_ = true;
-    ashore_since_ = frame;
-  }
-  // Riflemen come first: halted out of their reach, faced and shot at until they fall.
-  if (Instance* e = infantry_near(w, *m);
-      e && point_distance(m->x, m->y, e->x, e->y) < kEngageAt && m->get(mg) > 0) {
-    hold(w, Key::W, false);
-    hold(w, Key::S, m->speed != 0);
-    const double turn = angle_difference(point_direction(m->x, m->y, e->x, e->y), m->angle);
-    hold(w, Key::A, turn > kAimSlack);
-    hold(w, Key::D, turn < -kAimSlack);
-    if (std::fabs(turn) <= kAimSlack && frame - last_shot_ > kRifleGap) {
-      tap_key(w, Key::Space);
-      last_shot_ = frame;
-    }
-    return true;
-  }
-  if (!going_home_ && !goal) {
-    // The flag is taken: on to the next one near by while the rifles last.
-    Instance* next = w.nearest(oCaptureFlag, m->x, m->y);
-    if (next && m->get(mg) >= kRoundsToGoOn && frame - ashore_since_ < kAshoreFrames &&
-        point_distance(m->x, m->y, next->x, next->y) < kWalkOn) {
-      goal = next;
-      landing_target_ = next->id;
-    } else if (near_one(w, oCaptureFlagUS, *m, kOnTheFlag * 3) &&
-               !near_one(w, oMarineGarrison, *m, kGarrisonApart)) {
-      // Every other landing stands guard on the flag it took, and the craft comes back
-      // to the carrier by itself.
-      release_all(w);
-      if (frame - last_l_ > kTapGap) {
-        tap_key(w, Key::L);
-        last_l_ = frame;
-      }
-      return true;
-    } else {
-      going_home_ = true;
-    }
-  }
-  if (!going_home_ && frame - ashore_since_ > kAshoreFrames) going_home_ = true;
-  // To the flag and onto it, or back to the water toward the carrier and aboard.
-  const double gx = going_home_ ? cv.x : goal->x, gy = going_home_ ? cv.y : goal->y;
-  const bool there = !going_home_ && point_distance(m->x, m->y, gx, gy) < kOnTheFlag;
-  if (!there) steer_unit(w, *m, gx, gy);
-  hold(w, Key::W, !there && m->speed == 0);
-  hold(w, Key::S, there && m->speed != 0);
-  if (there) {
-    hold(w, Key::A, false);
-    hold(w, Key::D, false);
-  }
-  return true;
 }
 
 void Autopilot::hold(World& w, Key k, bool down) {
@@ -340,7 +147,16 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     // up the carrier and the landings wait.
     const bool spent = plane->get(bombs) <= 0 && plane->get(torpedos) <= 0 &&
                        (plane->get(mg) <= 0 || ship_target_ || !air_quarry(w, *plane));
-    const bool home = plane->get(fuel) < 25 || spent;
+    // The islands' targets near the carrier, and none farther: the ground-attack sorties
+    // see to those, while the plane up keeps the carrier's helm and the landings waiting.
+    Instance* island_target = landing_flag_to_bomb(w, *cv, kIslandReach);
+    if (!island_target) island_target = nearest_near(w, oPrimaryTargets, *plane, *cv, kIslandReach);
+    if (!island_target) island_target = flag_to_bomb(w, plane->x, plane->y);
+    if (island_target && point_distance(cv->x, cv->y, island_target->x, island_target->y) > kIslandReach)
+      island_target = nullptr;
+    const bool nothing_to_do =
+        !island_target && !ship && !air_quarry(w, *plane) && !scenario_quarry(w, *plane);
+    const bool home = plane->get(fuel) < 25 || spent || nothing_to_do || aloft > kLongestFlight;
     double goal_dir = plane->angle;
     Instance* target = nullptr;
     if (home) {
@@ -352,8 +168,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     } else if (ship) {
       target = ship;
       goal_dir = attack_run(w, frame, *plane, *ship);
-    } else if ((target = w.nearest(oPrimaryTargets, plane->x, plane->y)) ||
-               (target = flag_to_bomb(w, plane->x, plane->y))) {
+    } else if ((target = island_target)) {
       const Point aim = aim_point(*plane, *target);
       goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     }
@@ -401,23 +216,24 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   const Instance* gun = w.find(cv->ref(deckgun));
   const bool manned = gun && gun->flag(active);
   // The plane and the landings take turns while there are primary targets for it.
-  const bool plane_ready = cv->get(planes) > 0 && (w.exists(oPrimaryTargets) || enemy_carrier_known(w) ||
-                                                   flag_to_bomb(w, cv->x, cv->y));
+  const bool plane_ready = cv->get(planes) > 0 && (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
+                                                   landing_flag_to_bomb(w, *cv, kIslandReach) ||
+                                                   enemy_carrier_known(w) || flag_to_bomb(w, cv->x, cv->y));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
-  // The next landing is out of the craft's reach: toward the flag the radar points at.
-  if (const Instance* flag = w.nearest(oCaptureFlag, cv->x, cv->y);
-      flag && point_distance(cv->x, cv->y, flag->x, flag->y) > kLaunchWithin * 0.8)
+  const bool near_edge = cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin;
+  if (near_edge) goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
+  // The next landing: toward the flag the radar points at (the flags lie inside the
+  // theatre, so a carrier near the edge steering for one stays in it).
+  if (const Instance* flag = cv->get(lcp) > 0 ? landing_flag(w, *cv) : w.nearest(oCaptureFlag, cv->x, cv->y))
     goal_dir = point_direction(cv->x, cv->y, flag->x, flag->y);
-  if (cv->x < margin || cv->x > rw - margin || cv->y < margin || cv->y > rh - margin)
-    goal_dir = point_direction(cv->x, cv->y, rw / 2, rh / 2);
   comb_torpedoes(w, *cv, goal_dir);
   if (!manned) {
     const double turn = angle_difference(goal_dir, cv->angle);
     // Stopped at the edge with the bow to it, the carrier cannot turn: astern first.
     const bool astern = goal_dir != cv->angle && std::fabs(turn) > 60 && cv->speed <= 0;
-    hold(w, Key::W, !astern && cv->speed < 0.8);
+    hold(w, Key::W, !astern && cv->speed < 1);
     hold(w, Key::S, astern && cv->speed > -0.5);
     hold(w, Key::A, turn > 3);
     hold(w, Key::D, turn < -3);

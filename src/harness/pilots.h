@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -26,10 +27,17 @@ class Autopilot {
   void hold(World& w, Key k, bool down);
   void tap_key(World& w, Key k);
   void release_all(World& w);
-  // The landing force: a craft sent at an island with an enemy flag or a primary target,
-  // its marines walked to it and firing, then staged as a garrison or taken home.
+  // The landing force (pilot_landings.cpp): the flag the next landing is for, the
+  // nearest to the carrier's bow; a craft put in the water close off it; its marines
+  // walked to it and firing, then staged as a garrison, clear of another's spot (true
+  // once the L key went).
+  Instance* landing_flag(World& w, const Instance& cv);
   bool drive_landing(World& w, std::uint64_t frame, Instance& cv);
   bool launch_landing(World& w, std::uint64_t frame, Instance& cv);
+  bool stand_guard(World& w, std::uint64_t frame, const Instance& m);
+  // A rifleman of the guard of the flag the next landing is for, for the plane's bombs
+  // first, when the flag lies within reach of the carrier; else null.
+  Instance* landing_flag_to_bomb(World& w, const Instance& cv, double reach);
   void steer_unit(World& w, const Instance& unit, double goal_x, double goal_y);
   // Against the enemy's warships (pilot_warships.cpp): the carrier's part, true when it
   // drove this frame; the plane's run at a ship with torpedoes or bombs, its heading
@@ -82,8 +90,11 @@ class Autopilot {
   bool going_home_ = false;           // this landing is done: back aboard and docking
   bool plane_next_ = false;           // the plane goes up before the next landing
   int landings_ = 0;
-  std::uint32_t ship_target_ = 0;  // the warship the plane is out for (an instance id)
-  std::uint64_t sorties_lost_ = 0;
+  bool landing_out_ = false;              // a craft or its marines are out for this landing
+  bool staged_ = false;                   // this landing's marines stood guard
+  double lcp_at_launch_ = 0;              // the craft aboard once this one went out
+  std::map<std::uint32_t, int> lost_at_;  // landings lost going for each flag (instance ids)
+  std::uint32_t ship_target_ = 0;         // the warship the plane is out for (an instance id)
 };
 
 // Is the instance on screen, in one of the shown views? The autopilot sees only that.
@@ -100,6 +111,8 @@ Instance* warship_to_attack(World& w, double x, double y);
 Instance* enemy_aircraft_seen(World& w, double x, double y);
 Instance* enemy_torpedo_seen(World& w, double x, double y);
 Instance* landing_ship_seen(World& w, double x, double y);
+// Is a raid coming in: the bomber-raid alert up, or bombers in sight flying at the carrier?
+bool raid_inbound(World& w, const Instance& cv);
 // With no primary target left, the nearest enemy flag with a garrison about it, for the
 // plane's bombs; else null.
 Instance* flag_to_bomb(World& w, double x, double y);

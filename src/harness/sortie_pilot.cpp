@@ -1,6 +1,6 @@
 // The autopilot's sorties, sent as a player sends them: a combat air patrol when enemy
-// aircraft come, strikes on the enemy carrier and warships it has seen, ground attacks
-// while primary targets stand, and every sortie called home when one is lost.
+// aircraft come, strikes on the enemy carrier and warships it has seen, and ground
+// attacks while primary targets stand.
 #include <cstdint>
 
 #include "carrier/carrier.h"
@@ -17,6 +17,10 @@ namespace {
 constexpr std::uint64_t kLaunchGap = 300;
 constexpr double kKeepAboard = 2;
 constexpr int kPerMission = 2;
+// A raid is met by more patrols: its torpedoes are what sinks the carrier.
+constexpr int kCapOut = 4;
+// Ground attacks go for the riflemen about the flags as well as the targets.
+constexpr int kGroundOut = 4;
 
 bool in_view(const World& w, const Instance& p) {
   for (int n = 0; n < kViewCount; ++n)
@@ -42,24 +46,20 @@ int out_on(World& w, SortieMission m) {
 }  // namespace
 
 void Autopilot::send_sorties(World& w, std::uint64_t frame) {
-  // A sortie that went down (the player hears its mayday): the rest are called home
-  // before they go the same way.
-  const std::uint64_t gone =
-      w.made(oF4F) - w.made(oSortieReturned) - static_cast<std::uint64_t>(w.count(oF4F));
-  if (gone > sorties_lost_ && w.exists(oF4F)) tap_key(w, Key::F8);
-  sorties_lost_ = gone;
+  // A sortie that goes down is not a reason to call the rest home: the patrols over the
+  // carrier are what keeps the bombers off it.
   const Instance* cv = w.first(oCarrier);
   if (!cv || cv->get(planes) <= kKeepAboard || frame - last_sortie_ < kLaunchGap) return;
   const bool raid = any_in_view(w, oAiPlanes) || w.exists(oAirstrikeIncoming) || w.exists(oG4M_airstrike);
   const bool carrier = any_in_view(w, oAiCarrier) || w.exists(oCvl_sighted);
   Key k = Key::None;
-  if (raid && out_on(w, kSortieCap) < kPerMission)
+  if (raid && out_on(w, kSortieCap) < kCapOut)
     k = Key::F6;
   else if (carrier && out_on(w, kSortieAntiCarrier) < kPerMission)
     k = Key::F5;
   else if (any_in_view(w, oAiWarships) && out_on(w, kSortieAntiShip) < kPerMission)
     k = Key::F4;
-  else if (w.global_number("primarytargets") > 0 && out_on(w, kSortieGround) < kPerMission)
+  else if (w.global_number("primarytargets") > 0 && out_on(w, kSortieGround) < kGroundOut)
     k = Key::F7;
   if (k == Key::None) return;
   tap_key(w, k);
