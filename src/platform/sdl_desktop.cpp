@@ -71,7 +71,11 @@ class Desktop final : public Platform {
       return false;
     }
     renderer_ = std::make_unique<platform::SdlRenderer>(sdl_renderer_);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    renderer_->set_background_sprites(false);  // a page has no threads: each size is made when first drawn
+#else
     renderer_->set_background_sprites(true);
+#endif
 
     std::string audio_error;
     audio_ = std::make_unique<platform::SdlAudio>(platform::make_game_sounds(), audio_error);

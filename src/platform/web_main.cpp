@@ -15,6 +15,7 @@
 #include "harness/cli.h"
 #include "harness/run.h"
 #include "platform/platform.h"
+#include "runtime/world.h"
 
 namespace {
 
@@ -52,7 +53,16 @@ void animation_frame(void* arg) {
     if (step == mv::GameRun::Step::Paused) break;
     ran = true;
   }
-  if (ran && !page.shown) {
+  if (!ran) return;
+  // Where the game is, for whoever drives the page (its tests wait on these).
+  const mv::World& w = page.run->world();
+  EM_ASM(
+      {
+        Module.gameFrame = $0;
+        Module.gameRoom = UTF8ToString($1);
+      },
+      static_cast<double>(w.frame()), w.room().name.c_str());
+  if (!page.shown) {
     page.shown = true;
     EM_ASM({
       if (Module.gameShown) Module.gameShown();

@@ -1,0 +1,241 @@
+// The browser build, played in the system's headless Chromium (software WebGL) through
+// its DevTools protocol:
+//
+//   node web/test.mjs [--measure] SITE_URL NATIVE_BINARY OUT_DIR
+//
+// 1. A battle by touch: the title's NEW GAME tapped, the carrier placed with a tap, two
+//    fingers on the throttle and the helm at once, then web/test/battle.txt's keys. The
+//    page records its input and prints its report; the native game plays the recording
+//    headless to the same report (the frame times and the art's folder aside).
+// 2. Pictures at a phone's size and a tablet's, of the title and of the battle, into
+//    OUT_DIR (look at them), each checked to hold a drawn screen.
+// 3. How soon the first frame shows.
+// With --measure, only the frame time of the widest view of the largest map.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const argv = process.argv.slice(2);
+const measure = argv[0] === '--measure';
+if (measure) argv.shift();
+const [site, native, outDir] = argv;
+if (!site || !native || !outDir) {
+  console.error('usage: node web/test.mjs [--measure] SITE_URL NATIVE_BINARY OUT_DIR');
+  process.exit(2);
+}
+const here = path.dirname(new URL(import.meta.url).pathname);
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const profile = mkdtempSync(path.join(tmpdir(), 'marovant-chromium-'));
+const kFrames = 1800;  // the battle's length, in the game's frames
+const kTimeout = 240000;
+
+const fail = (why) => {
+  throw new Error(why);
+};
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  userDataDir: profile,
+  protocolTimeout: kTimeout,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+         '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+});
+
+// A fresh page (its own storage) at a size, with what it prints kept.
+async function open(query, view) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(view);
+  page.logs = [];
+  page.on('console', (m) => page.logs.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => page.logs.push('page error: ' + (e.stack || e.message).slice(0, 1500)));
+  await page.goto(site + '?' + query, { waitUntil: 'load' });
+  return page;
+}
+
+async function until(page, what, timeout = kTimeout) {
+  try {
+    await page.waitForFunction(what, { timeout, polling: 50 });
+  } catch (e) {
+    const state = await page.evaluate('JSON.stringify({frame: Module.gameFrame, room: Module.gameRoom,' +
+                                      ' done: marovant.done, err: marovant.err})').catch(() => '?');
+    fail(`the page never came to ${what} (${state}); it printed:\n  ${page.logs.slice(-15).join('\n  ')}`);
+  }
+}
+const frame = (page) => page.evaluate('Module.gameFrame || 0');
+const atFrame = (page, n) => until(page, `(Module.gameFrame || 0) >= ${n}`);
+
+// A finger's tap at a point of the page, as a phone sends it.
+async function tap(page, x, y) {
+  await page.touchscreen.tap(x, y);
+}
+
+// Fingers held down together on several points for `frames` of the game's frames.
+async function hold(page, points, frames) {
+  const cdp = await page.createCDPSession();
+  const touchPoints = points.map(([x, y], i) => ({ x, y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  await atFrame(page, (await frame(page)) + frames);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Into a battle by touch: NEW GAME on the title (at GUI 160, 188 of the 800 x 450
+// layer), then, once the start banner is up, a tap that places the carrier.
+async function into_battle(page, scale) {
+  await atFrame(page, 40);
+  await tap(page, 160 * scale.x, 188 * scale.y + scale.top);
+  await until(page, "(Module.gameRoom || '').startsWith('rMap')");
+  await atFrame(page, (await frame(page)) + 120);
+  await tap(page, 400 * scale.x + scale.left, 225 * scale.y + scale.top);
+  await atFrame(page, (await frame(page)) + 30);
+}
+
+function report_of(text, who) {
+  const line = text.split('\n').find((l) => l.startsWith('{"frame"'));
+  if (!line) fail(`${who} printed no report`);
+  const r = JSON.parse(line);
+  delete r.timing;   // the frame times are the machine's, not the game's
+  delete r.datadir;  // the native build reads its art beside the binary, the page its own
+  return r;
+}
+
+function first_difference(a, b, where = '') {
+  if (typeof a !== typeof b || (typeof a !== 'object' || a === null || b === null)) {
+    return a === b ? null : `${where || '(top)'}: page ${JSON.stringify(a)}, native ${JSON.stringify(b)}`;
+  }
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  for (const k of keys) {
+    const d = first_difference(a[k], b[k], where + '.' + k);
+    if (d) return d;
+  }
+  return null;
+}
+
+async function battle_by_touch() {
+  const page = await open(
+    `seed=6&settings=test/small_few.ini&input=test/battle.txt&record&report&frames=${kFrames}&size=800x450`,
+    { width: 800, height: 450, hasTouch: true, isMobile: false });
+  await until(page, 'marovant.shownMs !== null', 60000);
+  const shown = await page.evaluate('marovant.shownMs');
+  await into_battle(page, { x: 1, y: 1, left: 0, top: 0 });
+  // Two fingers at once: the throttle's W (GUI 128, 258) and the helm's D (192, 322).
+  await hold(page, [[128, 258], [192, 322]], 40);
+  const touched = await frame(page);
+  if (touched >= 600) console.log(`(the touches ended on frame ${touched}, after the keys began: the machine is slow)`);
+  await until(page, 'marovant.done');
+  const page_out = await page.evaluate('marovant.out.join("\\n")');
+  const record = await page.evaluate('marovant.record');
+  const code = await page.evaluate('marovant.code');
+  if (code !== 0) fail(`the page's game ended with code ${code}:\n  ${page.logs.slice(-10).join('\n  ')}`);
+  if (!record || !/ touch /.test(record)) fail('the page recorded no touches');
+  const fingers = record.split('\n').filter((l) => / touch /.test(l)).length;
+  const work = mkdtempSync(path.join(tmpdir(), 'marovant-web-'));
+  try {
+    writeFileSync(path.join(work, 'record.txt'), record);
+    writeFileSync(path.join(work, 'settings.ini'), readFileSync(path.join(here, '../docs/scripts/small_few.ini')));
+    const native_out = execFileSync(native, [
+      '--headless', '--seed', '6', '--settings', path.join(work, 'settings.ini'), '--input',
+      path.join(work, 'record.txt'), '--frames', String(kFrames), '--report', '--size', '800x450',
+    ], { encoding: 'utf8', maxBuffer: 64 << 20 });
+    const a = report_of(page_out, 'the page'), b = report_of(native_out, 'the native game');
+    if (a.frame !== kFrames) fail(`the page stopped on frame ${a.frame}, not ${kFrames}`);
+    if (!a.room.startsWith('rMap')) fail(`the page's battle was not reached: it ended in ${a.room}`);
+    const d = first_difference(a, b);
+    if (d) {
+      writeFileSync(path.join(outDir, 'record.txt'), record);
+      fail(`the page's report differs from the native game's at ${d} (the recording: ${outDir}/record.txt)`);
+    }
+    console.log(`A battle by touch in the page (${fingers} touches, then keys, ${kFrames} frames) ends in ` +
+                `the native game's report: ${Object.keys(a.counts).length} kinds, ${a.counts.oCarrier || 0} carrier.`);
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+  await page.browserContext().close();
+  return shown;
+}
+
+// Title and battle pictures at a size; each must be a drawn screen, not a blank one.
+async function pictures(name, view) {
+  const page = await open('seed=3', { ...view, hasTouch: true, isMobile: true });
+  await until(page, 'marovant.shownMs !== null', 60000);
+  await atFrame(page, 60);
+  const title = path.join(outDir, `${name}-title.png`);
+  await page.screenshot({ path: title });
+  // The GUI layer is 450 high on a wider screen, 800 wide on a taller one, centred.
+  const unit = view.width / view.height >= 16 / 9 ? view.height / 450 : view.width / 800;
+  // The title's buttons sit on the 800-wide layer's middle; a wider layer has room on
+  // its sides, a taller one above and below.
+  const layer_w = view.width / unit, layer_h = view.height / unit;
+  const dx = ((layer_w - 800) / 2) * unit, dy = ((layer_h - 450) / 2) * unit;
+  await atFrame(page, 40);
+  await tap(page, 160 * unit + dx, 188 * unit + dy);
+  await until(page, "(Module.gameRoom || '').startsWith('rMap')");
+  await atFrame(page, (await frame(page)) + 120);
+  await tap(page, view.width / 2, view.height / 2);
+  await atFrame(page, (await frame(page)) + 90);
+  const battle = path.join(outDir, `${name}-battle.png`);
+  await page.screenshot({ path: battle });
+  for (const f of [title, battle])
+    if (statSync(f).size < 20000) fail(`${f} is nearly blank (${statSync(f).size} bytes)`);
+  await page.browserContext().close();
+  console.log(`Pictures at ${view.width} x ${view.height} (x${view.deviceScaleFactor || 1}): ${title}, ${battle}`);
+}
+
+// The frame time of the widest view of the largest map, measured in the page: the
+// page's own animation frames over ten seconds, and the game's frame times.
+async function widest_view() {
+  const page = await open('seed=1&room=rMapLarge&settings=test/largest.ini&input=test/widest.txt&report&frames=900',
+                          { width: 1280, height: 720 });
+  await until(page, 'marovant.shownMs !== null', 60000);
+  await atFrame(page, 300);
+  const intervals = await page.evaluate(() => new Promise((done) => {
+    const times = [];
+    const step = (t) => {
+      times.push(t);
+      if (times.length < 601 && !marovant.done) requestAnimationFrame(step);
+      else done(times.slice(1).map((v, i) => v - times[i]));
+    };
+    requestAnimationFrame(step);
+  }));
+  await until(page, 'marovant.done');
+  const timing = JSON.parse((await page.evaluate('marovant.out.join("\\n")')).split('\n')
+    .find((l) => l.startsWith('{"frame"'))).timing;
+  intervals.sort((p, q) => p - q);
+  const q = (f) => intervals[Math.min(intervals.length - 1, Math.floor(f * intervals.length))].toFixed(1);
+  console.log(`Widest view of the largest map in the page (1280 x 720, software WebGL): animation frames ` +
+              `median ${q(0.5)} ms, 99th percentile ${q(0.99)} ms over ${intervals.length}; the game's own ` +
+              `frame ${timing.frame_ms_median} ms median, ${timing.frame_ms_p99} ms p99`);
+  await page.browserContext().close();
+}
+
+let failed = false;
+try {
+  if (measure) {
+    await widest_view();
+  } else {
+    const shown = await battle_by_touch();
+    await pictures('phone', { width: 844, height: 390, deviceScaleFactor: 2 });
+    await pictures('tablet', { width: 1024, height: 768, deviceScaleFactor: 1 });
+    // A second load, the browser's caches warm, as a returning player sees it.
+    const again = await open('seed=1', { width: 1280, height: 720 });
+    await until(again, 'marovant.shownMs !== null', 60000);
+    const warm = await again.evaluate('marovant.shownMs');
+    await again.browserContext().close();
+    console.log(`The first frame showed ${Math.round(shown)} ms after the page was asked for ` +
+                `(${Math.round(warm)} ms on a second load).`);
+    if (shown > 10000) fail(`the first frame took ${Math.round(shown)} ms`);
+  }
+} catch (e) {
+  console.error('web test: ' + e.message);
+  failed = true;
+} finally {
+  await browser.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
