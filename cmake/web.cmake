@@ -22,6 +22,10 @@ foreach(face "DejaVu Sans:bold" "DejaVu Sans")
     message(FATAL_ERROR "no ${face} font for the page (install fonts-dejavu-core)")
   endif()
   get_filename_component(mv_name "${mv_font}" NAME)
+  # web/build.sh cuts each to the game's letters
+  if(MAROVANT_WEB_DATA AND EXISTS "${MAROVANT_WEB_DATA}/fonts/${mv_name}")
+    set(mv_font "${MAROVANT_WEB_DATA}/fonts/${mv_name}")
+  endif()
   list(APPEND mv_fonts "SHELL:--preload-file ${mv_font}@/usr/share/fonts/truetype/dejavu/${mv_name}")
 endforeach()
 
@@ -35,13 +39,13 @@ target_link_libraries(marovant PRIVATE marovant_platform)
 set(mv_page ${CMAKE_SOURCE_DIR}/web)
 set(mv_data "")
 if(MAROVANT_WEB_DATA AND IS_DIRECTORY "${MAROVANT_WEB_DATA}/sounds")
-  set(mv_data "SHELL:--preload-file ${MAROVANT_WEB_DATA}/sounds@/data/cache")
+  set(mv_data "SHELL:--preload-file ${MAROVANT_WEB_DATA}/sounds@/data/packed")
 endif()
 set_target_properties(marovant PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_options(
   marovant PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sMINIFY_HTML=0
-  -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
   # SDL2's audio calls these from its JavaScript; Emscripten's own SDL port adds them.
   # (from a file: their names begin with a dollar sign, which no shell or Ninja keeps)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${mv_page}/sdl_js_functions.json"

@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-for tool in emcmake emcc cmake ninja; do
+for tool in emcmake emcc cmake ninja pyftsubset fc-match; do
   command -v "$tool" >/dev/null || {
     echo "web/build.sh: $tool is missing; run scripts/deps.sh first" >&2
     exit 1
@@ -106,7 +106,16 @@ if [ ! -x "$native/marovant_sounds" ]; then
   cmake --build --preset default --target marovant_sounds
 fi
 rm -rf "$out/data/sounds"
-"$native/marovant_sounds" --radio "$out/data/sounds/marovant/sounds"
+"$native/marovant_sounds" --radio --packed "$out/data/sounds"
+
+# The fonts, cut to the letters the game writes (its text is all ASCII; Latin-1 and the
+# common punctuation are kept besides): a twentieth of the whole.
+mkdir -p "$out/data/fonts"
+for face in "DejaVu Sans:bold" "DejaVu Sans"; do
+  font=$(fc-match -f "%{file}" "$face")
+  pyftsubset "$font" --unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+FFFD" --layout-features=kern \
+    --output-file="$out/data/fonts/$(basename "$font")" 2>/dev/null
+done
 
 echo "== the game"
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the browser build needs beyond the desktop's packages (scripts/deps.sh runs this):
-# Debian's Emscripten and Chromium, the source packages of SDL2, SDL2_image, SDL2_ttf,
+# Debian's Emscripten and Chromium, fonttools (the page's fonts cut to the game's letters), the source packages of SDL2, SDL2_image, SDL2_ttf,
 # SDL2_mixer and freetype (unpacked into build-web/sources, through a deb-src line with
 # Debian's keyring), and the test's puppeteer-core from web/package-lock.json.
 set -euo pipefail
@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
-want=(emscripten chromium)
+want=(emscripten chromium fonttools)
 # Debian's npm only where there is no npm: it conflicts with a Node.js of its own.
 command -v npm >/dev/null || want+=(npm)
 missing=()

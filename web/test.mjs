@@ -9,7 +9,8 @@
 //    headless to the same report (the frame times and the art's folder aside).
 // 2. Pictures at a phone's size and a tablet's, of the title and of the battle, into
 //    OUT_DIR (look at them), each checked to hold a drawn screen.
-// 3. How soon the first frame shows.
+// 3. The settings file kept in the browser's storage from one visit to the next.
+// 4. How soon the first frame shows.
 // With --measure, only the frame time of the widest view of the largest map.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -135,6 +136,10 @@ async function battle_by_touch() {
   if (code !== 0) fail(`the page's game ended with code ${code}:\n  ${page.logs.slice(-10).join('\n  ')}`);
   if (!record || !/ touch /.test(record)) fail('the page recorded no touches');
   const fingers = record.split('\n').filter((l) => / touch /.test(l)).length;
+  // The radio calls spoken by the native game reached the page's sound cache.
+  const calls = await page.evaluate(
+    "Module.FS.readdir('/data/cache/marovant/sounds').filter((f) => f.endsWith('.pcm')).length");
+  if (calls < 20) fail(`the page's sound cache holds ${calls} sounds, not the radio calls`);
   const work = mkdtempSync(path.join(tmpdir(), 'marovant-web-'));
   try {
     writeFileSync(path.join(work, 'record.txt'), record);
@@ -158,6 +163,25 @@ async function battle_by_touch() {
   }
   await page.browserContext().close();
   return shown;
+}
+
+// The settings file kept in the browser's storage: written, kept within a second, and
+// read by the game when the page is loaded again.
+async function settings_kept() {
+  const page = await open('seed=1', { width: 800, height: 450 });
+  await until(page, 'marovant.shownMs !== null', 60000);
+  await page.evaluate(() => {
+    Module.FS.mkdirTree('/save/config/marovant');
+    Module.FS.writeFile('/save/config/marovant/savedata.ini', '[save1]\ndifficulty="Very Easy"\nmapsize="Large"\n');
+  });
+  await new Promise((r) => setTimeout(r, 2500));
+  await page.goto(site + '?seed=1&frames=30&report', { waitUntil: 'load' });
+  await until(page, 'marovant.done', 60000);
+  const r = report_of(await page.evaluate('marovant.out.join("\\n")'), 'the page');
+  if (r.globals.difficulty !== 'Very Easy' || r.globals.mapsize !== 'Large')
+    fail(`the settings were not kept: difficulty ${r.globals.difficulty}, mapsize ${r.globals.mapsize}`);
+  await page.browserContext().close();
+  console.log('The settings file is kept in the browser\'s storage and read again on the next visit.');
 }
 
 // Title and battle pictures at a size; each must be a drawn screen, not a blank one.
@@ -190,7 +214,7 @@ async function pictures(name, view) {
 // The frame time of the widest view of the largest map, measured in the page: the
 // page's own animation frames over ten seconds, and the game's frame times.
 async function widest_view() {
-  const page = await open('seed=1&room=rMapLarge&settings=test/largest.ini&input=test/widest.txt&report&frames=900',
+  const page = await open('seed=1&room=rMapLarge&settings=test/largest.ini&input=test/widest.txt&report&frames=1500',
                           { width: 1280, height: 720 });
   await until(page, 'marovant.shownMs !== null', 60000);
   await atFrame(page, 300);
@@ -203,6 +227,8 @@ async function widest_view() {
     };
     requestAnimationFrame(step);
   }));
+  const picture = path.join(outDir, 'widest-view.png');
+  await page.screenshot({ path: picture });
   await until(page, 'marovant.done');
   const timing = JSON.parse((await page.evaluate('marovant.out.join("\\n")')).split('\n')
     .find((l) => l.startsWith('{"frame"'))).timing;
@@ -210,7 +236,7 @@ async function widest_view() {
   const q = (f) => intervals[Math.min(intervals.length - 1, Math.floor(f * intervals.length))].toFixed(1);
   console.log(`Widest view of the largest map in the page (1280 x 720, software WebGL): animation frames ` +
               `median ${q(0.5)} ms, 99th percentile ${q(0.99)} ms over ${intervals.length}; the game's own ` +
-              `frame ${timing.frame_ms_median} ms median, ${timing.frame_ms_p99} ms p99`);
+              `frame ${timing.frame_ms_median} ms median, ${timing.frame_ms_p99} ms p99 (${picture})`);
   await page.browserContext().close();
 }
 
@@ -222,6 +248,7 @@ try {
     const shown = await battle_by_touch();
     await pictures('phone', { width: 844, height: 390, deviceScaleFactor: 2 });
     await pictures('tablet', { width: 1024, height: 768, deviceScaleFactor: 1 });
+    await settings_kept();
     // A second load, the browser's caches warm, as a returning player sees it.
     const again = await open('seed=1', { width: 1280, height: 720 });
     await until(again, 'marovant.shownMs !== null', 60000);

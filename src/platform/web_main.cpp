@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -15,9 +16,27 @@
 #include "harness/cli.h"
 #include "harness/run.h"
 #include "platform/platform.h"
+#include "runtime/files.h"
 #include "runtime/world.h"
+#include "sound/packed.h"
 
 namespace {
+
+// The radio calls come packed for the download (marovant_sounds --packed): unpacked
+// here into the sound cache, which then reads them as the desktop reads its own.
+void unpack_sounds(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (const auto& f : fs::directory_iterator(from, ec)) {
+    if (f.path().extension() != ".packed") continue;
+    std::string data, error;
+    if (mv::read_regular_file(f.path().string(), 64u << 20, data, error) != mv::ReadResult::Ok) continue;
+    // A call that cannot be unpacked is made in the page instead, as radio static.
+    if (mv::replace_file(to + "/" + f.path().stem().string(), mv::sound::unpack_sound_file(data), error))
+      fs::remove(f.path(), ec);
+  }
+}
 
 // Frames one animation frame runs at most, when the page has fallen behind.
 constexpr int kMostFramesAtOnce = 4;
@@ -77,6 +96,7 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", "/save/config", 1);
   setenv("XDG_DATA_HOME", "/save/data", 1);
   setenv("XDG_CACHE_HOME", "/data/cache", 1);
+  unpack_sounds("/data/packed", "/data/cache/marovant/sounds");
 
   const std::vector<std::string> args(argv + 1, argv + argc);
   mv::CliError error;
