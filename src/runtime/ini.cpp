@@ -178,6 +178,11 @@ std::from_chars_result real_from_chars(const char* first, const char* last, doub
 #if defined(__cpp_lib_to_chars)
   return std::from_chars(first, last, value);
 #else
+  return strtod_from_chars(first, last, value);
+#endif
+}
+
+std::from_chars_result strtod_from_chars(const char* first, const char* last, double& value) {
   // The longest prefix that from_chars would read, read by strtod (always the C locale
   // where this is built: the browser's C library has no other).
   const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
@@ -229,7 +234,6 @@ std::from_chars_result real_from_chars(const char* first, const char* last, doub
   if (errno == ERANGE && (v == HUGE_VAL || v == -HUGE_VAL)) return {end, std::errc::result_out_of_range};
   value = v;
   return {end, std::errc()};
-#endif
 }
 
 std::string format_real(double v) {

@@ -57,5 +57,8 @@ std::string format_real(double v);
 // std::from_chars for a double (the general format: no leading '+' or space, the C
 // locale), also where the standard library has no floating-point from_chars.
 std::from_chars_result real_from_chars(const char* first, const char* last, double& value);
+// The same read through strtod: what real_from_chars is where the standard library has
+// no floating-point from_chars (the browser's).
+std::from_chars_result strtod_from_chars(const char* first, const char* last, double& value);
 
 }  // namespace mv
