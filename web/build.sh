@@ -100,11 +100,9 @@ fi
 
 # The radio calls, spoken by the native game (the browser has no speech library).
 native=$root/build
-if [ ! -x "$native/marovant_sounds" ]; then
-  echo "== the native game, for the radio calls"
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target marovant_sounds
-fi
+echo "== the native game, for the radio calls"
+[ -f "$native/build.ninja" ] || cmake --preset default >/dev/null
+cmake --build --preset default --target marovant_sounds
 rm -rf "$out/data/sounds"
 "$native/marovant_sounds" --radio --packed "$out/data/sounds"
 

@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash web/build.sh
+# The native game the page's report is held against, up to date.
+cmake --build --preset default --target marovant
 site=build-web/site
 mkdir -p "$site/test" build-web/screenshots
 cp web/test/*.txt web/test/*.ini docs/scripts/small_few.ini "$site/test/"
