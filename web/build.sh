@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-for tool in emcmake emcc cmake ninja pyftsubset fc-match; do
+for tool in emcmake emcc cmake ninja pyftsubset fc-match zstd; do
   command -v "$tool" >/dev/null || {
     echo "web/build.sh: $tool is missing; run scripts/deps.sh first" >&2
     exit 1
@@ -124,8 +124,14 @@ cmake --build "$out/game" -j"$jobs"
 rm -rf "$out/site"
 mkdir -p "$out/site"
 cp "$out/game/index.html" "$out/game/index.js" "$out/game/index.wasm" "$out/game/index.data" "$out/site/"
-for f in "$out"/site/*; do gzip -9 -k -n "$f"; done
-echo "The page is in build-web/site ($(du -cb "$out"/site/*.gz | tail -1 | cut -f1) bytes compressed)."
+# Each file also compressed, as web/serve.py sends it: zstd where the browser takes it,
+# gzip elsewhere.
+for f in "$out"/site/*; do
+  gzip -9 -k -n "$f"
+  zstd -19 -q -k "$f"
+done
+echo "The page is in build-web/site: $(du -cb "$out"/site/*.zst | tail -1 | cut -f1) bytes compressed" \
+  "with zstd, $(du -cb "$out"/site/*.gz | tail -1 | cut -f1) with gzip."
 
 if [ "$serve" = 1 ]; then
   echo "Serving it on http://127.0.0.1:$port/ (Ctrl+C stops)"

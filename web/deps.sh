@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
-want=(emscripten chromium fonttools fontconfig)
+want=(emscripten chromium fonttools fontconfig zstd)
 # Debian's npm only where there is no npm: it conflicts with a Node.js of its own.
 command -v npm >/dev/null || want+=(npm)
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Serves the browser build on 127.0.0.1 only: each file's gzip copy (FILE.gz, made by
-web/build.sh) when the browser takes gzip, with the right type for the wasm.
+"""Serves the browser build on 127.0.0.1 only: each file's zstd or gzip copy (FILE.zst,
+FILE.gz, made by web/build.sh) when the browser takes it, with the right type for the wasm.
 
     web/serve.py [--port PORT] [FOLDER]     (default 8000 and build-web/site)
 
@@ -24,17 +24,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
-        gz = path + ".gz"
-        if (os.path.isfile(path) and os.path.isfile(gz)
-                and "gzip" in self.headers.get("Accept-Encoding", "")):
+        taken = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        for encoding, suffix in (("zstd", ".zst"), ("gzip", ".gz")):
+            packed = path + suffix
+            if encoding not in taken or not os.path.isfile(path) or not os.path.isfile(packed):
+                continue
             try:
-                f = open(gz, "rb")
+                f = open(packed, "rb")
             except OSError:
-                return super().send_head()
+                break
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Encoding", encoding)
             self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
             return f
         return super().send_head()

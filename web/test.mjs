@@ -124,6 +124,13 @@ async function battle_by_touch() {
     { width: 800, height: 450, hasTouch: true, isMobile: false });
   await until(page, 'marovant.shownMs !== null', 60000);
   const shown = await page.evaluate('marovant.shownMs');
+  // What came over the wire: the page, its JavaScript, the wasm and the data, compressed.
+  const wire = await page.evaluate(() => performance.getEntriesByType('navigation').concat(
+    performance.getEntriesByType('resource').filter((e) => /index\.(js|wasm|data)$/.test(e.name)))
+    .map((e) => [e.transferSize, e.decodedBodySize]));
+  const sent = wire.reduce((s, w) => s + w[0], 0), whole = wire.reduce((s, w) => s + w[1], 0);
+  if (wire.length !== 4 || !(sent < whole / 1.5)) fail(`the page came ${sent} bytes for ${whole}: not compressed?`);
+  console.log(`The page came over the wire in ${sent} bytes (${whole} unpacked).`);
   await into_battle(page, { x: 1, y: 1, left: 0, top: 0 });
   // Two fingers at once: the throttle's W (GUI 128, 258) and the helm's D (192, 322).
   await hold(page, [[128, 258], [192, 322]], 40);
