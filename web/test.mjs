@@ -4,7 +4,8 @@
 //   node web/test.mjs [--measure] SITE_URL NATIVE_BINARY OUT_DIR
 //
 // 1. A battle by touch: the title's NEW GAME tapped, the carrier placed with a tap, two
-//    fingers on the throttle and the helm at once, then web/test/battle.txt's keys. The
+//    fingers on the throttle and the helm at once, a key, a mouse click and a gamepad's
+//    button, then web/test/battle.txt's keys. The
 //    page records its input and prints its report; the native game plays the recording
 //    headless to the same report (the frame times and the art's folder aside).
 // 2. Pictures at a phone's size and a tablet's, of the title and of the battle, into
@@ -47,10 +48,20 @@ const browser = await puppeteer.launch({
          '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
 });
 
-// A fresh page (its own storage) at a size, with what it prints kept.
-async function open(query, view) {
+// A fresh page (its own storage) at a size, with what it prints kept; `pad` gives it a
+// gamepad of the standard layout, plugged in later by plug_pad.
+async function open(query, view, pad = false) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  if (pad) {
+    await page.evaluateOnNewDocument(() => {
+      const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 1, axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+  }
   await page.setViewport(view);
   page.logs = [];
   page.on('console', (m) => page.logs.push(m.type() + ': ' + m.text()));
@@ -97,6 +108,35 @@ async function into_battle(page, scale) {
   await atFrame(page, (await frame(page)) + 30);
 }
 
+async function plug_pad(page) {
+  await page.evaluate(() => {
+    const e = new Event('gamepadconnected');
+    e.gamepad = window.testPad;
+    window.dispatchEvent(e);
+  });
+  await atFrame(page, (await frame(page)) + 5);
+}
+
+// A button of the gamepad held for some frames (SDL reads a pad whose timestamp moved).
+async function pad_button(page, button, frames) {
+  const set = (down) => page.evaluate((b, d) => {
+    window.testPad.buttons[b] = { pressed: d, touched: d, value: d ? 1 : 0 };
+    window.testPad.timestamp++;
+  }, button, down);
+  await set(true);
+  await atFrame(page, (await frame(page)) + frames);
+  await set(false);
+  await atFrame(page, (await frame(page)) + 5);
+}
+
+// A key of the keyboard held for some frames.
+async function key(page, code, frames) {
+  await page.keyboard.down(code);
+  await atFrame(page, (await frame(page)) + frames);
+  await page.keyboard.up(code);
+  await atFrame(page, (await frame(page)) + 5);
+}
+
 function report_of(text, who) {
   const line = text.split('\n').find((l) => l.startsWith('{"frame"'));
   if (!line) fail(`${who} printed no report`);
@@ -121,7 +161,7 @@ function first_difference(a, b, where = '') {
 async function battle_by_touch() {
   const page = await open(
     `seed=6&settings=test/small_few.ini&input=test/battle.txt&record&report&frames=${kFrames}&size=800x450`,
-    { width: 800, height: 450, hasTouch: true, isMobile: false });
+    { width: 800, height: 450, hasTouch: true, isMobile: false }, true);
   await until(page, 'marovant.shownMs !== null', 60000);
   const shown = await page.evaluate('marovant.shownMs');
   // What came over the wire: the page, its JavaScript, the wasm and the data, compressed.
@@ -134,6 +174,13 @@ async function battle_by_touch() {
   await into_battle(page, { x: 1, y: 1, left: 0, top: 0 });
   // Two fingers at once: the throttle's W (GUI 128, 258) and the helm's D (192, 322).
   await hold(page, [[128, 258], [192, 322]], 40);
+  // The keyboard's Q (all stop), the mouse on the loadout button (GUI 96, 96), and the
+  // gamepad's Y (the deck gun's G).
+  await key(page, 'KeyQ', 10);
+  await page.mouse.click(96, 96);
+  await atFrame(page, (await frame(page)) + 10);
+  await plug_pad(page);
+  await pad_button(page, 3, 10);
   const touched = await frame(page);
   if (touched >= 600) console.log(`(the touches ended on frame ${touched}, after the keys began: the machine is slow)`);
   await until(page, 'marovant.done');
@@ -142,6 +189,8 @@ async function battle_by_touch() {
   const code = await page.evaluate('marovant.code');
   if (code !== 0) fail(`the page's game ended with code ${code}:\n  ${page.logs.slice(-10).join('\n  ')}`);
   if (!record || !/ touch /.test(record)) fail('the page recorded no touches');
+  for (const [what, line] of [['the keyboard\'s Q', / press Q\n/], ['the gamepad\'s Y', / press G\n/]])
+    if (!line.test(record)) fail(`the page recorded nothing of ${what}:\n${record.slice(0, 600)}`);
   const fingers = record.split('\n').filter((l) => / touch /.test(l)).length;
   // The radio calls spoken by the native game reached the page's sound cache.
   const calls = await page.evaluate(
@@ -163,7 +212,8 @@ async function battle_by_touch() {
       writeFileSync(path.join(outDir, 'record.txt'), record);
       fail(`the page's report differs from the native game's at ${d} (the recording: ${outDir}/record.txt)`);
     }
-    console.log(`A battle by touch in the page (${fingers} touches, then keys, ${kFrames} frames) ends in ` +
+    console.log(`A battle by touch in the page (${fingers} touches and clicks, a key, a gamepad's button, ` +
+                `then the script's keys; ${kFrames} frames) ends in ` +
                 `the native game's report: ${Object.keys(a.counts).length} kinds, ${a.counts.oCarrier || 0} carrier.`);
   } finally {
     rmSync(work, { recursive: true, force: true });
