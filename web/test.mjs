@@ -222,21 +222,22 @@ async function battle_by_touch() {
   return shown;
 }
 
-// The settings file kept in the browser's storage: written, kept within a second, and
-// read by the game when the page is loaded again.
+// The settings file kept in the browser's storage: the options screen's difficulty
+// tapped from Medium to Hard and BACK tapped, which saves; the game reads Hard when the
+// page is loaded again.
 async function settings_kept() {
-  const page = await open('seed=1', { width: 800, height: 450 });
+  const page = await open('seed=1&room=rOptions', { width: 800, height: 450, hasTouch: true });
   await until(page, 'marovant.shownMs !== null', 60000);
-  await page.evaluate(() => {
-    Module.FS.mkdirTree('/save/config/marovant');
-    Module.FS.writeFile('/save/config/marovant/savedata.ini', '[save1]\ndifficulty="Very Easy"\nmapsize="Large"\n');
-  });
-  await new Promise((r) => setTimeout(r, 2500));
+  await atFrame(page, 10);
+  await tap(page, 320, 205);
+  await atFrame(page, (await frame(page)) + 10);
+  await tap(page, 704, 380);
+  await until(page, "Module.gameRoom === 'rTitle'");
+  await new Promise((r) => setTimeout(r, 2500));  // the page keeps what was saved within a second
   await page.goto(site + '?seed=1&frames=30&report', { waitUntil: 'load' });
   await until(page, 'marovant.done', 60000);
   const r = report_of(await page.evaluate('marovant.out.join("\\n")'), 'the page');
-  if (r.globals.difficulty !== 'Very Easy' || r.globals.mapsize !== 'Large')
-    fail(`the settings were not kept: difficulty ${r.globals.difficulty}, mapsize ${r.globals.mapsize}`);
+  if (r.globals.difficulty !== 'Hard') fail(`the settings were not kept: difficulty ${r.globals.difficulty}`);
   await page.browserContext().close();
   console.log('The settings file is kept in the browser\'s storage and read again on the next visit.');
 }

@@ -5,6 +5,7 @@
 // which the page keeps in the browser's storage; the radio calls come made ahead, under
 // /data/cache.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", "/save/config", 1);
   setenv("XDG_DATA_HOME", "/save/data", 1);
   setenv("XDG_CACHE_HOME", "/data/cache", 1);
+  // Emscripten's file mask starts as 0777, which would save the settings unreadable to
+  // the next visit: the usual 022, as on the desktop.
+  umask(022);
   unpack_sounds("/data/packed", "/data/cache/marovant/sounds");
 
   const std::vector<std::string> args(argv + 1, argv + argc);
