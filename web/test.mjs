@@ -192,9 +192,11 @@ async function battle_by_touch() {
   for (const [what, line] of [['the keyboard\'s Q', / press Q\n/], ['the gamepad\'s Y', / press G\n/]])
     if (!line.test(record)) fail(`the page recorded nothing of ${what}:\n${record.slice(0, 600)}`);
   const fingers = record.split('\n').filter((l) => / touch /.test(l)).length;
-  // The radio calls spoken by the native game reached the page's sound cache.
-  const calls = await page.evaluate(
-    "Module.FS.readdir('/data/cache/marovant/sounds').filter((f) => f.endsWith('.pcm')).length");
+  // The radio calls spoken by the native game reached the page's sound cache, readable.
+  const calls = await page.evaluate(() => {
+    const dir = '/data/cache/marovant/sounds/';
+    return Module.FS.readdir(dir).filter((f) => f.endsWith('.pcm') && Module.FS.readFile(dir + f).length > 32).length;
+  });
   if (calls < 20) fail(`the page's sound cache holds ${calls} sounds, not the radio calls`);
   const work = mkdtempSync(path.join(tmpdir(), 'marovant-web-'));
   try {
