@@ -44,7 +44,7 @@ const browser = await puppeteer.launch({
   protocolTimeout: kTimeout,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
          '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+         '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
          '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
 });
 
@@ -172,6 +172,9 @@ async function battle_by_touch() {
   if (wire.length !== 4 || !(sent < whole / 1.5)) fail(`the page came ${sent} bytes for ${whole}: not compressed?`);
   console.log(`The page came over the wire in ${sent} bytes (${whole} unpacked).`);
   await into_battle(page, { x: 1, y: 1, left: 0, top: 0 });
+  // The game's audio device plays in the page once it has been touched.
+  const audio = await page.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  if (audio !== 'running') fail(`the page's audio is ${audio} after the first touches`);
   // Two fingers at once: the throttle's W (GUI 128, 258) and the helm's D (192, 322).
   await hold(page, [[128, 258], [192, 322]], 40);
   // The keyboard's Q (all stop), the mouse on the loadout button (GUI 96, 96), and the
