@@ -11,7 +11,8 @@
 // 2. Pictures at a phone's size and a tablet's, of the title and of the battle, into
 //    OUT_DIR (look at them), each checked to hold a drawn screen.
 // 3. The settings file kept in the browser's storage from one visit to the next.
-// 4. How soon the first frame shows.
+// 4. The game standing still while its tab is hidden.
+// 5. How soon the first frame shows.
 // With --measure, only the frame time of the widest view of the largest map.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -247,6 +248,26 @@ async function settings_kept() {
   console.log('The settings file is kept in the browser\'s storage and read again on the next visit.');
 }
 
+// The game stands still while its tab is hidden (another tab in front) and goes on when
+// it is shown again.
+async function pauses_when_hidden() {
+  const page = await open('seed=1', { width: 800, height: 450 });
+  await until(page, 'marovant.shownMs !== null', 60000);
+  await atFrame(page, 30);
+  const other = await page.browserContext().newPage();
+  await other.bringToFront();
+  await until(page, 'document.hidden', 10000);
+  await new Promise((r) => setTimeout(r, 300));
+  const hidden_at = await frame(page);
+  await new Promise((r) => setTimeout(r, 1500));
+  const later = await frame(page);
+  if (later !== hidden_at) fail(`the game ran ${later - hidden_at} frames while its tab was hidden`);
+  await page.bringToFront();
+  await atFrame(page, later + 30);
+  await page.browserContext().close();
+  console.log('The game stands still while its tab is hidden and goes on when it is shown.');
+}
+
 // Title and battle pictures at a size; each must be a drawn screen, not a blank one.
 async function pictures(name, view) {
   const page = await open('seed=3', { ...view, hasTouch: true, isMobile: true });
@@ -312,6 +333,7 @@ try {
     await pictures('phone', { width: 844, height: 390, deviceScaleFactor: 2 });
     await pictures('tablet', { width: 1024, height: 768, deviceScaleFactor: 1 });
     await settings_kept();
+    await pauses_when_hidden();
     // A second load, the browser's caches warm, as a returning player sees it.
     const again = await open('seed=1', { width: 1280, height: 720 });
     await until(again, 'marovant.shownMs !== null', 60000);
