@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/embedded.h"
+#include "runtime/ini.h"
 
 namespace mv::assets {
 namespace {
@@ -35,7 +36,7 @@ std::optional<std::string_view> attribute(std::string_view tag, std::string_view
 std::optional<double> number(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   double v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [ptr, ec] = real_from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
   const std::string_view rest(ptr, static_cast<size_t>(s.data() + s.size() - ptr));
   if (!rest.empty() && rest != "px") return std::nullopt;

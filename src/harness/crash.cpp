@@ -5,7 +5,10 @@
 // backtrace_symbols_fd. No allocation and no stream is used after the signal.
 #include "harness/crash.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define MV_BACKTRACE 1
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,7 +28,7 @@ namespace mv::crash {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kMostFrames = 64;
+[[maybe_unused]] constexpr int kMostFrames = 64;
 
 int dir_fd = -1;
 char dir_path[1024];  // for the line on stderr
@@ -101,9 +104,11 @@ void on_fatal_signal(int sig) {
       head.add("time: ").add(now).add(" (seconds since 1970)\n");
       head.add("backtrace:\n");
       head.write_to(fd);
+#ifdef MV_BACKTRACE
       void* frames[kMostFrames];
       const int n = backtrace(frames, kMostFrames);
       backtrace_symbols_fd(frames, n, fd);
+#endif
       fsync(fd);
       close(fd);
     }
@@ -163,8 +168,10 @@ bool arm(const std::string& dir, std::string& error) {
   dir_fd = fd;
   std::memcpy(dir_path, dir.c_str(), dir.size() + 1);
   // The first backtrace loads what it needs (which may allocate): done now, not then.
+#ifdef MV_BACKTRACE
   void* warm[4];
   backtrace(warm, 4);
+#endif
   stack_t ss{};
   ss.ss_sp = alt_stack;
   ss.ss_size = sizeof alt_stack;

@@ -48,9 +48,16 @@ std::string records_path() {
 
 }  // namespace
 
-int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err,
-             const std::string& data_dir) {
-  std::optional<ScriptPlayer> player;
+GameRun::GameRun(const Options& o, Platform& platform, std::ostream& out, std::ostream& err,
+                 const std::string& data_dir)
+    : o_(o), platform_(platform), out_(out), err_(err), data_dir_(data_dir) {}
+
+GameRun::~GameRun() = default;
+
+int GameRun::start() {
+  const Options& o = o_;
+  Platform& platform = platform_;
+  std::ostream& err = err_;
   if (!o.input.empty()) {
     std::string error;
     auto events = load_script(o.input, error);
@@ -58,13 +65,12 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
       err << "marovant: " << error << "\n";
       return 2;
     }
-    player.emplace(std::move(*events));
+    player_.emplace(std::move(*events));
   }
-  std::optional<ScriptRecorder> recorder;
   if (!o.record.empty()) {
     std::string error;
-    recorder.emplace();
-    if (!recorder->open(o.record, error)) {
+    recorder_.emplace();
+    if (!recorder_->open(o.record, error)) {
       err << "marovant: " << error << "\n";
       return 2;
     }
@@ -100,13 +106,14 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     wo.seed = *o.seed;
     wo.seed_fixed = true;
   }
-  World w(reg, wo);
+  world_ = std::make_unique<World>(reg, wo);
+  World& w = *world_;
   w.layout().window_w = o.width;
   w.layout().window_h = o.height;
   w.set_renderer(&platform.renderer());
   w.set_audio(&platform.audio());
   w.host().settings_file = settings_path(o);
-  w.host().data_dir = data_dir;
+  w.host().data_dir = data_dir_;
   // Headless runs and computer players keep their results to themselves.
   if (!o.headless && !o.autopilot && !o.monkey) w.host().records_file = records_path();
   w.host().open_url = [&platform](const std::string& url) { platform.open_url(url); };
@@ -136,60 +143,72 @@ int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostre
     w.apply_pending();
   }
 
-  std::optional<Autopilot> autopilot;
-  if (o.autopilot) autopilot.emplace();
-  std::optional<Monkey> monkey;
-  if (o.monkey) monkey.emplace(o.seed.value_or(w.random().seed()), w.room().name);
+  if (o.autopilot) autopilot_.emplace();
+  if (o.monkey) monkey_.emplace(o.seed.value_or(w.random().seed()), w.room().name);
+  return -1;
+}
 
-  std::vector<double> frame_ms;
-  std::vector<Outcome> outcomes;
-  int code = 0;
-  while (!w.quitting()) {
-    if (!platform.poll(w)) break;
-    if (platform.paused()) {
-      platform.pace();
-      continue;
+GameRun::Step GameRun::frame() {
+  const Options& o = o_;
+  Platform& platform = platform_;
+  World& w = *world_;
+  if (w.quitting() || !platform.poll(w)) return Step::Over;
+  if (platform.paused()) return Step::Paused;
+  const std::uint64_t next = w.frame() + 1;
+  crash::note(w.random().seed(), next, w.room().name.c_str());
+  if (player_) player_->apply(next, w);
+  if (autopilot_) autopilot_->drive(w, next);
+  if (monkey_) monkey_->drive(w, next);
+  if (recorder_) {
+    recorder_->record(next, w);
+  } else {
+    w.input().take_journal();
+  }
+  bool shot = false;
+  for (const auto& s : o.screenshots) shot |= s.frame == next;
+  w.set_drawing(shot || platform.wants_drawing(next));
+  const std::uint64_t wins = w.made(oMissionWin), losses = w.made(oMissionLose);
+  w.step();
+  frame_ms_.push_back(w.last_frame_ms());
+  if (w.made(oMissionWin) > wins) outcomes_.push_back({w.frame(), true, w.room().name});
+  if (w.made(oMissionLose) > losses) outcomes_.push_back({w.frame(), false, w.room().name});
+  for (const auto& s : o.screenshots) {
+    if (s.frame != next) continue;
+    std::string error;
+    if (!platform.screenshot(s.file, error)) {
+      err_ << "marovant: screenshot " << escape_for_terminal(s.file) << ": " << error << "\n";
+      code_ = 1;
     }
-    const std::uint64_t next = w.frame() + 1;
-    crash::note(w.random().seed(), next, w.room().name.c_str());
-    if (player) player->apply(next, w);
-    if (autopilot) autopilot->drive(w, next);
-    if (monkey) monkey->drive(w, next);
-    if (recorder) {
-      recorder->record(next, w);
-    } else {
-      w.input().take_journal();
+  }
+  if (o.audit && w.frame() % 60 == 0) {
+    const std::string fault = audit_world(w);
+    if (!fault.empty()) {
+      err_ << "marovant: audit at frame " << w.frame() << " in " << w.room().name << ": " << fault << "\n";
+      code_ = 3;
+      return Step::Over;
     }
-    bool shot = false;
-    for (const auto& s : o.screenshots) shot |= s.frame == next;
-    w.set_drawing(shot || platform.wants_drawing(next));
-    const std::uint64_t wins = w.made(oMissionWin), losses = w.made(oMissionLose);
-    w.step();
-    frame_ms.push_back(w.last_frame_ms());
-    if (w.made(oMissionWin) > wins) outcomes.push_back({w.frame(), true, w.room().name});
-    if (w.made(oMissionLose) > losses) outcomes.push_back({w.frame(), false, w.room().name});
-    for (const auto& s : o.screenshots) {
-      if (s.frame != next) continue;
-      std::string error;
-      if (!platform.screenshot(s.file, error)) {
-        err << "marovant: screenshot " << escape_for_terminal(s.file) << ": " << error << "\n";
-        code = 1;
-      }
-    }
-    if (o.audit && w.frame() % 60 == 0) {
-      const std::string fault = audit_world(w);
-      if (!fault.empty()) {
-        err << "marovant: audit at frame " << w.frame() << " in " << w.room().name << ": " << fault << "\n";
-        code = 3;
-        break;
-      }
-    }
-    if (o.frames && w.frame() >= *o.frames) break;
+  }
+  if (o.frames && w.frame() >= *o.frames) return Step::Over;
+  return Step::Ran;
+}
+
+int GameRun::finish() {
+  World& w = *world_;
+  if (recorder_) recorder_->finish(w.frame());
+  if (o_.report) out_ << make_report(w, o_.dump, summarise_frames(frame_ms_), outcomes_) << "\n";
+  return code_;
+}
+
+int run_game(const Options& o, Platform& platform, std::ostream& out, std::ostream& err,
+             const std::string& data_dir) {
+  GameRun run(o, platform, out, err, data_dir);
+  if (const int code = run.start(); code >= 0) return code;
+  for (;;) {
+    const GameRun::Step step = run.frame();
+    if (step == GameRun::Step::Over) break;
     platform.pace();
   }
-  if (recorder) recorder->finish(w.frame());
-  if (o.report) out << make_report(w, o.dump, summarise_frames(frame_ms), outcomes) << "\n";
-  return code;
+  return run.finish();
 }
 
 }  // namespace mv

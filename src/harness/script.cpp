@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "runtime/files.h"
+#include "runtime/ini.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -37,7 +38,7 @@ std::optional<std::uint64_t> whole(std::string_view s) {
 
 std::optional<double> real(std::string_view s) {
   double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = real_from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -16,5 +16,8 @@ namespace mv {
 std::unique_ptr<Platform> make_headless_platform(const PlatformOptions& o);
 // The SDL2 desktop platform. Null with `error` set when it cannot start.
 std::unique_ptr<Platform> make_desktop_platform(const PlatformOptions& o, std::string& error);
+// Whether the desktop platform's next frame is due (always, for any other platform): a
+// browser's animation frames run the game's frames only then.
+bool frame_due(const Platform& platform);
 
 }  // namespace mv

@@ -181,6 +181,7 @@ void SdlAudio::move(InstanceId source, double x, double y) {
 
 void SdlAudio::update() {
   if (!open_) return;
+  if (source_) source_->tend();
   if (!pending_.empty()) {
     const std::uint64_t now = SDL_GetTicks64();
     std::erase_if(pending_, [&](const Pending& p) {

@@ -71,7 +71,11 @@ class Desktop final : public Platform {
       return false;
     }
     renderer_ = std::make_unique<platform::SdlRenderer>(sdl_renderer_);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    renderer_->set_background_sprites(false);  // a page has no threads: each size is made when first drawn
+#else
     renderer_->set_background_sprites(true);
+#endif
 
     std::string audio_error;
     audio_ = std::make_unique<platform::SdlAudio>(platform::make_game_sounds(), audio_error);
@@ -135,11 +139,15 @@ class Desktop final : public Platform {
 
   void pace() override {
     if (paused()) {
+#ifndef __EMSCRIPTEN__
       SDL_Delay(16);  // nothing runs; wait for the window to come back
+#endif
       return;
     }
     pacer_.pace();
   }
+
+  bool due() const { return paused() || pacer_.due(); }
 
   bool wants_drawing(std::uint64_t frame) const override {
     return shots_.count(frame) > 0 || pacer_.draw_next();
@@ -206,6 +214,11 @@ class Desktop final : public Platform {
 };
 
 }  // namespace
+
+bool frame_due(const Platform& desktop) {
+  const auto* d = dynamic_cast<const Desktop*>(&desktop);
+  return !d || d->due();
+}
 
 std::unique_ptr<Platform> make_desktop_platform(const PlatformOptions& o, std::string& error) {
   auto d = std::make_unique<Desktop>();

@@ -10,7 +10,12 @@ namespace {
 
 std::uint64_t sdl_now() { return SDL_GetPerformanceCounter(); }
 
-void sdl_wait(std::uint64_t until, std::uint64_t tps) {
+void sdl_wait([[maybe_unused]] std::uint64_t until, [[maybe_unused]] std::uint64_t tps) {
+#ifdef __EMSCRIPTEN__
+  // A page never waits: its animation frames come when they come, and a frame runs
+  // only once it is due (FramePacer::due).
+  return;
+#endif
   for (;;) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     if (now >= until) return;

@@ -19,6 +19,9 @@ class FramePacer {
 
   // After each frame: waits until the next frame's turn.
   void pace();
+  // Whether the coming frame's turn has come, to within half a frame: a page's animation
+  // frames run the game's frames only when it has, and pace() then never waits.
+  bool due() const { return !started_ || now_() + period_ / 2 >= next_; }
   // Whether the coming frame is drawn; false while catching up.
   bool draw_next() const { return draw_next_; }
   // Starts the count again (after a pause).

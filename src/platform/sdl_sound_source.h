@@ -14,6 +14,9 @@ class SoundSource {
   virtual ~SoundSource() = default;
   // Starts making every sound in the background.
   virtual void warm() = 0;
+  // Once a frame. Where there are no threads to warm on, makes the next sound not yet
+  // made; elsewhere nothing.
+  virtual void tend() {}
   // Whether samples() would answer at once.
   virtual bool ready(std::string_view name) const = 0;
   // The samples of a sound; null for a name the game has no sound for.

@@ -1,7 +1,10 @@
 // Fonts and glyphs.
 #include "platform/sdl_text.h"
 
+// A browser has no fontconfig: the page carries the fonts where the fallbacks below look.
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -11,8 +14,9 @@
 
 namespace mv::platform {
 
-std::string find_font_file(const char* pattern) {
+std::string find_font_file([[maybe_unused]] const char* pattern) {
   std::string file;
+#ifndef __EMSCRIPTEN__
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!pat) return file;
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -26,6 +30,7 @@ std::string find_font_file(const char* pattern) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
+#endif
   return file;
 }
 
@@ -77,7 +82,9 @@ Fonts::Fonts(Atlas& atlas) : atlas_(atlas) {
       if (f[static_cast<size_t>(i)].empty() && std::filesystem::exists(fallbacks[i], ec))
         f[static_cast<size_t>(i)] = fallbacks[i];
     }
+#ifndef __EMSCRIPTEN__
     FcFini();
+#endif
     return f;
   }();
   files_[0] = files[0];

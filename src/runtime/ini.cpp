@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/files.h"
@@ -131,7 +132,7 @@ double Ini::get_real(std::string_view section, std::string_view key, double def)
   const char* b = s.data();
   const char* e = s.data() + s.size();
   if (b != e && *b == '+') ++b;
-  auto [ptr, ec] = std::from_chars(b, e, out);
+  auto [ptr, ec] = real_from_chars(b, e, out);
   if (ec != std::errc() || ptr != e || !std::isfinite(out)) return def;
   return out;
 }
@@ -171,6 +172,68 @@ bool Ini::save(const std::string& path, std::string* error) const {
   if (replace_file(path, to_text(), why)) return true;
   if (error) *error = why;
   return false;
+}
+
+std::from_chars_result real_from_chars(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, value);
+#else
+  return strtod_from_chars(first, last, value);
+#endif
+}
+
+std::from_chars_result strtod_from_chars(const char* first, const char* last, double& value) {
+  // The longest prefix that from_chars would read, read by strtod (always the C locale
+  // where this is built: the browser's C library has no other).
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  const auto word = [&](const char* p, const char* w) {
+    for (; *w; ++p, ++w)
+      if (p == last || lower(*p) != *w) return false;
+    return true;
+  };
+  const auto digit = [&](const char* p) { return p != last && *p >= '0' && *p <= '9'; };
+  const char* p = first;
+  if (p != last && *p == '-') ++p;
+  const char* end = nullptr;
+  if (word(p, "infinity")) {
+    end = p + 8;
+  } else if (word(p, "inf")) {
+    end = p + 3;
+  } else if (word(p, "nan")) {
+    end = p + 3;
+    const char* q = end;
+    if (q != last && *q == '(') {
+      ++q;
+      while (q != last && (digit(q) || *q == '_' || (lower(*q) >= 'a' && lower(*q) <= 'z'))) ++q;
+      if (q != last && *q == ')') end = q + 1;
+    }
+  } else {
+    const char* q = p;
+    bool digits = false;
+    while (digit(q)) ++q, digits = true;
+    if (q != last && *q == '.') {
+      ++q;
+      while (digit(q)) ++q, digits = true;
+    }
+    if (!digits) return {first, std::errc::invalid_argument};
+    end = q;
+    if (q != last && (*q == 'e' || *q == 'E')) {
+      ++q;
+      if (q != last && (*q == '+' || *q == '-')) ++q;
+      if (digit(q)) {
+        while (digit(q)) ++q;
+        end = q;
+      }
+    }
+  }
+  const std::string text(first, end);
+  errno = 0;
+  char* stop = nullptr;
+  const double v = std::strtod(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size()) return {first, std::errc::invalid_argument};
+  if (errno == ERANGE && (v == HUGE_VAL || v == -HUGE_VAL)) return {end, std::errc::result_out_of_range};
+  value = v;
+  return {end, std::errc()};
 }
 
 std::string format_real(double v) {

@@ -4,6 +4,7 @@
 // file whole.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -52,5 +53,12 @@ class Ini {
 
 // Formats a real the way the settings file stores it ("0.5", "3").
 std::string format_real(double v);
+
+// std::from_chars for a double (the general format: no leading '+' or space, the C
+// locale), also where the standard library has no floating-point from_chars.
+std::from_chars_result real_from_chars(const char* first, const char* last, double& value);
+// The same read through strtod: what real_from_chars is where the standard library has
+// no floating-point from_chars (the browser's).
+std::from_chars_result strtod_from_chars(const char* first, const char* last, double& value);
 
 }  // namespace mv

@@ -206,14 +206,18 @@ struct SoundCache::Shared {
     }
   }
 
-  void warm() {
-    // The title screen needs its music and its click before anything else.
+  // The next sound to warm, in the order the game needs them: the title screen's music
+  // and click before anything else. Null when all are made.
+  Slot* next_cold() const {
     for (std::string_view first : {"sndMusic", "sndButton"})
-      if (!stop && slot(first)) get(first);
-    for (const auto& s : slots) {
-      if (stop) break;
-      get(s->entry->name);
-    }
+      if (Slot* s = slot(first); s && !s->ready) return s;
+    for (const auto& s : slots)
+      if (!s->ready) return s.get();
+    return nullptr;
+  }
+
+  void warm() {
+    while (Slot* s = stop ? nullptr : next_cold()) get(s->entry->name);
     std::lock_guard guard(done_lock);
     done = true;
     done_cv.notify_all();
@@ -263,11 +267,19 @@ void SoundCache::warm_async() {
   std::lock_guard guard(warm_lock_);
   if (warm_started_ || shared_->stop) return;
   warm_started_ = true;
+  if (!kThreads) return;  // warm_one() does the work, a sound at a time
   try {
     warmer_ = std::thread([shared = shared_] { shared->warm(); });
   } catch (const std::system_error&) {
     // No thread to be had: sounds are made on first use instead.
   }
+}
+
+bool SoundCache::warm_one() {
+  Shared::Slot* s = shared_->next_cold();
+  if (!s) return false;
+  shared_->get(s->entry->name);
+  return true;
 }
 
 bool SoundCache::ready(std::string_view name) const {

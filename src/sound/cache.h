@@ -46,7 +46,12 @@ class SoundCache {
 
   // Makes every sound on a background thread, the title music and the click first.
   // Calling it again while it runs, or after, does nothing.
+  // Where there are no threads (kThreads false) it only marks the warming begun, and
+  // warm_one() does it.
   void warm_async();
+  // Makes the next sound not yet made, in the order warm_async() would; false when
+  // every sound is ready.
+  bool warm_one();
   // Whether get(name) would answer at once.
   bool ready(std::string_view name) const;
   bool all_ready() const;

@@ -526,8 +526,10 @@ Buffer make_music(const SoundEntry& entry) {
   auto harmony = [&] { play_harmony(accompaniment); };
   std::thread melody_thread, harmony_thread;
   try {
-    melody_thread = std::thread(guarded(failed[0], melody));
-    harmony_thread = std::thread(guarded(failed[1], harmony));
+    if (kThreads) {
+      melody_thread = std::thread(guarded(failed[0], melody));
+      harmony_thread = std::thread(guarded(failed[1], harmony));
+    }
   } catch (const std::system_error&) {
   }
   if (!melody_thread.joinable()) melody();

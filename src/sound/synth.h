@@ -11,6 +11,14 @@
 
 namespace mv::sound {
 
+// Whether this build can start threads: a browser page that is not cross-origin
+// isolated cannot, and there every sound is made on the one thread, a piece at a time.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
+
 struct SynthOptions {
   // The speech library to load at run time; empty means the system's libespeak-ng.
   // When it cannot be loaded or fails, a radio call comes out as a burst of static

@@ -218,6 +218,27 @@ TEST_F(SoundCacheTest, WarmsEverySoundInTheBackground) {
   EXPECT_EQ(cache.get("sndLCP"), asked);
 }
 
+TEST_F(SoundCacheTest, WarmsOneSoundAtATimeWhereThereAreNoThreads) {
+  // The browser's page warms a sound a frame: the title's click first, then the table's
+  // order, each once.
+  const SoundEntry table[] = {
+      {"sndRifle", SoundType::Effect, "", 24, false},
+      kClick,
+      {"sndLCP", SoundType::Effect, "", 120, true},
+  };
+  SoundCache cache(dir_, {}, table);
+  const PcmRef lcp = cache.get("sndLCP");
+  const char* order[] = {"sndButton", "sndRifle"};
+  for (const char* name : order) {
+    EXPECT_FALSE(cache.ready(name)) << name;
+    EXPECT_TRUE(cache.warm_one());
+    EXPECT_TRUE(cache.ready(name)) << name;
+  }
+  EXPECT_TRUE(cache.all_ready());  // sndLCP was asked for already
+  EXPECT_FALSE(cache.warm_one());
+  EXPECT_EQ(cache.get("sndLCP"), lcp);
+}
+
 TEST_F(SoundCacheTest, StopsWarmingWhenClosed) {
   // Closed straight after warming starts, it finishes at most the sound in hand and
   // joins: it neither crashes nor makes the game's every sound before it lets go.
