@@ -31,5 +31,3 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${SUDO[@]}" apt-get update -qq
   "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# The browser build's compiler, browser, library sources and test driver.
-bash "$(dirname "$0")/../web/deps.sh"

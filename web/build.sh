@@ -5,7 +5,7 @@
 #   web/build.sh [--serve [PORT]] [--refresh-checks]
 #
 # SDL2, SDL2_image, SDL2_ttf, SDL2_mixer and freetype are built once from Debian's
-# source packages (scripts/deps.sh fetches them into build-web/sources) with Emscripten's
+# source packages (web/deps.sh fetches them into build-web/sources) with Emscripten's
 # toolchain, into build-web/prefix, and reused while this script and the cached SDL2
 # configure results are unchanged. Nothing is downloaded here.
 set -euo pipefail
@@ -33,7 +33,7 @@ done
 
 for tool in emcmake emcc cmake ninja pyftsubset fc-match zstd; do
   command -v "$tool" >/dev/null || {
-    echo "web/build.sh: $tool is missing; run scripts/deps.sh first" >&2
+    echo "web/build.sh: $tool is missing; run web/deps.sh first" >&2
     exit 1
   }
 done
@@ -43,7 +43,7 @@ find_source() { # the unpacked folder of a Debian source package
   local d
   d=$(find "$src" -maxdepth 1 -type d -name "$1-[0-9]*" | sort | tail -1)
   [ -n "$d" ] || {
-    echo "web/build.sh: no source of $1 in $src; run scripts/deps.sh first" >&2
+    echo "web/build.sh: no source of $1 in $src; run web/deps.sh first" >&2
     exit 1
   }
   echo "$d"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What the browser build needs beyond the desktop's packages (scripts/deps.sh runs this):
+# What the browser build needs beyond the desktop's packages (scripts/web and scripts/test run this):
 # Debian's Emscripten and Chromium, fonttools (the page's fonts cut to the game's letters), the source packages of SDL2, SDL2_image, SDL2_ttf,
 # SDL2_mixer and freetype (unpacked into build-web/sources, through a deb-src line with
 # Debian's keyring), and the test's puppeteer-core from web/package-lock.json.
