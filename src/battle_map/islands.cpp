@@ -151,6 +151,22 @@ void shore_waves_frame(World&, Instance& self) {
   self.alpha -= kSurfFade * k;
 }
 
+// The surf's ink lies between these radii of its sprite (its foam from 52 units out, its
+// shallows fading out by 80); where the sand of the island lies wholly over it, it is
+// left out. The sand is opaque this far inside its outline.
+constexpr RingCover::Ring kSurfRing{16, 46, 80, kSurfSwell* kSurfFirstTurn};
+constexpr double kSandRim = 3;
+
+void shore_waves_draw(World& w, Instance& self) {
+  Renderer& g = w.gfx();
+  const Point k = g.view_scale();
+  const RingCover::Cover sand{oIslandTerrain, kSandRim, self.depth};
+  const std::uint32_t hidden =
+      w.ring_cover().hidden(w, self, kSurfRing, sand, 1 / std::max(1e-9, std::min(k.x, k.y)));
+  g.ring(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale, self.yscale,
+         self.angle, self.blend, self.alpha, kSurfRing.sectors, kSurfRing.inner, kSurfRing.outer, hidden);
+}
+
 void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }
 
 // What stands on the island's pieces: the ground, its decorations and surf, and the
@@ -199,7 +215,8 @@ void register_islands(Registry& reg) {
                   self[waves] = self.flag(waves) ? 0 : 1;
                   w.set_timer(self, kSurfTimer, kSurfTurn);
                 })
-      .on_frame(shore_waves_frame);
+      .on_frame(shore_waves_frame)
+      .on_draw(shore_waves_draw);
   reg.kind(oPalm)
       .sprite(sPalm)
       .still()

@@ -77,6 +77,15 @@ class Renderer {
               double alpha) {
     sprite(s, frame, x, y, xscale, yscale, angle, kBlack, alpha);
   }
+  // A sprite whose ink lies in a band round its origin (surf round a piece of land),
+  // drawn as `sectors` pieces (at most 32) of that band from `inner` to `outer` sprite
+  // units out (before scaling), its empty middle and corners left out, and the pieces
+  // whose bit is set in `hidden` left out too (wholly covered by what is drawn over them).
+  virtual void ring(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
+                    Color blend, double alpha, int /*sectors*/, double /*inner*/, double /*outer*/,
+                    std::uint32_t /*hidden*/) {
+    sprite(s, frame, x, y, xscale, yscale, angle, blend, alpha);
+  }
   virtual void rect(const Rect& r, Color c, double alpha, bool outline = false) = 0;
   virtual void round_rect(const Rect& r, double radius, Color c, double alpha, bool outline = false) = 0;
   virtual void line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) = 0;
@@ -113,6 +122,12 @@ class Renderer {
   virtual void picture(int /*id*/, const Rect& /*world*/, std::uint64_t /*cells*/ = ~0ull) {}
   virtual void forget_picture(int /*id*/) {}
 };
+
+// Corner `n` (0 and 1 on the inner edge, 2 and 3 on the outer, round the piece) of piece
+// `k` of `sectors` of a ring drawn by Renderer::ring, in sprite units round the sprite's origin. The
+// inner edge lies inside the circle of radius `inner`, the outer edge outside that of
+// `outer`.
+Point ring_corner(int k, int n, int sectors, double inner, double outer);
 
 class NullRenderer final : public Renderer {
  public:

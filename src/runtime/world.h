@@ -27,6 +27,7 @@
 #include "runtime/kind.h"
 #include "runtime/media.h"
 #include "runtime/random.h"
+#include "runtime/ring_cover.h"
 
 namespace mv {
 
@@ -250,6 +251,7 @@ class World {
   std::vector<Instance*> all_instances() const;
   // The kept pictures of the still ground (figures for benchmarks and tests).
   StillGround& ground() { return ground_; }
+  RingCover& ring_cover() { return ring_cover_; }
 
  private:
   struct KindState {
@@ -322,6 +324,7 @@ class World {
   std::uint32_t still_epoch_ = 0;   // bumped when an instance of a still kind appears
   std::vector<KindRef> still_kinds_;
   StillGround ground_;
+  RingCover ring_cover_;
   struct DrawItem {
     double depth;
     std::uint32_t seq;
