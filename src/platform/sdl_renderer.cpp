@@ -353,6 +353,10 @@ void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xsca
   const SpriteInfo* known = info_of(s);
   const SpriteInfo& info = known ? *known : kUnknown;
   const double px_per_unit = xf_.k() * std::max(std::fabs(xscale), std::fabs(yscale));
+  if (rehearsing_) {
+    if (known) sprites_.warm(s, px_per_unit);
+    return;
+  }
   const SpriteFrame* pic = known ? sprites_.frame(s, frame, px_per_unit) : nullptr;
   if (pic && !pic->region) return;  // a wholly transparent frame
   // Corners in the room, round the origin, scaled then turned counterclockwise: the
@@ -379,85 +383,6 @@ void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xsca
     return;
   }
   quad(pic->region, p, color(blend, alpha));
-}
-
-void SdlRenderer::ring(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
-                       Color blend, double alpha, int sectors, double inner, double outer,
-                       std::uint32_t hidden) {
-  if (!(alpha > 0) || !s) return;
-  const SpriteInfo* info = info_of(s);
-  const double px_per_unit = xf_.k() * std::max(std::fabs(xscale), std::fabs(yscale));
-  const SpriteFrame* pic = info ? sprites_.frame(s, frame, px_per_unit) : nullptr;
-  if (!rings_ || !pic || !(inner >= 0) || !(outer > inner) || sectors < 3 || sectors > 32) {
-    sprite(s, frame, x, y, xscale, yscale, angle, blend, alpha);
-    return;
-  }
-  if (!pic->region) return;
-  // The inked part of the frame round the origin, and where it lies on the page.
-  const double ax1 = pic->x1 * info->width - info->origin_x, ax2 = pic->x2 * info->width - info->origin_x;
-  const double ay1 = pic->y1 * info->height - info->origin_y, ay2 = pic->y2 * info->height - info->origin_y;
-  const AtlasRegion& r = pic->region;
-  const double du = (r.u2 - r.u1) / (ax2 - ax1), dv = (r.v2 - r.v1) / (ay2 - ay1);
-  double c = 1, sn = 0;
-  if (angle != 0) {
-    c = dcos(angle);
-    sn = dsin(angle);
-  }
-  // The whole sprite's corners, for culling.
-  {
-    const double lx[4] = {ax1, ax2, ax2, ax1}, ly[4] = {ay1, ay1, ay2, ay2};
-    SDL_FPoint p[4];
-    for (int i = 0; i < 4; ++i) {
-      const double bx = lx[i] * xscale, by = ly[i] * yscale;
-      p[i] = xf_.at(x + bx * c + by * sn, y - bx * sn + by * c);
-    }
-    if (culled(p, 4)) return;
-  }
-  use(r.texture);
-  const SDL_Color col = color(blend, alpha);
-  // Each piece is cut to the inked part, so that it samples nothing else on the page.
-  const auto cut = [](std::vector<Point>& in, std::vector<Point>& out, auto inside, auto meet) {
-    out.clear();
-    for (size_t i = 0; i < in.size(); ++i) {
-      const Point a = in[i], b = in[(i + 1) % in.size()];
-      const bool ia = inside(a), ib = inside(b);
-      if (ia) out.push_back(a);
-      if (ia != ib) out.push_back(meet(a, b));
-    }
-    in.swap(out);
-  };
-  std::vector<Point>& piece = ring_a_;
-  std::vector<Point>& spare = ring_b_;
-  for (int k = 0; k < sectors; ++k) {
-    if (hidden >> k & 1u) continue;
-    piece.clear();
-    for (int n = 0; n < 4; ++n) piece.push_back(ring_corner(k, n, sectors, inner, outer));
-    const auto at_x = [](double edge) {
-      return [edge](Point a, Point b) { return Point{edge, a.y + (b.y - a.y) * (edge - a.x) / (b.x - a.x)}; };
-    };
-    const auto at_y = [](double edge) {
-      return [edge](Point a, Point b) { return Point{a.x + (b.x - a.x) * (edge - a.y) / (b.y - a.y), edge}; };
-    };
-    cut(
-        piece, spare, [&](Point p) { return p.x >= ax1; }, at_x(ax1));
-    cut(
-        piece, spare, [&](Point p) { return p.x <= ax2; }, at_x(ax2));
-    cut(
-        piece, spare, [&](Point p) { return p.y >= ay1; }, at_y(ay1));
-    cut(
-        piece, spare, [&](Point p) { return p.y <= ay2; }, at_y(ay2));
-    if (piece.size() < 3) continue;
-    poly_.clear();
-    for (const Point& q : piece) {
-      const double bx = q.x * xscale, by = q.y * yscale;
-      poly_.push_back(
-          {xf_.at(x + bx * c + by * sn, y - bx * sn + by * c),
-           col,
-           {static_cast<float>(r.u1 + (q.x - ax1) * du), static_cast<float>(r.v1 + (q.y - ay1) * dv)}});
-    }
-    polygon(poly_.data(), static_cast<int>(poly_.size()));
-  }
-  ++stats_.quads;
 }
 
 void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
@@ -496,7 +421,7 @@ bool SdlRenderer::picture_slot(int id, int& page, int& x, int& y) const {
 }
 
 int SdlRenderer::begin_picture(int id, const Rect& world) {
-  if (!keeps_pictures() || in_picture_) return 0;
+  if (!keeps_pictures() || in_picture_ || rehearsing_) return 0;
   const int per_row = page_side_ / kPictureSide, per_page = per_row * per_row;
   bool made = false;
   if (id == 0) {
@@ -525,6 +450,7 @@ int SdlRenderer::begin_picture(int id, const Rect& world) {
   }
   saved_ = {xf_, clip_, clipped_};
   in_picture_ = true;
+  stand_ins_at_picture_ = sprites_.stand_ins();
   const SDL_Rect slot{x, y, kPictureSide, kPictureSide};
   SDL_RenderSetClipRect(r_, &slot);
   clip_ = slot;
@@ -543,6 +469,7 @@ int SdlRenderer::begin_picture(int id, const Rect& world) {
 
 void SdlRenderer::end_picture() {
   if (!in_picture_) return;
+  picture_whole_ = sprites_.stand_ins() == stand_ins_at_picture_;
   flush();
   SDL_SetRenderTarget(r_, nullptr);
   in_picture_ = false;
@@ -555,7 +482,7 @@ void SdlRenderer::end_picture() {
 
 void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
   int page = 0, x = 0, y = 0;
-  if (in_picture_ || !cells || !picture_slot(id, page, x, y)) return;
+  if (in_picture_ || rehearsing_ || !cells || !picture_slot(id, page, x, y)) return;
   const SDL_FPoint at = xf_.at(world.x1, world.y1);
   const float left = std::round(at.x), top = std::round(at.y);
   const SDL_FPoint whole[4] = {{left, top},
@@ -614,6 +541,7 @@ void SdlRenderer::lose_pictures() {
 
 void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
   if (!(alpha > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
   const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y),
               y2 = std::max(a.y, b.y);
@@ -639,6 +567,7 @@ void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
 
 void SdlRenderer::round_rect(const Rect& r, double radius, Color c, double alpha, bool outline) {
   if (!(alpha > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
   const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y),
               y2 = std::max(a.y, b.y);
@@ -667,6 +596,7 @@ void SdlRenderer::round_rect(const Rect& r, double radius, Color c, double alpha
 
 void SdlRenderer::line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
   if (!(alpha > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint pts[2] = {xf_.at(x1, y1), xf_.at(x2, y2)};
   const float w = static_cast<float>(std::max(1.0, width * xf_.k()));
   const SDL_FPoint box[2] = {{std::min(pts[0].x, pts[1].x) - w, std::min(pts[0].y, pts[1].y) - w},
@@ -677,6 +607,7 @@ void SdlRenderer::line(double x1, double y1, double x2, double y2, double width,
 
 void SdlRenderer::circle(double x, double y, double radius, Color c, double alpha, bool outline) {
   if (!(alpha > 0) || !(radius > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint o = xf_.at(x, y);
   const float rx = static_cast<float>(radius * xf_.sx), ry = static_cast<float>(radius * xf_.sy);
   const SDL_FPoint box[2] = {{o.x - rx, o.y - ry}, {o.x + rx, o.y + ry}};
@@ -708,6 +639,7 @@ double SdlRenderer::gui_k() const {
 void SdlRenderer::text(Font f, double x, double y, std::string_view s, Color c, double alpha, Align align,
                        double scale) {
   if (!(alpha > 0) || s.empty() || !(scale > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint at = xf_.at(x, y);
   text_px(f, font_base_size(f) * scale * xf_.k(), at.x, at.y, s, color(c, alpha), align);
 }

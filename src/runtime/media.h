@@ -121,6 +121,18 @@ class Renderer {
   // left out.
   virtual void picture(int /*id*/, const Rect& /*world*/, std::uint64_t /*cells*/ = ~0ull) {}
   virtual void forget_picture(int /*id*/) {}
+  // False when the picture last drawn used a sprite at a size near its own while its
+  // own was still being made; the picture is then drawn again once sprites_made()
+  // has changed.
+  virtual bool last_picture_whole() const { return true; }
+  virtual std::uint64_t sprites_made() const { return 0; }
+
+  // ---- getting ready for a view shown soon ----
+  // A renderer that rehearses draws nothing while rehearsing: the sprites it is asked
+  // for are only made ready at their size (in the background), so that a view about to
+  // be shown (the next zoom) finds them made.
+  virtual bool rehearses() const { return false; }
+  virtual void set_rehearsing(bool /*on*/) {}
 };
 
 // Corner `n` (0 and 1 on the inner edge, 2 and 3 on the outer, round the piece) of piece

@@ -18,8 +18,11 @@ constexpr int kMostWorkedOut = 32;
 // Sample spacing over a piece, in room units: each sample stands for the disc round it
 // that holds its share of the piece.
 constexpr double kSampleStep = 8;
-// Pixels of filtering and rounding at an outline's edge.
+// Pixels of filtering and rounding at an outline's edge, kept for a pixel of at least
+// this many room units (the widest zoom on a window of 1152 pixels or more), so that
+// an answer holds at every zoom.
 constexpr double kEdgePixels = 2;
+constexpr double kLeastUnitsPerPixel = 2.5;
 // Notes of rings not drawn for this long are dropped.
 constexpr std::uint64_t kForgetAfter = 600;
 
@@ -81,7 +84,7 @@ std::uint32_t RingCover::hidden(World& w, const Instance& ring, const Ring& shap
   }
   const double s = std::fabs(ring.xscale);
   if (s != std::fabs(ring.yscale) || !(s > 0) || !(units_per_pixel > 0)) return 0;
-  const double margin = kEdgePixels * units_per_pixel;
+  const double margin = kEdgePixels * std::max(units_per_pixel, kLeastUnitsPerPixel);
   auto it = notes_.find(ring.id);
   if (it != notes_.end()) {
     Note& n = it->second;

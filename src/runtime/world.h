@@ -43,6 +43,9 @@ struct View {
   struct Edges {
     double left = 0, top = 0, right = 0, bottom = 0;
   } pan_past{};
+  // Not shown yet but likely next (the next zoom): its ground pictures and the sizes
+  // of its sprites are made ahead, a little each frame, round the view shown now.
+  bool ahead = false;
   Rect world_rect() const { return Rect::xywh(x, y, w, h); }
 };
 inline constexpr int kViewCount = 4;
@@ -294,7 +297,19 @@ class World {
   void phase_draw();
   Rect shown_rect(const View& v) const;
   void follow(View& v);
-  void draw_view(const View& v, bool ground_only);
+  // How a view is drawn: in full, its ground alone (the map), or rehearsed (nothing
+  // drawn, its sprites made ready at their sizes).
+  enum class ViewPass { Full, GroundOnly, Rehearsal };
+  void draw_view(const View& v, ViewPass pass);
+  void get_ready_for(const View& ahead);
+  // Lists in draw_items_ the instances, still or not, that a view over `cull` draws; and
+  // in others_ where those may draw.
+  void gather_drawn(const Rect& cull, bool still, bool switched_off_too = false);
+  void list_others();
+  std::uint64_t rehearsed_ = 0;  // the frame the view ahead was last rehearsed
+  Point rehearsed_size_{};
+  Point shown_size_{};  // of the view shown, and since when
+  std::uint64_t shown_since_ = 0;
   void end_frame();
   void attach(Instance& inst);  // joins its kind's list and grid
   void detach(Instance& inst);  // leaves its kind's list (its entry cleared, closed up later)
