@@ -141,7 +141,6 @@ void RingCover::work_out(World& w, const Instance& ring, const Ring& shape, cons
                      info.origin_y, dcos(p->angle), dsin(p->angle), ps});
   }
   const double rc = dcos(ring.angle), rs = dsin(ring.angle);
-  std::vector<bool> used(cands.size(), false);
   size_t last = 0;
   // A sample at (x, y) standing for the disc of radius `reach` round it: is that disc
   // inside one covering instance's opaque body?
@@ -156,11 +155,12 @@ void RingCover::work_out(World& w, const Instance& ring, const Ring& shape, cons
         continue;
       if (!deep_inside(*k.outline, lx, ly, d)) continue;
       last = i;
-      used[i] = true;
       return true;
     }
     return false;
   };
+  // Every instance that might cover it: a change in any of them asks again.
+  for (const Candidate& k : cands) n.covers.push_back({k.p->id, look_of(*k.p)});
   if (cands.empty()) return;
   const double step = 2 * half;
   const int nr = std::max(1, static_cast<int>(std::ceil((r_out - r_in) / kSampleStep)));
@@ -182,8 +182,6 @@ void RingCover::work_out(World& w, const Instance& ring, const Ring& shape, cons
     }
     if (all) n.hidden |= 1u << k;
   }
-  for (size_t i = 0; i < cands.size(); ++i)
-    if (used[i]) n.covers.push_back({cands[i].p->id, look_of(*cands[i].p)});
 }
 
 }  // namespace mv

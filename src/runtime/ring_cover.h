@@ -6,8 +6,8 @@
 // A piece counts as covered only when every point of it, at every scale the ring takes
 // while it pulses, lies inside the outline of one covering instance, a margin inside
 // the outline's edge (the soft rim of the sand, and a pixel or two of filtering). The
-// answer is kept per ring and checked each frame against the covering instances it
-// rests on (position, look, removal), so nothing left out ever shows.
+// answer is kept per ring and checked each frame against the instances that might cover
+// it (position, look, removal), so nothing left out ever shows.
 #pragma once
 
 #include <cstdint>
