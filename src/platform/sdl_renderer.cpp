@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -403,10 +404,11 @@ void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
 // ---------------------------------------------------------------- pictures
 
 int SdlRenderer::picture_budget() const {
-  // A view and the ring round it need a picture or two per stretch; this keeps two or
-  // three zoom levels' worth (64 MB at 1280 x 720), the older ones made again when seen.
+  // A view and the ring round it need a picture or two per stretch; this keeps two zoom
+  // levels' worth, the one shown and the next (40 MB, on three pages of 16 MB, at
+  // 1280 x 720), the older ones made again when seen.
   const int across = out_w_ / kPictureSide + 3, down = out_h_ / kPictureSide + 3;
-  return std::max(256, 4 * across * down);
+  return std::max(96, 4 * across * down);
 }
 
 bool SdlRenderer::picture_slot(int id, int& page, int& x, int& y) const {
