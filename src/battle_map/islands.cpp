@@ -154,7 +154,7 @@ void shore_waves_frame(World&, Instance& self) {
 // The surf's ink lies between these radii of its sprite (its foam from 52 units out, its
 // shallows fading out by 80); where the sand of the island lies wholly over it, it is
 // left out. The sand is opaque this far inside its outline.
-constexpr RingCover::Ring kSurfRing{16, 46, 80, kSurfSwell* kSurfFirstTurn};
+constexpr RingCover::Ring kSurfRing{8, 46, 80, kSurfSwell* kSurfFirstTurn};
 constexpr double kSandRim = 3;
 
 void shore_waves_draw(World& w, Instance& self) {
@@ -163,6 +163,10 @@ void shore_waves_draw(World& w, Instance& self) {
   const RingCover::Cover sand{oIslandTerrain, kSandRim, self.depth};
   const std::uint32_t hidden =
       w.ring_cover().hidden(w, self, kSurfRing, sand, 1 / std::max(1e-9, std::min(k.x, k.y)));
+  if (hidden == 0) {
+    w.draw_self(self);
+    return;
+  }
   g.ring(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale, self.yscale,
          self.angle, self.blend, self.alpha, kSurfRing.sectors, kSurfRing.inner, kSurfRing.outer, hidden);
 }
