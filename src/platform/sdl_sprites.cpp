@@ -2,6 +2,9 @@
 #include "platform/sdl_sprites.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -130,8 +133,19 @@ void SpriteCache::work() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   std::unique_lock<std::mutex> g(lock_);
   for (;;) {
-    wake_.wait(g, [&] { return stop_ || !jobs_.empty(); });
+    wake_.wait(g, [&] { return stop_ || !jobs_.empty() || trim_; });
     if (stop_) return;
+    if (jobs_.empty()) {
+      // The pictures made are on the pages and freed: the memory they took goes back
+      // to the system, here rather than on the game's thread.
+      trim_ = false;
+      g.unlock();
+#ifdef __GLIBC__
+      malloc_trim(0);
+#endif
+      g.lock();
+      continue;
+    }
     Job j = jobs_.back();
     jobs_.pop_back();
     g.unlock();
@@ -161,6 +175,13 @@ void SpriteCache::collect() {
       pictures_[j.key] = cut(j.picture, std::max(1, j.info.frames));
     } else if (j.picture) {
       SDL_FreeSurface(j.picture);
+    }
+  }
+  if (!done.empty()) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (jobs_.empty() && done_.empty()) {
+      trim_ = true;
+      wake_.notify_one();
     }
   }
 }

@@ -110,6 +110,7 @@ class SpriteCache {
   std::vector<Job> jobs_, done_;
   std::unordered_set<std::uint32_t> asked_;  // queued or being made
   bool stop_ = false;
+  bool trim_ = false;   // the worker gives freed memory back once idle
   int generation_ = 0;  // of the source; pictures of an older one are dropped
 };
 
