@@ -7,6 +7,7 @@
 // draws with SDL's software renderer into a picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,14 @@ struct Target {
     if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
+
+// Processor time of the whole process (the driver's threads too), in milliseconds: what
+// a machine with fewer cores would have to spend on a frame.
+double process_ms() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 struct Thing {
   int sprite;
@@ -142,7 +151,8 @@ struct DrawnLargestBattle {
   size_t in_view = 0;
   Uint32 pixel = 0;
 
-  explicit DrawnLargestBattle(bool pictures) {
+  // With `first_frames` false nothing is drawn yet (no sprite made at any size).
+  explicit DrawnLargestBattle(bool pictures, bool first_frames = true) {
     if (!target.sdl) return;
     w = bench::largest_battle();
     w->layout() = ScreenLayout{1280, 720};
@@ -151,7 +161,8 @@ struct DrawnLargestBattle {
     r->set_presents(target.window != nullptr);
     r->set_keeps_pictures(pictures);
     w->set_renderer(r.get());
-    for (int i = 0; i < 3; ++i) w->step();
+    if (first_frames)
+      for (int i = 0; i < 3; ++i) w->step();
   }
   // One frame, waited for as showing it waits in the game.
   void frame() {
@@ -162,21 +173,56 @@ struct DrawnLargestBattle {
 };
 
 // With argument 1 the still ground comes from kept pictures, as in the game; with 0 every
-// instance is drawn every frame.
+// instance is drawn every frame. With 2, as 1 with a battle in the view: twelve warships,
+// forty aircraft and three hundred standing flak bursts.
 void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
   DrawnLargestBattle b(state.range(0) != 0);
   if (!b.w) {
     state.SkipWithError("no renderer");
     return;
   }
+  if (state.range(0) == 2) {
+    World& w = *b.w;
+    const Rect v = w.view(0).world_rect();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    const auto somewhere = [&] {
+      const double x = v.x1 + v.w() * u(rng);
+      const double y = v.y1 + v.h() * u(rng);
+      return Point{x, y};
+    };
+    const KindRef ships[] = {oDD, oDD, oAi_CL, oAi_BB};
+    for (int i = 0; i < 12; ++i) {
+      const Point p = somewhere();
+      w.spawn(ships[i % 4], p.x, p.y, 0);
+    }
+    const KindRef planes[] = {oZero, oG4M, oF4F};
+    for (int i = 0; i < 40; ++i) {
+      const Point p = somewhere();
+      w.spawn(planes[i % 3], p.x, p.y, -5);
+    }
+    for (int i = 0; i < 300; ++i) {
+      const Point p = somewhere();
+      w.spawn(oFlak, p.x, p.y, -6);
+    }
+    for (int i = 0; i < 3; ++i) b.frame();
+  }
+  const double cpu0 = process_ms();
   for (auto _ : state) b.frame();
+  state.counters["all_threads_ms"] = (process_ms() - cpu0) / static_cast<double>(state.iterations());
   state.SetLabel(b.target.name);
   state.counters["in_view"] = static_cast<double>(b.in_view);
   state.counters["quads"] = b.r->stats().quads;
+  state.counters["batches"] = b.r->stats().batches;
   state.counters["pictures"] = b.w->ground().pictures();
   benchmark::DoNotOptimize(b.pixel);
 }
-BENCHMARK(BM_DrawWidestViewOfLargestMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawWidestViewOfLargestMap)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same frame with the map view shown over it (drawn from the kept pictures of the
 // ground at the map's own scale, and the HUD's marks). "first_ms" is the frame the map
@@ -225,6 +271,60 @@ void BM_DrawWidestViewAfterZoom(benchmark::State& state) {
   benchmark::DoNotOptimize(b.pixel);
 }
 BENCHMARK(BM_DrawWidestViewAfterZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A zoom from the third view (1800 units wide) to the widest (2880) over the densest
+// stretch of the largest map, as the game's zoom key does it, sprites made in the
+// background as on the desktop. With argument 1 the widest view is marked as the next
+// zoom, so that its sprites and ground are made ahead; with 0 nothing is. "first_ms" is
+// the frame after the press, "slowest_ms" the slowest of it and the next 60.
+void BM_DrawZoomToWidest(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    DrawnLargestBattle b(true, false);
+    if (!b.w) {
+      state.SkipWithError("no renderer");
+      return;
+    }
+    World& w = *b.w;
+    b.r->set_background_sprites(true);
+    const Rect densest = w.view(0).world_rect();
+    const double widths[kViewCount] = {800, 1200, 1800, 2880};
+    for (int n = 0; n < kViewCount; ++n) {
+      View& v = w.view(n);
+      v = View{};
+      v.w = widths[n];
+      v.h = widths[n] * 9 / 16;
+      v.x = (densest.x1 + densest.x2 - v.w) / 2;
+      v.y = (densest.y1 + densest.y2 - v.h) / 2;
+      v.shown = n == 2;
+      v.ahead = n == 3 && state.range(0) != 0;
+    }
+    for (int i = 0; i < 150; ++i) b.frame();
+    state.ResumeTiming();
+    w.view(2).shown = false;
+    w.view(3).shown = true;
+    w.view(3).ahead = false;
+    w.view(0).ahead = state.range(0) != 0;
+    double first = 0, slowest = 0;
+    w.ground().take_made_count();
+    for (int i = 0; i < 61; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      b.frame();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (i == 0) {
+        first = ms;
+        state.counters["made_first"] = w.ground().take_made_count();
+      }
+      slowest = std::max(slowest, ms);
+    }
+    state.counters["first_ms"] = first;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["pictures"] = w.ground().pictures();
+    state.SetLabel(b.target.name);
+  }
+}
+BENCHMARK(BM_DrawZoomToWidest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

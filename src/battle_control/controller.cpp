@@ -74,6 +74,7 @@ void set_up_views(World& w) {
     v.x = (w.room_width() - v.w) / 2;
     v.y = (w.room_height() - v.h) / 2;
     v.shown = n == 0;
+    v.ahead = n == 1;  // the next zoom
     v.follow = kNoInstance;
     v.port = Rect{0, 0, 1, 1};
     v.pan_past = kPanPast;
@@ -199,7 +200,10 @@ void next_zoom(World& w, Instance& controller) {
   int z = static_cast<int>(controller.get(zoom)) + 1;
   if (z >= 5) z = 1;
   controller[zoom] = z;
-  for (int n = 0; n < kViewCount; ++n) w.view(n).shown = n == z - 1;
+  for (int n = 0; n < kViewCount; ++n) {
+    w.view(n).shown = n == z - 1;
+    w.view(n).ahead = n == z % kViewCount;  // the zoom after this one
+  }
   Instance* target = w.first(oMarines);
   if (!target) target = w.first(oLCP);
   if (!target) target = w.first(oPlane);

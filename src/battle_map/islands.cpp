@@ -158,22 +158,41 @@ double surf_swell(std::uint64_t n) {
   return kSurfFirstTurn - 1 + before + (ebbing ? -1.0 : 1.0) * static_cast<double>(into);
 }
 
+// A cloud wholly past the west edge comes in again at the east edge, at its height.
+void cloud_left_room(World& w, Instance& self) {
+  const Rect b = w.bbox(self);
+  if (b.x2 < 0) self.x += w.room_width() + b.w();
+}
+
+// The surf's ink lies between these radii of its sprite (its foam from 52 units out, its
+// shallows fading out by 80); where the sand of the island lies wholly over it, it is
+// left out. The sand is opaque this far inside its outline.
+constexpr RingCover::Ring kSurfRing{8, 46, 80, kSurfSwell* kSurfFirstTurn};
+constexpr double kSandRim = 3;
+
 // The surf is drawn as it stands this frame, reckoned from the frames since it was
 // made: it pulses the same whether or not it was in sight, and costs nothing between.
+// Where the sand of the island lies wholly over a piece of its ring, that piece is left
+// out (the answer holds over the whole pulse, so it is not asked again as it swells).
 void shore_waves_draw(World& w, Instance& self) {
   if (!self.sprite) return;
   const double born_at = self.get(born);
   const double n = std::max(0.0, static_cast<double>(w.frame()) - born_at);
   const double s = surf_swell(static_cast<std::uint64_t>(n));
-  w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y,
-                 self.xscale + kSurfSwell * s, self.yscale + kSurfSwell * s, self.angle, self.blend,
-                 self.alpha - kSurfFade * s);
-}
-
-// A cloud wholly past the west edge comes in again at the east edge, at its height.
-void cloud_left_room(World& w, Instance& self) {
-  const Rect b = w.bbox(self);
-  if (b.x2 < 0) self.x += w.room_width() + b.w();
+  const double xs = self.xscale + kSurfSwell * s, ys = self.yscale + kSurfSwell * s;
+  const double alpha = self.alpha - kSurfFade * s;
+  const int frame = static_cast<int>(std::floor(self.frame));
+  Renderer& g = w.gfx();
+  const Point k = g.view_scale();
+  const RingCover::Cover sand{oIslandTerrain, kSandRim, self.depth};
+  const std::uint32_t hidden =
+      w.ring_cover().hidden(w, self, kSurfRing, sand, 1 / std::max(1e-9, std::min(k.x, k.y)));
+  if (hidden == 0) {
+    g.sprite(self.sprite, frame, self.x, self.y, xs, ys, self.angle, self.blend, alpha);
+    return;
+  }
+  g.ring(self.sprite, frame, self.x, self.y, xs, ys, self.angle, self.blend, alpha, kSurfRing.sectors,
+         kSurfRing.inner, kSurfRing.outer, hidden);
 }
 
 void remove_palm(World& w, Instance&, Instance& palm) { w.remove(palm); }

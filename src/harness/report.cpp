@@ -55,6 +55,14 @@ Timing summarise_frames(const std::vector<double>& frame_ms) {
   t.frame_ms_median = rest[rest.size() / 2];
   t.frame_ms_p99 = rest[std::min(rest.size() - 1, rest.size() * 99 / 100)];
   t.frame_ms_max = rest.back();
+  // The few slowest, to tell a battle's first frame from a stall later on.
+  constexpr size_t kSlowest = 8;
+  std::vector<std::pair<std::uint64_t, double>> by_time;
+  for (size_t i = 1; i < frame_ms.size(); ++i) by_time.emplace_back(i + 1, frame_ms[i]);
+  const size_t n = std::min(kSlowest, by_time.size());
+  std::partial_sort(by_time.begin(), by_time.begin() + static_cast<std::ptrdiff_t>(n), by_time.end(),
+                    [](const auto& a, const auto& b) { return a.second > b.second; });
+  t.slowest.assign(by_time.begin(), by_time.begin() + static_cast<std::ptrdiff_t>(n));
   return t;
 }
 
@@ -201,7 +209,11 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
   o += "}, \"timing\": {\"first_frame_ms\": " + ms(timing.first_frame_ms) +
        ", \"frame_ms_median\": " + ms(timing.frame_ms_median) +
        ", \"frame_ms_p99\": " + ms(timing.frame_ms_p99) + ", \"frame_ms_max\": " + ms(timing.frame_ms_max) +
-       "}}";
+       ", \"slowest_frames\": [";
+  for (size_t i = 0; i < timing.slowest.size(); ++i)
+    o += (i ? ", [" : "[") + std::to_string(timing.slowest[i].first) + ", " + ms(timing.slowest[i].second) +
+         "]";
+  o += "]}}";
   return o;
 }
 

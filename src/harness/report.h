@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mv {
@@ -14,6 +15,8 @@ struct Timing {
   double frame_ms_median = 0;
   double frame_ms_p99 = 0;
   double frame_ms_max = 0;
+  // The slowest frames, slowest first: the frame's number (from 1) and its time.
+  std::vector<std::pair<std::uint64_t, double>> slowest;
 };
 
 // A battle won or lost during the run: the frame its banner came up, and the room.

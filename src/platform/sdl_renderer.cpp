@@ -353,6 +353,10 @@ void SdlRenderer::sprite(SpriteRef s, int frame, double x, double y, double xsca
   const SpriteInfo* known = info_of(s);
   const SpriteInfo& info = known ? *known : kUnknown;
   const double px_per_unit = xf_.k() * std::max(std::fabs(xscale), std::fabs(yscale));
+  if (rehearsing_) {
+    if (known) sprites_.warm(s, px_per_unit);
+    return;
+  }
   const SpriteFrame* pic = known ? sprites_.frame(s, frame, px_per_unit) : nullptr;
   if (pic && !pic->region) return;  // a wholly transparent frame
   // Corners in the room, round the origin, scaled then turned counterclockwise: the
@@ -399,10 +403,11 @@ void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
 // ---------------------------------------------------------------- pictures
 
 int SdlRenderer::picture_budget() const {
-  // A view and the ring round it need a picture or two per stretch; this keeps two or
-  // three zoom levels' worth (64 MB at 1280 x 720), the older ones made again when seen.
+  // A view and the ring round it need a picture or two per stretch; this keeps two zoom
+  // levels' worth, the one shown and the next (40 MB, on three pages of 16 MB, at
+  // 1280 x 720), the older ones made again when seen.
   const int across = out_w_ / kPictureSide + 3, down = out_h_ / kPictureSide + 3;
-  return std::max(256, 4 * across * down);
+  return std::max(96, 4 * across * down);
 }
 
 bool SdlRenderer::picture_slot(int id, int& page, int& x, int& y) const {
@@ -417,7 +422,7 @@ bool SdlRenderer::picture_slot(int id, int& page, int& x, int& y) const {
 }
 
 int SdlRenderer::begin_picture(int id, const Rect& world) {
-  if (!keeps_pictures() || in_picture_) return 0;
+  if (!keeps_pictures() || in_picture_ || rehearsing_) return 0;
   const int per_row = page_side_ / kPictureSide, per_page = per_row * per_row;
   bool made = false;
   if (id == 0) {
@@ -446,6 +451,7 @@ int SdlRenderer::begin_picture(int id, const Rect& world) {
   }
   saved_ = {xf_, clip_, clipped_};
   in_picture_ = true;
+  stand_ins_at_picture_ = sprites_.stand_ins();
   const SDL_Rect slot{x, y, kPictureSide, kPictureSide};
   SDL_RenderSetClipRect(r_, &slot);
   clip_ = slot;
@@ -464,6 +470,7 @@ int SdlRenderer::begin_picture(int id, const Rect& world) {
 
 void SdlRenderer::end_picture() {
   if (!in_picture_) return;
+  picture_whole_ = sprites_.stand_ins() == stand_ins_at_picture_;
   flush();
   SDL_SetRenderTarget(r_, nullptr);
   in_picture_ = false;
@@ -476,7 +483,7 @@ void SdlRenderer::end_picture() {
 
 void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
   int page = 0, x = 0, y = 0;
-  if (in_picture_ || !cells || !picture_slot(id, page, x, y)) return;
+  if (in_picture_ || rehearsing_ || !cells || !picture_slot(id, page, x, y)) return;
   const SDL_FPoint at = xf_.at(world.x1, world.y1);
   const float left = std::round(at.x), top = std::round(at.y);
   const SDL_FPoint whole[4] = {{left, top},
@@ -535,6 +542,7 @@ void SdlRenderer::lose_pictures() {
 
 void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
   if (!(alpha > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
   const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y),
               y2 = std::max(a.y, b.y);
@@ -560,6 +568,7 @@ void SdlRenderer::rect(const Rect& r, Color c, double alpha, bool outline) {
 
 void SdlRenderer::round_rect(const Rect& r, double radius, Color c, double alpha, bool outline) {
   if (!(alpha > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint a = xf_.at(r.x1, r.y1), b = xf_.at(r.x2, r.y2);
   const float x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y),
               y2 = std::max(a.y, b.y);
@@ -588,6 +597,7 @@ void SdlRenderer::round_rect(const Rect& r, double radius, Color c, double alpha
 
 void SdlRenderer::line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) {
   if (!(alpha > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint pts[2] = {xf_.at(x1, y1), xf_.at(x2, y2)};
   const float w = static_cast<float>(std::max(1.0, width * xf_.k()));
   const SDL_FPoint box[2] = {{std::min(pts[0].x, pts[1].x) - w, std::min(pts[0].y, pts[1].y) - w},
@@ -598,6 +608,7 @@ void SdlRenderer::line(double x1, double y1, double x2, double y2, double width,
 
 void SdlRenderer::circle(double x, double y, double radius, Color c, double alpha, bool outline) {
   if (!(alpha > 0) || !(radius > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint o = xf_.at(x, y);
   const float rx = static_cast<float>(radius * xf_.sx), ry = static_cast<float>(radius * xf_.sy);
   const SDL_FPoint box[2] = {{o.x - rx, o.y - ry}, {o.x + rx, o.y + ry}};
@@ -629,6 +640,7 @@ double SdlRenderer::gui_k() const {
 void SdlRenderer::text(Font f, double x, double y, std::string_view s, Color c, double alpha, Align align,
                        double scale) {
   if (!(alpha > 0) || s.empty() || !(scale > 0)) return;
+  if (rehearsing_) return;
   const SDL_FPoint at = xf_.at(x, y);
   text_px(f, font_base_size(f) * scale * xf_.k(), at.x, at.y, s, color(c, alpha), align);
 }

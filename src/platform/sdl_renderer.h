@@ -30,7 +30,10 @@ class SdlRenderer final : public Renderer {
   void set_sprite_source(SpriteSource source);
   // New sizes of sprites already shown are made in the background (the desktop); a
   // screenshot run wants every sprite at its size in the frame it is asked for.
-  void set_background_sprites(bool on) { sprites_.set_background(on); }
+  void set_background_sprites(bool on) {
+    background_ = on;
+    sprites_.set_background(on);
+  }
   // Whether end_frame shows the frame (a window) or only finishes it (a surface).
   void set_presents(bool on) { presents_ = on; }
   // Keeps a copy of the next finished frame for a screenshot.
@@ -44,6 +47,9 @@ class SdlRenderer final : public Renderer {
   void end_frame() override;
   void sprite(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
               Color blend, double alpha) override;
+  void ring(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
+            Color blend, double alpha, int sectors, double inner, double outer,
+            std::uint32_t hidden) override;
   void rect(const Rect& r, Color c, double alpha, bool outline = false) override;
   void round_rect(const Rect& r, double radius, Color c, double alpha, bool outline = false) override;
   void line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) override;
@@ -65,8 +71,15 @@ class SdlRenderer final : public Renderer {
   void end_picture() override;
   void picture(int id, const Rect& world, std::uint64_t cells = ~0ull) override;
   void forget_picture(int id) override;
+  bool last_picture_whole() const override { return picture_whole_; }
+  std::uint64_t sprites_made() const override { return sprites_.made(); }
+  // Only a renderer that makes sprites in the background has anything to get ready.
+  bool rehearses() const override { return background_; }
+  void set_rehearsing(bool on) override { rehearsing_ = on && background_; }
   // Off: the world draws the still ground directly every frame (comparisons).
   void set_keeps_pictures(bool on) { keep_pictures_ = on; }
+  // Off: rings are drawn as their whole sprites (comparisons).
+  void set_draws_rings(bool on) { rings_ = on; }
   // The driver lost its target textures (a device reset): every picture is made anew.
   void lose_pictures();
 
@@ -125,6 +138,7 @@ class SdlRenderer final : public Renderer {
   std::vector<int> idx_;
   std::vector<SDL_FPoint> scratch_;
   std::vector<SDL_Vertex> poly_, cut_a_, cut_b_, whole_;
+  std::vector<Point> ring_a_, ring_b_;
   // SDL's software renderer draws a triangle wider or taller than this wrongly or
   // crashes (its fixed-point sums overflow with the texture's size), so it gets cells.
   static constexpr int kMostTriangleSide = 256;
@@ -136,7 +150,9 @@ class SdlRenderer final : public Renderer {
   std::vector<PicturePage> pages_;
   int page_side_ = 2048;
   SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;
-  bool pictures_ok_ = false, keep_pictures_ = true, in_picture_ = false;
+  bool pictures_ok_ = false, keep_pictures_ = true, in_picture_ = false, rings_ = true;
+  bool background_ = false, rehearsing_ = false, picture_whole_ = true;
+  std::uint64_t stand_ins_at_picture_ = 0;
   std::uint64_t picture_gen_ = 1;
   struct Saved {
     Xform xf;

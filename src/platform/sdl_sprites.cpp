@@ -2,6 +2,11 @@
 #include "platform/sdl_sprites.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +19,7 @@ namespace {
 
 constexpr int kSmallestStep = -10;  // 1/32 of the sprite's size
 constexpr int kLargestStep = 6;     // 8 times
+constexpr int kWorkerNice = 10;
 
 }  // namespace
 
@@ -123,10 +129,23 @@ SpriteCache::Entry SpriteCache::cut(SDL_Surface* argb, int frames) {
 }
 
 void SpriteCache::work() {
+  // Sprites made ahead must not take the processor from the frame being drawn.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   std::unique_lock<std::mutex> g(lock_);
   for (;;) {
-    wake_.wait(g, [&] { return stop_ || !jobs_.empty(); });
+    wake_.wait(g, [&] { return stop_ || !jobs_.empty() || trim_; });
     if (stop_) return;
+    if (jobs_.empty()) {
+      // The pictures made are on the pages and freed: the memory they took goes back
+      // to the system, here rather than on the game's thread.
+      trim_ = false;
+      g.unlock();
+#ifdef __GLIBC__
+      malloc_trim(0);
+#endif
+      g.lock();
+      continue;
+    }
     Job j = jobs_.back();
     jobs_.pop_back();
     g.unlock();
@@ -137,12 +156,20 @@ void SpriteCache::work() {
 }
 
 void SpriteCache::collect() {
+  // Pixels of pictures put on the pages a frame (one picture at least): each is looked
+  // over for its inked part and copied to a texture on the game's thread.
+  constexpr long long kMostCollected = 256 * 1024;
   std::vector<Job> done;
   {
     std::lock_guard<std::mutex> g(lock_);
-    done.swap(done_);
+    size_t n = 0;
+    for (long long px = 0; n < done_.size() && (n == 0 || px < kMostCollected); ++n)
+      if (done_[n].picture) px += static_cast<long long>(done_[n].picture->w) * done_[n].picture->h;
+    done.assign(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(n));
+    done_.erase(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(n));
     for (const auto& j : done) asked_.erase(j.key);
   }
+  if (!done.empty()) ++made_;
   for (auto& j : done) {
     if (j.generation == generation_) {
       pictures_[j.key] = cut(j.picture, std::max(1, j.info.frames));
@@ -150,6 +177,31 @@ void SpriteCache::collect() {
       SDL_FreeSurface(j.picture);
     }
   }
+  if (!done.empty()) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (jobs_.empty() && done_.empty()) {
+      trim_ = true;
+      wake_.notify_one();
+    }
+  }
+}
+
+void SpriteCache::ask(SpriteRef s, int step) {
+  const Svg& v = svg(s);
+  if (!v.info) return;
+  std::lock_guard<std::mutex> g(lock_);
+  if (asked_.insert(key_of(s, step)).second) {
+    jobs_.push_back({key_of(s, step), v.text, *v.info, step, generation_});
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    wake_.notify_one();
+  }
+}
+
+void SpriteCache::warm(SpriteRef s, double px_per_unit) {
+  if (!background_) return;
+  const int step = size_step(px_per_unit);
+  if (pictures_.count(key_of(s, step))) return;
+  ask(s, step);
 }
 
 const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit) {
@@ -164,13 +216,8 @@ const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit
           break;
         }
     if (it != pictures_.end()) {
-      const Svg& v = svg(s);
-      std::lock_guard<std::mutex> g(lock_);
-      if (asked_.insert(key_of(s, step)).second) {
-        jobs_.push_back({key_of(s, step), v.text, *v.info, step, generation_});
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-        wake_.notify_one();
-      }
+      ++stand_ins_;
+      ask(s, step);
     }
   }
   if (it == pictures_.end()) {

@@ -56,6 +56,12 @@ class SpriteCache {
   // The picture of a frame (wrapped into 0..frames-1) near the size step; null when
   // the sprite has no usable SVG.
   const SpriteFrame* frame(SpriteRef s, int frame, double px_per_unit);
+  // Asks for the sprite at that size to be made in the background, if it is not made.
+  void warm(SpriteRef s, double px_per_unit);
+  // Stand-ins drawn so far (a near size while the sprite's own size is made), and
+  // batches of background pictures put on the pages so far.
+  std::uint64_t stand_ins() const { return stand_ins_; }
+  std::uint64_t made() const { return made_; }
   // Size and frames read from the sprite's own SVG (for sprites no book lists).
   std::optional<SpriteInfo> svg_info(SpriteRef s);
   // Puts the pictures made in the background on the pages. Once a frame, between passes.
@@ -95,6 +101,8 @@ class SpriteCache {
   std::unordered_map<std::uint32_t, Entry> pictures_;  // (sprite, step)
   std::unordered_map<std::uint16_t, Svg> svgs_;
   bool background_ = false;
+  std::uint64_t stand_ins_ = 0, made_ = 0;
+  void ask(SpriteRef s, int step);
 
   std::thread worker_;
   std::mutex lock_;
@@ -102,6 +110,7 @@ class SpriteCache {
   std::vector<Job> jobs_, done_;
   std::unordered_set<std::uint32_t> asked_;  // queued or being made
   bool stop_ = false;
+  bool trim_ = false;   // the worker gives freed memory back once idle
   int generation_ = 0;  // of the source; pictures of an older one are dropped
 };
 

@@ -161,6 +161,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
     return false;
   }
   if (!pic.id) ++pictures_;
+  ++made_;
   pic.id = id;
   pic.cells = 0;
   const double cw = area.w() / 8, ch = area.h() / 8;
@@ -186,6 +187,8 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
   }
   g.end_picture();
   pic.baked = true;
+  pic.stand_in = !g.last_picture_whole();
+  pic.sprites_made = g.sprites_made();
   return true;
 }
 
@@ -236,8 +239,10 @@ bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int fro
   auto it = std::find_if(c.groups.begin(), c.groups.end(),
                          [&](const Group& gr) { return gr.from == from && gr.to == to; });
   if (it == c.groups.end()) it = c.groups.insert(c.groups.end(), Group{from, to, {}});
-  if (it->picture.baked) return true;
-  return bake(w, g, chunk_rect(s, c.i, c.j), it->picture, c.layers.data() + from, c.layers.data() + to + 1);
+  Picture& pic = it->picture;
+  if (pic.baked && pic.stand_in && pic.sprites_made != g.sprites_made()) pic.baked = false;
+  if (pic.baked) return true;
+  return bake(w, g, chunk_rect(s, c.i, c.j), pic, c.layers.data() + from, c.layers.data() + to + 1);
 }
 
 bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
@@ -281,45 +286,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       build(w, g, s, c, look_for_changes);
       shown_.push_back(&c);
     }
-  // The depths in sight, each placed after the latest of its still things.
-  for (const Chunk* c : shown_)
-    for (const ChunkLayer& l : c->layers) {
-      auto it =
-          std::find_if(layers.begin(), layers.end(), [&](const Layer& x) { return x.depth == l.depth; });
-      if (it == layers.end()) {
-        layers.push_back({l.depth, l.max_seq});
-      } else {
-        it->seq = std::max(it->seq, l.max_seq);
-      }
-    }
-  const auto seq_of = [&](double depth) {
-    for (const Layer& l : layers)
-      if (l.depth == depth) return l.seq;
-    return std::uint32_t{0};
-  };
-  // Something drawn between two layers of a stretch, where it may reach, cuts the run
-  // of that stretch's layers there.
-  const auto before = [](double d1, std::uint32_t s1, double d2, std::uint32_t s2) {
-    return d1 != d2 ? d1 > d2 : s1 < s2;
-  };
-  for (const Other& o : others) {
-    const double x1 = o.reach.x1 * k.x, x2 = o.reach.x2 * k.x, y1 = o.reach.y1 * k.y, y2 = o.reach.y2 * k.y;
-    const int a1 = std::max(i1, static_cast<int>(std::floor(x1 / t)));
-    const int a2 = std::min(i2, static_cast<int>(std::floor(x2 / t)));
-    const int b1 = std::max(j1, static_cast<int>(std::floor(y1 / t)));
-    const int b2 = std::min(j2, static_cast<int>(std::floor(y2 / t)));
-    for (int j = b1; j <= b2; ++j)
-      for (int i = a1; i <= a2; ++i) {
-        Chunk& c = *shown_[static_cast<size_t>((j - j1) * (i2 - i1 + 1) + (i - i1))];
-        for (size_t n = 0; n + 1 < c.layers.size(); ++n) {
-          const double d1 = c.layers[n].depth, d2 = c.layers[n + 1].depth;
-          if (before(d1, seq_of(d1), o.depth, o.seq) && before(o.depth, o.seq, d2, seq_of(d2))) {
-            c.cuts |= 1u << n;
-            break;
-          }
-        }
-      }
-  }
+  find_cuts(k, t, i1, i2, j1, j2, shown_, others, layers);
   for (Chunk* c : shown_) {
     const int n = static_cast<int>(c->layers.size());
     for (int from = 0; from < n;) {
@@ -348,6 +315,114 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     }
   shown_scale_ = &s;
   return true;
+}
+
+void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, int j2,
+                            const std::vector<Chunk*>& grid, const std::vector<Other>& others,
+                            std::vector<Layer>& layers) {
+  static const std::vector<ChunkLayer> kNone;
+  layers.clear();
+  // The depths in sight, each placed after the latest of its still things.
+  for (const Chunk* c : grid)
+    for (const ChunkLayer& l : c ? c->layers : kNone) {
+      auto it =
+          std::find_if(layers.begin(), layers.end(), [&](const Layer& x) { return x.depth == l.depth; });
+      if (it == layers.end()) {
+        layers.push_back({l.depth, l.max_seq});
+      } else {
+        it->seq = std::max(it->seq, l.max_seq);
+      }
+    }
+  const auto seq_of = [&](double depth) {
+    for (const Layer& l : layers)
+      if (l.depth == depth) return l.seq;
+    return std::uint32_t{0};
+  };
+  // Something drawn between two layers of a stretch, where it may reach, cuts the run
+  // of that stretch's layers there.
+  const auto before = [](double d1, std::uint32_t s1, double d2, std::uint32_t s2) {
+    return d1 != d2 ? d1 > d2 : s1 < s2;
+  };
+  for (const Other& o : others) {
+    const double x1 = o.reach.x1 * k.x, x2 = o.reach.x2 * k.x, y1 = o.reach.y1 * k.y, y2 = o.reach.y2 * k.y;
+    const int a1 = std::max(i1, static_cast<int>(std::floor(x1 / t)));
+    const int a2 = std::min(i2, static_cast<int>(std::floor(x2 / t)));
+    const int b1 = std::max(j1, static_cast<int>(std::floor(y1 / t)));
+    const int b2 = std::min(j2, static_cast<int>(std::floor(y2 / t)));
+    for (int j = b1; j <= b2; ++j)
+      for (int i = a1; i <= a2; ++i) {
+        Chunk* cp = grid[static_cast<size_t>((j - j1) * (i2 - i1 + 1) + (i - i1))];
+        if (!cp) continue;
+        Chunk& c = *cp;
+        for (size_t n = 0; n + 1 < c.layers.size(); ++n) {
+          const double d1 = c.layers[n].depth, d2 = c.layers[n + 1].depth;
+          if (before(d1, seq_of(d1), o.depth, o.seq) && before(o.depth, o.seq, d2, seq_of(d2))) {
+            c.cuts |= 1u << n;
+            break;
+          }
+        }
+      }
+  }
+}
+
+void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others,
+                                int drawings) {
+  // Stretches gathered a frame, at most, before any is drawn.
+  constexpr int kMostGathered = 8;
+  // Pictures of another renderer or lost ones are for prepare() to sort out.
+  if (&g != renderer_ || g.picture_generation() != generation_) return;
+  if (!g.keeps_pictures() || w.still_kinds_.empty() || drawings <= 0) return;
+  const Point k = g.view_scale();
+  const double t = g.picture_size();
+  if (!(k.x > 0) || !(k.y > 0) || !(t >= 16)) return;
+  const int i1 = static_cast<int>(std::floor((ahead.x1 * k.x - 1) / t));
+  const int i2 = static_cast<int>(std::floor((ahead.x2 * k.x + 1) / t));
+  const int j1 = static_cast<int>(std::floor((ahead.y1 * k.y - 1) / t));
+  const int j2 = static_cast<int>(std::floor((ahead.y2 * k.y + 1) / t));
+  if (static_cast<long long>(i2 - i1 + 1) * (j2 - j1 + 1) > kMostShown) return;
+  Scale& s = scale_for(k.x, k.y);
+  // The stretches of the view shown now keep their cuts for draw_layer.
+  if (&s == shown_scale_) return;
+  // Kept like the stretches in sight, gathered a few at a time, looked over for changes
+  // only when shown.
+  std::vector<Chunk*> grid;
+  int gathered = 0;
+  for (int j = j1; j <= j2; ++j)
+    for (int i = i1; i <= i2; ++i) {
+      Chunk& c = s.chunks[key(i, j)];
+      c.i = i;
+      c.j = j;
+      c.last_used = use_;
+      c.cuts = 0;
+      if ((!c.built || c.epoch != w.still_epoch_) && gathered < kMostGathered) {
+        build(w, g, s, c, false);
+        ++gathered;
+      }
+      grid.push_back(c.built && c.epoch == w.still_epoch_ ? &c : nullptr);
+    }
+  std::vector<Layer> layers;
+  find_cuts(k, t, i1, i2, j1, j2, grid, others, layers);
+  // From the middle out, so that what is made first is what is surely seen.
+  const double ci = (i1 + i2) / 2.0, cj = (j1 + j2) / 2.0;
+  std::vector<std::pair<double, Chunk*>> order;
+  for (Chunk* c : grid)
+    if (c && !c->layers.empty()) order.emplace_back(std::hypot(c->i - ci, c->j - cj), c);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  prefetch_left_ = drawings;
+  for (const auto& [d, c] : order) {
+    const int n = static_cast<int>(c->layers.size());
+    for (int from = 0; from < n && prefetch_left_ > 0;) {
+      int to = from;
+      while (to + 1 < n && !(c->cuts >> to & 1u)) ++to;
+      if (!ready(w, g, s, *c, from, to)) return;
+      // A sprite still being made: the rest waits for it rather than being drawn twice.
+      const auto gr = std::find_if(c->groups.begin(), c->groups.end(),
+                                   [&](const Group& x) { return x.from == from && x.to == to; });
+      if (gr != c->groups.end() && gr->picture.stand_in) return;
+      from = to + 1;
+    }
+    if (prefetch_left_ <= 0) return;
+  }
 }
 
 void StillGround::draw_layer(Renderer& g, double depth) {

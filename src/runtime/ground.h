@@ -56,6 +56,12 @@ class StillGround {
   // things (a map, whose many stretches are checked now and then, not every frame).
   bool prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
                std::vector<Layer>& layers, bool look_for_changes = true);
+  // Makes pictures of the view `ahead` (a room rectangle at the renderer's current
+  // view scale, `others` what else it draws) before it is shown, drawing at most
+  // `drawings` still things: the next zoom finds its ground ready. Nothing of the view
+  // last prepared changes.
+  void prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others,
+                     int drawings);
   // Draws the pictures of one layer of the view last prepared.
   void draw_layer(Renderer& g, double depth);
   // Forgets every picture (a new room), handing them back to `current` when they are
@@ -70,6 +76,12 @@ class StillGround {
     drawn_ = 0;
     return n;
   }
+  // Pictures drawn (made or made again) since the counter was last read.
+  int take_made_count() {
+    const int n = made_;
+    made_ = 0;
+    return n;
+  }
 
  private:
   struct Member {
@@ -80,6 +92,10 @@ class StillGround {
     int id = 0;               // 0 while none is kept
     bool baked = false;       // drawn, or found to show nothing
     std::uint64_t cells = 0;  // its 8 x 8 squares that hold anything
+    // Drawn with a sprite at a near size while its own was made: shown as it is until
+    // the renderer has made more sprites, then drawn again.
+    bool stand_in = false;
+    std::uint64_t sprites_made = 0;
   };
   struct ChunkLayer {
     double depth = 0;
@@ -119,6 +135,11 @@ class StillGround {
             const ChunkLayer* to);
   // The group of layers `from` to `to`, made when missing, drawn when not yet drawn.
   bool ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to);
+  // The depths in sight of the stretches `grid` (i1..i2 by j1..j2, row by row; null
+  // where not yet gathered), each after the latest of its still things, and in each
+  // stretch where something else drawn between two of its layers cuts its run.
+  void find_cuts(const Point& k, double t, int i1, int i2, int j1, int j2, const std::vector<Chunk*>& grid,
+                 const std::vector<Other>& others, std::vector<Layer>& layers);
   bool make_room(Renderer& g);
   void drop(Renderer& g, Picture& pic);
   void forget(Renderer& g, Chunk& c);
@@ -129,6 +150,7 @@ class StillGround {
   const Scale* current_ = nullptr;
   int pictures_ = 0;
   int drawn_ = 0;
+  int made_ = 0;
   std::uint64_t use_ = 0;  // the frame, for least recently used
   int prefetch_left_ = 0;  // member drawings allowed for chunks not yet in sight
   std::vector<Member> scratch_;

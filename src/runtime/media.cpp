@@ -2,8 +2,18 @@
 #include "runtime/media.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mv {
+
+Point ring_corner(int k, int n, int sectors, double inner, double outer) {
+  const double kStep = 2 * kPi / std::max(3, sectors);
+  const double a = (k + (n == 1 || n == 2 ? 1 : 0)) * kStep;
+  // The outer edge runs along tangents of the outer circle, the inner along chords of
+  // the inner one.
+  const double r = n < 2 ? inner : outer / std::cos(kStep / 2);
+  return {r * std::cos(a), r * std::sin(a)};
+}
 
 double Renderer::text_width(Font f, std::string_view s, double scale) const {
   size_t longest = 0, cur = 0;

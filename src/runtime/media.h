@@ -77,6 +77,15 @@ class Renderer {
               double alpha) {
     sprite(s, frame, x, y, xscale, yscale, angle, kBlack, alpha);
   }
+  // A sprite whose ink lies in a band round its origin (surf round a piece of land),
+  // drawn as `sectors` pieces (at most 32) of that band from `inner` to `outer` sprite
+  // units out (before scaling), its empty middle and corners left out, and the pieces
+  // whose bit is set in `hidden` left out too (wholly covered by what is drawn over them).
+  virtual void ring(SpriteRef s, int frame, double x, double y, double xscale, double yscale, double angle,
+                    Color blend, double alpha, int /*sectors*/, double /*inner*/, double /*outer*/,
+                    std::uint32_t /*hidden*/) {
+    sprite(s, frame, x, y, xscale, yscale, angle, blend, alpha);
+  }
   virtual void rect(const Rect& r, Color c, double alpha, bool outline = false) = 0;
   virtual void round_rect(const Rect& r, double radius, Color c, double alpha, bool outline = false) = 0;
   virtual void line(double x1, double y1, double x2, double y2, double width, Color c, double alpha) = 0;
@@ -112,7 +121,25 @@ class Renderer {
   // left out.
   virtual void picture(int /*id*/, const Rect& /*world*/, std::uint64_t /*cells*/ = ~0ull) {}
   virtual void forget_picture(int /*id*/) {}
+  // False when the picture last drawn used a sprite at a size near its own while its
+  // own was still being made; the picture is then drawn again once sprites_made()
+  // has changed.
+  virtual bool last_picture_whole() const { return true; }
+  virtual std::uint64_t sprites_made() const { return 0; }
+
+  // ---- getting ready for a view shown soon ----
+  // A renderer that rehearses draws nothing while rehearsing: the sprites it is asked
+  // for are only made ready at their size (in the background), so that a view about to
+  // be shown (the next zoom) finds them made.
+  virtual bool rehearses() const { return false; }
+  virtual void set_rehearsing(bool /*on*/) {}
 };
+
+// Corner `n` (0 and 1 on the inner edge, 2 and 3 on the outer, round the piece) of piece
+// `k` of `sectors` of a ring drawn by Renderer::ring, in sprite units round the sprite's origin. The
+// inner edge lies inside the circle of radius `inner`, the outer edge outside that of
+// `outer`.
+Point ring_corner(int k, int n, int sectors, double inner, double outer);
 
 class NullRenderer final : public Renderer {
  public:

@@ -101,6 +101,7 @@ void World::clear_instances() {
   pool_.clear();
   free_.clear();
   ground_.clear(renderer_);
+  ring_cover_.clear();
 }
 
 void World::run_game_start() {

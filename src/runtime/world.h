@@ -27,6 +27,7 @@
 #include "runtime/kind.h"
 #include "runtime/media.h"
 #include "runtime/random.h"
+#include "runtime/ring_cover.h"
 
 namespace mv {
 
@@ -42,6 +43,9 @@ struct View {
   struct Edges {
     double left = 0, top = 0, right = 0, bottom = 0;
   } pan_past{};
+  // Not shown yet but likely next (the next zoom): its ground pictures and the sizes
+  // of its sprites are made ahead, a little each frame, round the view shown now.
+  bool ahead = false;
   Rect world_rect() const { return Rect::xywh(x, y, w, h); }
 };
 inline constexpr int kViewCount = 4;
@@ -250,6 +254,7 @@ class World {
   std::vector<Instance*> all_instances() const;
   // The kept pictures of the still ground (figures for benchmarks and tests).
   StillGround& ground() { return ground_; }
+  RingCover& ring_cover() { return ring_cover_; }
 
  private:
   struct KindState {
@@ -294,7 +299,19 @@ class World {
   void phase_draw();
   Rect shown_rect(const View& v) const;
   void follow(View& v);
-  void draw_view(const View& v, bool ground_only);
+  // How a view is drawn: in full, its ground alone (the map), or rehearsed (nothing
+  // drawn, its sprites made ready at their sizes).
+  enum class ViewPass { Full, GroundOnly, Rehearsal };
+  void draw_view(const View& v, ViewPass pass);
+  void get_ready_for(const View& ahead);
+  // Lists in draw_items_ the instances, still or not, that a view over `cull` draws; and
+  // in others_ where those may draw.
+  void gather_drawn(const Rect& cull, bool still, bool switched_off_too = false);
+  void list_others();
+  std::uint64_t rehearsed_ = 0;  // the frame the view ahead was last rehearsed
+  Point rehearsed_size_{};
+  Point shown_size_{};  // of the view shown, and since when
+  std::uint64_t shown_since_ = 0;
   void end_frame();
   void attach(Instance& inst);  // joins its kind's list and grid
   void detach(Instance& inst);  // leaves its kind's list (its entry cleared, closed up later)
@@ -324,6 +341,7 @@ class World {
   std::uint32_t still_epoch_ = 0;   // bumped when an instance of a still kind appears
   std::vector<KindRef> still_kinds_;
   StillGround ground_;
+  RingCover ring_cover_;
   struct DrawItem {
     double depth;
     std::uint32_t seq;

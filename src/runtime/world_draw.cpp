@@ -89,40 +89,28 @@ void World::draw_shadow(Instance& inst, double dx, double dy, double scale, doub
                     inst.xscale * scale, inst.yscale * scale, inst.angle, alpha);
 }
 
-// The map view (`ground_only`) lies over the others: it covers its port with the sea's
-// colour and shows the still ground from the kept pictures, nothing that moves.
-void World::draw_view(const View& v, bool ground_only) {
-  const Rect r = shown_rect(v);
-  // Things drawn a little outside their box (shadows, wakes) still show at the edge.
-  const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
-  renderer_->begin_view(r, v.port);
-  draw_items_.clear();
-  const auto gather = [&](bool still) {
-    for (KindRef k : reg_.order()) {
-      const Kind& kd = reg_.get(k);
-      if (kd.still != still) continue;
-      auto test = [&](Instance& p) {
-        if (p.kind != k || !active(p) || !p.visible) return;
-        if (!kd.draw && !p.sprite) return;
-        if (has_box(p) && !bbox(p).overlaps(cull)) return;
-        if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
-        draw_items_.push_back({p.depth, p.seq_, &p});
-      };
-      if (KindGrid* g = grid_for(k)) {
-        g->visit(*this, cull, test);
-        // Boxless instances with their own drawing sit at a point; the grid holds them there.
-      } else {
-        for (Instance* p : ks(k).list)
-          if (p) test(*p);
-      }
+void World::gather_drawn(const Rect& cull, bool still, bool switched_off_too) {
+  for (KindRef k : reg_.order()) {
+    const Kind& kd = reg_.get(k);
+    if (kd.still != still) continue;
+    auto test = [&](Instance& p) {
+      if (p.kind != k || p.removed_ || !(switched_off_too || active(p)) || !p.visible) return;
+      if (!kd.draw && !p.sprite) return;
+      if (has_box(p) && !bbox(p).overlaps(cull)) return;
+      if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
+      draw_items_.push_back({p.depth, p.seq_, &p});
+    };
+    if (KindGrid* g = grid_for(k)) {
+      g->visit(*this, cull, test);
+      // Boxless instances with their own drawing sit at a point; the grid holds them there.
+    } else {
+      for (Instance* p : ks(k).list)
+        if (p) test(*p);
     }
-  };
-  if (ground_only) {
-    renderer_->rect(r, room_ ? room_->background : Color{0, 0, 0}, 1);
-  } else {
-    gather(false);
   }
-  // The still ground from kept pictures where the renderer keeps them.
+}
+
+void World::list_others() {
   others_.clear();
   for (const DrawItem& item : draw_items_) {
     const Instance& p = *item.inst;
@@ -130,11 +118,36 @@ void World::draw_view(const View& v, bool ground_only) {
     // What an instance draws may reach past its box (shadows, wakes), as the culling allows.
     others_.push_back({p.depth, p.seq_, {b.x1 - 64, b.y1 - 64, b.x2 + 64, b.y2 + 64}});
   }
+}
+
+// The map view (`ground_only`) lies over the others: it covers its port with the sea's
+// colour and shows the still ground from the kept pictures, nothing that moves.
+void World::draw_view(const View& v, ViewPass pass) {
+  const bool ground_only = pass == ViewPass::GroundOnly, rehearsal = pass == ViewPass::Rehearsal;
+  const Rect r = shown_rect(v);
+  // Things drawn a little outside their box (shadows, wakes) still show at the edge.
+  const Rect cull{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
+  renderer_->begin_view(r, v.port);
+  draw_items_.clear();
+  // A rehearsal looks at what is switched off out of sight too: it is switched on when
+  // the view is shown.
+  const auto gather = [&](bool still) { gather_drawn(cull, still, rehearsal); };
+  if (ground_only) {
+    renderer_->rect(r, room_ ? room_->background : Color{0, 0, 0}, 1);
+  } else {
+    gather(false);
+  }
+  if (rehearsal) {
+    // Every instance in sight, the still ones too, asks for its sprites at this size.
+    gather(true);
+  }
+  // The still ground from kept pictures where the renderer keeps them.
+  list_others();
   // The map's stretches each hold a great deal of the ground: a palm burnt away shows
   // on it a few frames late rather than every one of them being checked every frame.
   constexpr std::uint64_t kMapLooksForChanges = 15;
-  const bool pictures = ground_.prepare(*this, *renderer_, r, others_, ground_layers_,
-                                        !ground_only || frame_ % kMapLooksForChanges == 0);
+  const bool pictures = !rehearsal && ground_.prepare(*this, *renderer_, r, others_, ground_layers_,
+                                                      !ground_only || frame_ % kMapLooksForChanges == 0);
   if (room_ && room_->tile && !ground_only) {
     const SpriteInfo& t = sprites_->get(room_->tile);
     if (t.known && t.width >= 16 && t.height >= 16) {
@@ -148,7 +161,7 @@ void World::draw_view(const View& v, bool ground_only) {
   }
   if (pictures) {
     for (const StillGround::Layer& l : ground_layers_) draw_items_.push_back({l.depth, l.seq, nullptr});
-  } else {
+  } else if (!rehearsal) {
     gather(true);
   }
   std::sort(draw_items_.begin(), draw_items_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -160,7 +173,7 @@ void World::draw_view(const View& v, bool ground_only) {
       continue;
     }
     Instance* p = item.inst;
-    if (!active(*p)) continue;
+    if (!rehearsal && !active(*p)) continue;
     const Kind& kd = reg_.get(p->kind);
     if (kd.draw) {
       kd.draw(*this, *p);
@@ -171,12 +184,56 @@ void World::draw_view(const View& v, bool ground_only) {
   if (!ground_only) effects_.draw(*renderer_, r);
 }
 
+// The view ahead, placed round the middle of the view shown now (a zoom keeps to what
+// the view follows): its sprites rehearsed now and then, and a share of its ground
+// pictures made each frame.
+void World::get_ready_for(const View& ahead) {
+  // Still things drawn into its pictures a frame, at most, and how often its sprites
+  // are asked for again (for things come into it since).
+  constexpr int kAheadDrawings = 600;
+  constexpr std::uint64_t kRehearseEvery = 10;
+  // A view just shown makes its own pictures and sprites first.
+  constexpr std::uint64_t kSettle = 30;
+  const View* shown = nullptr;
+  for (const View& v : views_)
+    if (v.shown) {
+      shown = &v;
+      break;
+    }
+  if (!shown) return;
+  if (shown_size_.x != shown->w || shown_size_.y != shown->h) {
+    shown_size_ = {shown->w, shown->h};
+    shown_since_ = frame_;
+  }
+  if (frame_ < shown_since_ + kSettle) return;
+  const Rect now = shown_rect(*shown);
+  View v = ahead;
+  v.x = (now.x1 + now.x2 - v.w) / 2;
+  v.y = (now.y1 + now.y2 - v.h) / 2;
+  const Rect r = shown_rect(v);
+  if (renderer_->rehearses() &&
+      (frame_ >= rehearsed_ + kRehearseEvery || rehearsed_size_.x != v.w || rehearsed_size_.y != v.h)) {
+    rehearsed_ = frame_;
+    rehearsed_size_ = {v.w, v.h};
+    renderer_->set_rehearsing(true);
+    draw_view(v, ViewPass::Rehearsal);
+    renderer_->set_rehearsing(false);
+  }
+  renderer_->begin_view(r, v.port);
+  draw_items_.clear();
+  gather_drawn({r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64}, false);
+  list_others();
+  ground_.prepare_ahead(*this, *renderer_, r, others_, kAheadDrawings);
+}
+
 void World::phase_draw() {
   if (!drawing_ || !renderer_->active()) return;
   renderer_->begin_frame(room_ ? room_->background : Color{0, 0, 0});
   for (const View& v : views_)
-    if (v.shown) draw_view(v, false);
-  if (map_.shown) draw_view(map_, true);
+    if (v.shown) draw_view(v, ViewPass::Full);
+  if (map_.shown) draw_view(map_, ViewPass::GroundOnly);
+  for (const View& v : views_)
+    if (v.ahead && !v.shown) get_ready_for(v);
   renderer_->begin_gui();
   std::vector<Instance*>& vis = scratch_hits_;
   for (int pass = 0; pass < 2; ++pass) {

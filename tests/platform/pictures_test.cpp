@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,30 +50,72 @@ std::vector<Uint32> frame_of(World& w, platform::SdlRenderer& r) {
   return px;
 }
 
-TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
-  GlWindow gl;
-  // The test command runs this under Xvfb and asks for it not to be skipped.
-  const bool required = std::getenv("MAROVANT_REQUIRE_GL") != nullptr;
-  if (!gl.sdl) {
-    if (required) FAIL() << "no accelerated renderer on this display";
-    GTEST_SKIP() << "no display with an accelerated renderer";
+// Pixels of two frames that differ by more than three levels in any channel, and the
+// largest difference.
+std::pair<int, int> differences(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  int off = 0, worst = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+      d = std::max(
+          d, std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff)));
+    worst = std::max(worst, d);
+    off += d > 3;
   }
-  platform::SdlRenderer r(gl.sdl);
-  if (!r.keeps_pictures()) {
-    if (required) FAIL() << "this renderer keeps no pictures";
-    GTEST_SKIP() << "this renderer keeps no pictures";
-  }
-  r.set_background_sprites(false);
-  r.set_presents(false);
+  return {off, worst};
+}
 
-  mvtest::Game g(5);
-  World& w = g.launch();
-  for (auto [k, v] : {std::pair{"islands", "Lots"}, {"islandsize", "Huge"}}) w.set_global(k, std::string(v));
-  w.go_to_room("rMapMedium");
-  w.apply_pending();
-  w.layout() = ScreenLayout{1280, 720};
-  w.set_renderer(&r);
-  const Instance* island = w.first(oIsland);
+// A "Medium" map with "Lots" of "Huge" islands, drawn by SDL's OpenGL renderer in a
+// hidden window; skipped (failed when the test command requires it) without one.
+struct GlBattle {
+  GlWindow gl;
+  std::unique_ptr<platform::SdlRenderer> r;
+  mvtest::Game g{5};
+  World* w = nullptr;
+  const Instance* island = nullptr;
+  std::string missing;
+
+  GlBattle() {
+    // The test command runs this under Xvfb and asks for it not to be skipped.
+    if (!gl.sdl) {
+      missing = "no display with an accelerated renderer";
+      return;
+    }
+    r = std::make_unique<platform::SdlRenderer>(gl.sdl);
+    if (!r->keeps_pictures()) {
+      missing = "this renderer keeps no pictures";
+      return;
+    }
+    r->set_background_sprites(false);
+    r->set_presents(false);
+    w = &g.launch();
+    for (auto [k, v] : {std::pair{"islands", "Lots"}, {"islandsize", "Huge"}})
+      w->set_global(k, std::string(v));
+    w->go_to_room("rMapMedium");
+    w->apply_pending();
+    w->layout() = ScreenLayout{1280, 720};
+    w->set_renderer(r.get());
+    island = w->first(oIsland);
+  }
+  // Off the pixel grid on purpose.
+  void look_at(double width) {
+    w->view(0) =
+        View{true, island->x - width / 2 + 0.37, island->y - width * 9 / 32 + 0.61, width, width * 9 / 16};
+  }
+};
+
+#define SKIP_WITHOUT_GL(b)                                         \
+  if (!(b).missing.empty()) {                                      \
+    if (std::getenv("MAROVANT_REQUIRE_GL")) FAIL() << (b).missing; \
+    GTEST_SKIP() << (b).missing;                                   \
+  }
+
+TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
+  GlBattle b;
+  SKIP_WITHOUT_GL(b);
+  World& w = *b.w;
+  platform::SdlRenderer& r = *b.r;
+  const Instance* island = b.island;
   ASSERT_NE(island, nullptr);
   // Wave marks laid across the island at the depths of the sand, between the sea oats
   // and the grass, and among the land targets, so that stretches are cut into runs.
@@ -85,9 +128,8 @@ TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
     ++n;
   }
   for (const double width : {800.0, 1200.0, 1800.0, 2880.0}) {
-    // Off the pixel grid on purpose, and the same world for both pictures.
-    w.view(0) =
-        View{true, island->x - width / 2 + 0.37, island->y - width * 9 / 32 + 0.61, width, width * 9 / 16};
+    // The same world for both pictures.
+    b.look_at(width);
     r.set_keeps_pictures(false);
     w.step();  // every sprite made at this size, and a new frame for the pictures
     const auto direct = frame_of(w, r);
@@ -96,23 +138,38 @@ TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
     ASSERT_EQ(direct.size(), 1280u * 720u);
     ASSERT_EQ(pictured.size(), direct.size());
     EXPECT_GT(w.ground().take_drawn_count(), 0) << "no picture was shown at width " << width;
-    int off = 0, worst = 0;
-    for (size_t i = 0; i < direct.size(); ++i) {
-      int d = 0;
-      for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((direct[i] >> shift) & 0xff),
-                  b = static_cast<int>((pictured[i] >> shift) & 0xff);
-        d = std::max(d, std::abs(a - b));
-      }
-      worst = std::max(worst, d);
-      off += d > 3;
-    }
+    const auto [off, worst] = differences(direct, pictured);
     // Colours kept premultiplied in eight bits differ by a level or two, and an edge
     // that falls just on a pixel's centre may cover it in one drawing and not the
     // other (the two place it a hundred-thousandth of a pixel apart).
     EXPECT_LT(off, static_cast<int>(direct.size() / 5000))
         << "pixels that differ by more than 3 levels at width " << width << " (worst " << worst << ")";
   }
+}
+
+// The surf drawn as rings, its empty middle and the pieces wholly under the sand left
+// out, looks as its whole sprites do, at every zoom and as it pulses.
+TEST(Pictures, TheSurfLooksTheSameWithWhatTheSandCoversLeftOut) {
+  GlBattle b;
+  SKIP_WITHOUT_GL(b);
+  World& w = *b.w;
+  platform::SdlRenderer& r = *b.r;
+  ASSERT_NE(b.island, nullptr);
+  for (const double width : {800.0, 1200.0, 1800.0, 2880.0}) {
+    b.look_at(width);
+    r.set_draws_rings(true);
+    // Enough frames for every ring in sight to be worked out, and the surf to pulse.
+    for (int i = 0; i < 40; ++i) w.step();
+    const auto rings = frame_of(w, r);
+    r.set_draws_rings(false);
+    const auto whole = frame_of(w, r);
+    ASSERT_EQ(rings.size(), 1280u * 720u);
+    ASSERT_EQ(whole.size(), rings.size());
+    const auto [off, worst] = differences(whole, rings);
+    EXPECT_LT(off, static_cast<int>(whole.size() / 20000))
+        << "pixels that differ by more than 3 levels at width " << width << " (worst " << worst << ")";
+  }
+  EXPECT_GT(w.ring_cover().pieces_hidden(), 100) << "the sand left none of the surf out";
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ inline const mv::SpriteRef sCorner{"sTestCorner"};  // 10 x 10, origin at the to
 // 100 x 100, origin at the centre, whose body is a triangle pointing right (east): its
 // tip at the middle of the right edge, its base the left edge.
 inline const mv::SpriteRef sWedge{"sTestWedge"};
+// 400 x 400, origin at the centre, its body the whole square.
+inline const mv::SpriteRef sPlate{"sTestPlate"};
 
 inline mv::SpriteBook& test_sprites() {
   static mv::SpriteBook book = [] {
@@ -29,6 +31,8 @@ inline mv::SpriteBook& test_sprites() {
     b.add(sCorner, {4, 10, 10, 0, 0, true});
     b.add(sWedge, {1, 100, 100, 50, 50, true});
     b.set_outline(sWedge, mv::SpriteOutline{{{{100, 50}, {0, 0}, {0, 100}}}});
+    b.add(sPlate, {1, 400, 400, 200, 200, true});
+    b.set_outline(sPlate, mv::SpriteOutline{{{{0, 0}, {400, 0}, {400, 400}, {0, 400}}}});
     return b;
   }();
   return book;

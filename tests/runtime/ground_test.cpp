@@ -49,6 +49,11 @@ class PictureLog final : public Renderer {
   void end_picture() override { calls.push_back("pic-"); }
   void picture(int id, const Rect&, std::uint64_t) override { calls.push_back("show " + std::to_string(id)); }
   void forget_picture(int id) override { calls.push_back("forget " + std::to_string(id)); }
+  // Pictures drawn with a sprite standing in at a near size, and the sprites made.
+  bool whole = true;
+  std::uint64_t sprites = 0;
+  bool last_picture_whole() const override { return whole; }
+  std::uint64_t sprites_made() const override { return sprites; }
   void sprite(SpriteRef, int, double x, double y, double, double, double, Color c, double) override {
     calls.push_back(std::string(c == kBlack ? "shadow " : "sprite ") + std::to_string(static_cast<int>(x)) +
                     "," + std::to_string(static_cast<int>(y)));
@@ -247,6 +252,52 @@ TEST(StillGround, OldStretchesMakeRoomForNewOnes) {
   EXPECT_EQ(g.gfx.count("forget 1"), 1);
   EXPECT_EQ(g.gfx.count("pic+"), 1);
   EXPECT_EQ(w.ground().pictures(), 1);
+}
+
+TEST(StillGround, APictureWithAStandInIsDrawnAgainOnceTheSpriteIsMade) {
+  Ground g;
+  World& w = g.begin();
+  w.spawn(oStill, 100, 100, 1);
+  g.gfx.whole = false;  // the sprite's own size is still being made
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+1"), 1);
+  g.gfx.take();
+  w.step();  // nothing made since: shown as it is
+  EXPECT_EQ(g.gfx.count("pic+"), 0);
+  EXPECT_EQ(g.gfx.count("show 1"), 1);
+  g.gfx.take();
+  g.gfx.whole = true;
+  ++g.gfx.sprites;
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+1"), 1) << "the picture kept its stand-in";
+  g.gfx.take();
+  ++g.gfx.sprites;  // drawn whole: more sprites made change nothing
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 0);
+}
+
+TEST(StillGround, TheNextZoomFindsItsPicturesMadeAhead) {
+  Ground g;
+  World& w = g.begin();
+  // All inside the next view, so that none is left for the ring round it.
+  for (int i = 0; i < 5; ++i) w.spawn(oStill, 300.0 + 100 * i, 500, 1);
+  View& next = w.view(1);
+  next = View{false, 250, 250, 500, 500};  // twice as close: another scale
+  next.ahead = true;
+  w.step();
+  g.gfx.take();
+  // A view just shown is left to make its own pictures for a while first.
+  for (int i = 0; i < 10; ++i) w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 0);
+  for (int i = 0; i < 40; ++i) w.step();
+  EXPECT_GT(g.gfx.count("pic+"), 0);
+  g.gfx.take();
+  w.view(0).shown = false;
+  next.shown = true;
+  next.ahead = false;
+  w.step();
+  EXPECT_EQ(g.gfx.count("pic+"), 0) << "the zoom made pictures the frame it was shown";
+  EXPECT_GT(g.gfx.count("show"), 0);
 }
 
 }  // namespace
