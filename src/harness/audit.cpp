@@ -97,6 +97,8 @@ std::string audit_world(World& w) {
   if (std::string fault = audit_reinforcements(w); !fault.empty()) return fault;
   if (std::string fault = audit_tutorial(w); !fault.empty()) return fault;
   if (std::string fault = audit_scenarios(w); !fault.empty()) return fault;
+  if (std::string fault = audit_player(w); !fault.empty()) return fault;
+  if (std::string fault = audit_enemy(w); !fault.empty()) return fault;
   return audit_flags(w);
 }
 

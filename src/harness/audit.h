@@ -22,5 +22,11 @@ std::string audit_reinforcements(World& w);
 std::string audit_tutorial(World& w);
 // A scenario's goal keeper (audit_scenarios.cpp).
 std::string audit_scenarios(World& w);
+// The player's side: the controller, the carrier and its deck gun, the plane, the landing
+// craft and the marines, one of each at most (audit_player.cpp).
+std::string audit_player(World& w);
+// The island works, the infantry, the convoy, every shot in flight and the caps on the
+// reinforcements (audit_enemy.cpp).
+std::string audit_enemy(World& w);
 
 }  // namespace mv
