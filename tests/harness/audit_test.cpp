@@ -28,10 +28,13 @@ struct AuditWorld : mvtest::TestWorld {
   World& w;
   AuditWorld() : w(setup(*this)) {}
   static World& setup(AuditWorld& t) {
-    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oAiMarines, oSandbags,
-                      oAA_gun, oIslandTerrain})
+    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oSandbags, oIslandTerrain})
       t.reg.kind(k).sprite(mvtest::sBox);
-    t.reg.kind(oBunker).sprite(mvtest::sBox).groups({oPrimaryTargets});
+    // What can be hurt starts whole, as in the game.
+    const auto whole = [](World&, Instance& self) { self[hp] = 100; };
+    for (KindRef k : {oAiMarines, oAA_gun, oPlane, oLCP, oMarines, oMarineGarrison})
+      t.reg.kind(k).sprite(mvtest::sBox).on_create(whole);
+    t.reg.kind(oBunker).sprite(mvtest::sBox).groups({oPrimaryTargets}).on_create(whole);
     World& w = t.start();
     // One island from 100 to 900 each way, where the flags stand.
     Instance* land = w.spawn(oIslandTerrain, 500, 500);
@@ -218,7 +221,6 @@ TEST(Audit, FindsTheLandingForceOutOfOrder) {
   };
   for (const Case& c : cases) {
     AuditWorld t;
-    for (KindRef k : {oPlane, oLCP, oMarines, oMarineGarrison}) t.reg.kind(k).sprite(mvtest::sBox);
     Instance* a = t.w.spawn(c.first, 100, 100);
     Instance* b = t.w.spawn(c.second, 300, 100);
     for (Instance* p : {a, b}) {
