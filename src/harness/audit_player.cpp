@@ -29,7 +29,8 @@ constexpr double kUnitHp = 100;
 // The rounds a landing takes ashore.
 constexpr double kLandingRounds = 100;
 // A unit outside the room is lost when the warning's 210 frames run out: the plane
-// flies 3 a frame, the craft 1, and each reaches a little beyond with its length.
+// flies 3 a frame, the craft 1, and each reaches a little beyond with its length. With
+// the carrier sunk the battle is lost, and nothing calls them home.
 constexpr double kPlaneOutside = 700, kCraftOutside = 300;
 // The zoom steps and the nine loads; the throttle handle's travel.
 constexpr double kWidestZoom = 4, kLoadouts = 9, kHandleTop = 200, kHandleBottom = 50;
@@ -87,7 +88,8 @@ std::string audit_units(World& w) {
         !within(p->get(torpedos), 0, kMostTorpedos) || !within(p->get(mg), 0, kMostRounds))
       return named(*p) + " has its fuel, bombs, torpedoes or rounds out of bounds";
     if (!within(p->speed, 0, kPlaneSpeed)) return named(*p) + " flies at " + format_real(p->speed);
-    if (!inside_room(w, *p, kPlaneOutside)) return named(*p) + " flies on far outside the room";
+    if (w.exists(oCarrier) && !inside_room(w, *p, kPlaneOutside))
+      return named(*p) + " flies on far outside the room";
   }
   for (Instance* c : w.all_of(oLCP)) {
     if (!(c->get(hp) > 0 && c->get(hp) <= kUnitHp))
@@ -95,7 +97,8 @@ std::string audit_units(World& w) {
     if (!within(c->speed, -kFullAhead, kFullAhead)) return named(*c) + " runs at " + format_real(c->speed);
     if (!within(c->get(mg), 0, kLandingRounds))
       return named(*c) + " carries " + format_real(c->get(mg)) + " rounds";
-    if (!inside_room(w, *c, kCraftOutside)) return named(*c) + " runs on far outside the room";
+    if (w.exists(oCarrier) && !inside_room(w, *c, kCraftOutside))
+      return named(*c) + " runs on far outside the room";
   }
   for (Instance* m : w.all_of(oMarines)) {
     if (!(m->get(hp) > 0 && m->get(hp) <= kUnitHp))

@@ -106,6 +106,11 @@ TEST(AuditSides, FindsThePlayersSideOutOfOrder) {
       {"a plane too fast", with([&](SidesWorld& t) { first(t, oPlane).speed = 4; }), "flies at 4"},
       {"a plane on the warning's edge", with([&](SidesWorld& t) { first(t, oPlane).x = 2700; }), ""},
       {"a plane past it", with([&](SidesWorld& t) { first(t, oPlane).x = 2701; }), "far outside the room"},
+      {"a plane past it, the carrier sunk", with([&](SidesWorld& t) {
+         first(t, oPlane).x = 2701;
+         t.w->remove(first(t, oCarrier));
+       }),
+       ""},
       {"craft and plane at once", with([](SidesWorld& t) { t.put(oLCP); }), "of the player's units"},
   };
   for (const Case& c : cases) expect_found(c);

@@ -34,7 +34,8 @@ struct AuditWorld : mvtest::TestWorld {
     const auto whole = [](World&, Instance& self) { self[hp] = 100; };
     for (KindRef k : {oAiMarines, oAA_gun, oPlane, oLCP, oMarines, oMarineGarrison})
       t.reg.kind(k).sprite(mvtest::sBox).on_create(whole);
-    t.reg.kind(oBunker).sprite(mvtest::sBox).groups({oPrimaryTargets}).on_create(whole);
+    for (KindRef k : {oBunker, oCoastGun})
+      t.reg.kind(k).sprite(mvtest::sBox).groups({oPrimaryTargets}).on_create(whole);
     World& w = t.start();
     // One island from 100 to 900 each way, where the flags stand.
     Instance* land = w.spawn(oIslandTerrain, 500, 500);
@@ -140,16 +141,21 @@ TEST(Audit, FindsTwoFlagPointsOnOneSpotAndAGarrisonWithNoFlag) {
 TEST(Audit, FindsAnEnemyFlagOnAWorkAndAnAAGunOutOfItsSandbags) {
   struct Case {
     KindRef flag, under;
+    double apart;
     const char* fault;  // how the fault begins, or "" for none
   };
-  const Case cases[] = {{oCaptureFlag, oBunker, "oCaptureFlag"},
-                        {oCaptureFlag, oSandbags, "oCaptureFlag"},
-                        {oCaptureFlagUS, oBunker, ""},
-                        {oCaptureFlagUS, oAA_gun, "oAA_gun"}};
+  const Case cases[] = {{oCaptureFlag, oBunker, 10, "oCaptureFlag"},
+                        {oCaptureFlag, oSandbags, 10, "oCaptureFlag"},
+                        {oCaptureFlagUS, oBunker, 10, ""},
+                        {oCaptureFlagUS, oAA_gun, 10, "oAA_gun"},
+                        // A coast gun turning where it stands on the flag; and beside it,
+                        // its barrel swung over the flag.
+                        {oCaptureFlag, oCoastGun, 10, "oCaptureFlag"},
+                        {oCaptureFlag, oCoastGun, 30, ""}};
   for (const Case& c : cases) {
     AuditWorld t;
     t.w.spawn(c.flag, 500, 500);
-    t.w.spawn(c.under, 510, 500);
+    t.w.spawn(c.under, 500 + c.apart, 500);
     const std::string fault = audit_world(t.w);
     EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault)
         << c.flag.name() << " " << c.under.name();
