@@ -28,5 +28,7 @@ std::string audit_player(World& w);
 // The island works, the infantry, the convoy, every shot in flight and the caps on the
 // reinforcements (audit_enemy.cpp).
 std::string audit_enemy(World& w);
+// The banners and alerts: one alert at a time, each counting down (audit_banners.cpp).
+std::string audit_banners(World& w);
 
 }  // namespace mv

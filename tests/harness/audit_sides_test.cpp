@@ -26,6 +26,7 @@ struct SidesWorld : mvtest::TestWorld {
                       oCargoShip, oAA_bullet, oTorpedo, oBomb, oG4M, oLandingShip, oUS_CL})
       reg.kind(k).sprite(mvtest::sBox);
     reg.kind(oDD).sprite(mvtest::sBox).groups({oAiWarships});
+    for (KindRef k : {oAirstrikeIncoming, oLST_enters}) reg.kind(k).groups({oMessageBoxes});
     mv::WorldOptions o;
     o.seed = 7;
     o.seed_fixed = true;
@@ -192,6 +193,27 @@ TEST(AuditSides, FindsTheReinforcementsOverTheirCaps) {
       {"six warships", many(oDD, 6), ""},
       {"seven warships", many(oDD, 7), "7 enemy warships at once"},
       {"seven allied cruisers", many(oUS_CL, 7), "7 allied cruisers at once"},
+  };
+  for (const Case& c : cases) expect_found(c);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuditSides, FindsABannerThatWouldStayForGood) {
+  const Case cases[] = {
+      {"an alert showing", [](SidesWorld& t) { t.w->set_timer(t.put(oAirstrikeIncoming), 0, 240); }, ""},
+      {"an alert that never ends", [](SidesWorld& t) { t.put(oAirstrikeIncoming); },
+       "has 0 frames left to show"},
+      {"an alert over its time", [](SidesWorld& t) { t.w->set_timer(t.put(oLST_enters), 0, 241); },
+       "has 241 frames left to show"},
+      {"two alerts at once",
+       [](SidesWorld& t) {
+         t.w->set_timer(t.put(oAirstrikeIncoming), 0, 240);
+         t.w->set_timer(t.put(oLST_enters), 0, 240);
+       },
+       "2 alerts at once"},
   };
   for (const Case& c : cases) expect_found(c);
 }
