@@ -103,6 +103,7 @@ std::string audit_world(World& w) {
   if (std::string fault = audit_player(w); !fault.empty()) return fault;
   if (std::string fault = audit_enemy(w); !fault.empty()) return fault;
   if (std::string fault = audit_banners(w); !fault.empty()) return fault;
+  if (std::string fault = audit_effects(w); !fault.empty()) return fault;
   return audit_flags(w);
 }
 

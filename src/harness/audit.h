@@ -30,5 +30,8 @@ std::string audit_player(World& w);
 std::string audit_enemy(World& w);
 // The banners and alerts: one alert at a time, each counting down (audit_banners.cpp).
 std::string audit_banners(World& w);
+// What a fight leaves: every timed effect counting down, every ship's wreck fading out
+// (audit_effects.cpp).
+std::string audit_effects(World& w);
 
 }  // namespace mv

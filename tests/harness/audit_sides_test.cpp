@@ -22,8 +22,9 @@ struct SidesWorld : mvtest::TestWorld {
   World* w = nullptr;
   SidesWorld() {
     reg.room({"rMapSmall", 2000, 2000, {0, 0, 0}, nullptr, {}});
-    for (KindRef k : {oController, oCarrier, oDeckGun, oPlane, oLCP, oMarines, oBunker, oAA_gun, oAiMarines,
-                      oCargoShip, oAA_bullet, oTorpedo, oBomb, oG4M, oLandingShip, oUS_CL})
+    for (KindRef k : {oController,  oCarrier,   oDeckGun,   oPlane,      oLCP,      oMarines, oBunker,
+                      oAA_gun,      oAiMarines, oCargoShip, oAA_bullet,  oTorpedo,  oBomb,    oG4M,
+                      oLandingShip, oUS_CL,     oExplosion, oTargetDest, oLifeboat, oDD_dest})
       reg.kind(k).sprite(mvtest::sBox);
     reg.kind(oDD).sprite(mvtest::sBox).groups({oAiWarships});
     for (KindRef k : {oAirstrikeIncoming, oLST_enters}) reg.kind(k).groups({oMessageBoxes});
@@ -214,6 +215,24 @@ TEST(AuditSides, FindsABannerThatWouldStayForGood) {
          t.w->set_timer(t.put(oLST_enters), 0, 240);
        },
        "2 alerts at once"},
+  };
+  for (const Case& c : cases) expect_found(c);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuditSides, FindsAnEffectOrAWreckThatWouldStayForGood) {
+  const Case cases[] = {
+      {"a blast", [](SidesWorld& t) { t.w->set_timer(t.put(oExplosion), 0, 20); }, ""},
+      {"a blast that never ends", [](SidesWorld& t) { t.put(oExplosion); }, "has 0 frames left"},
+      {"a burning wreck over its time", [](SidesWorld& t) { t.w->set_timer(t.put(oTargetDest), 1, 301); },
+       "has 301 frames left"},
+      {"a raft afloat", [](SidesWorld& t) { t.w->set_timer(t.put(oLifeboat), 0, 240); }, ""},
+      {"a raft that never sinks", [](SidesWorld& t) { t.put(oLifeboat); }, "frames left afloat"},
+      {"a sunk destroyer settling", [](SidesWorld& t) { t.put(oDD_dest).alpha = 0.5; }, ""},
+      {"a sunk destroyer gone from sight", [](SidesWorld& t) { t.put(oDD_dest).alpha = 0; }, "shows at 0"},
   };
   for (const Case& c : cases) expect_found(c);
 }
