@@ -16,13 +16,16 @@ namespace {
 
 const Field scaling{"scaling"};
 
-// Everything ashore, the cargo ships and the enemy's infantry start with 100 hp and
-// never gain any.
+// Everything ashore, the ships' guns, the cargo ships and the infantry start with 100 hp
+// and never gain any.
 constexpr double kFullHp = 100;
 // The island works: they stand where the map put them, on land inside the room.
 const KindRef kWorks[] = {oAA_gun, oAA_dualgun, oAA_triplegun, oCoastGun, oBunker,
                           oTower,  oArmor,      oArmyCamp,     oFuelTank};
 const KindRef kInfantry[] = {oAiMarines, oAiLcpMarines, oMarineGarrison};
+// The guns the warships of both sides carry, each with 100 hp of its own.
+const KindRef kShipsGuns[] = {oBB_gun,    oCL_gun,      oDD_gun,     oDD_aa, oDual_aa,
+                              oTriple_aa, oUS_lightgun, oUS_dual_aa, oUS_aa};
 
 // Every shot in flight: the speeds it may fly at (a torpedo lies still while it drops)
 // and the longest life its timer is armed with; it is gone when the timer runs out.
@@ -60,6 +63,10 @@ std::string audit_ashore(World& w) {
       if (!within(p->x, 0, w.room_width()) || !within(p->y, 0, w.room_height()))
         return named(*p) + " stands outside the room";
     }
+  for (KindRef k : kShipsGuns)
+    for (Instance* p : w.all_of(k))
+      if (!(p->get(hp) > 0 && p->get(hp) <= kFullHp))
+        return named(*p) + " fires on with hp " + format_real(p->get(hp));
   for (KindRef k : kInfantry)
     for (Instance* p : w.all_of(k))
       if (!(p->get(hp) > 0 && p->get(hp) <= kFullHp))

@@ -144,6 +144,7 @@ TEST(AuditSides, FindsTheIslandsAndTheShotsOutOfOrder) {
       {"a bunker out of the room", [](SidesWorld& t) { t.put(oBunker, 2001, 1000)[hp] = 100; },
        "stands outside the room"},
       {"a guard with no hp", [](SidesWorld& t) { t.put(oAiMarines)[hp] = 0; }, "fight on with hp 0"},
+      {"a cruiser's gun shot away", [](SidesWorld& t) { t.put(oCL_gun)[hp] = 0; }, "fires on with hp 0"},
       {"a cargo ship sunk afloat", [](SidesWorld& t) { t.put(oCargoShip)[hp] = -5; }, "is afloat with hp -5"},
       {"an AA shell in flight",
        [](SidesWorld& t) {

@@ -362,6 +362,7 @@ TEST(Audit, FindsTheTaskForceOutOfOrder) {
     Instance* cl = t.w.spawn(oUS_CL, 1000, 1000);
     (*cl)[hp] = 100;
     Instance* gun = t.w.spawn(oUS_lightgun, 1058, 1000);
+    (*gun)[hp] = 100;
     cl->set_ref(gun1, gun->id);
     Instance* cvl = t.w.spawn(oUS_cvl, 1500, 1500);
     (*cvl)[hp] = 150;
