@@ -15,6 +15,7 @@ namespace mv {
 namespace {
 
 const Field scaling{"scaling"};
+const Field base{"base"}, part{"part"};
 
 // Everything ashore, the ships' guns, the cargo ships and the infantry start with 100 hp
 // and never gain any.
@@ -62,6 +63,18 @@ std::string audit_ashore(World& w) {
       if (p->speed != 0) return named(*p) + " is on the move";
       if (!within(p->x, 0, w.room_width()) || !within(p->y, 0, w.room_height()))
         return named(*p) + " stands outside the room";
+    }
+  // An installation stands whole while its gun stands: a coast gun on its own mount, an
+  // AA gun in its own sandbags.
+  for (Instance* g : w.all_of(oCoastGun)) {
+    const Instance* m = w.find(g->ref(base));
+    if (!m || m->kind != oCoastGunMount || m->ref(part) != g->id) return named(*g) + " has lost its mount";
+  }
+  for (KindRef k : {oAA_gun, oAA_dualgun, oAA_triplegun})
+    for (Instance* g : w.all_of(k)) {
+      const Instance* b = w.find(g->ref(part));
+      if (!b || b->kind != oSandbags || b->ref(base) != g->id)
+        return named(*g) + " is not joined to its sandbags";
     }
   for (KindRef k : kShipsGuns)
     for (Instance* p : w.all_of(k))
