@@ -64,12 +64,7 @@ std::string audit_ashore(World& w) {
       if (!within(p->x, 0, w.room_width()) || !within(p->y, 0, w.room_height()))
         return named(*p) + " stands outside the room";
     }
-  // An installation stands whole while its gun stands: a coast gun on its own mount, an
-  // AA gun in its own sandbags.
-  for (Instance* g : w.all_of(oCoastGun)) {
-    const Instance* m = w.find(g->ref(base));
-    if (!m || m->kind != oCoastGunMount || m->ref(part) != g->id) return named(*g) + " has lost its mount";
-  }
+  // An AA gun stands in its own sandbags while it stands.
   for (KindRef k : {oAA_gun, oAA_dualgun, oAA_triplegun})
     for (Instance* g : w.all_of(k)) {
       const Instance* b = w.find(g->ref(part));

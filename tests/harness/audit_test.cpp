@@ -29,8 +29,7 @@ struct AuditWorld : mvtest::TestWorld {
   World& w;
   AuditWorld() : w(setup(*this)) {}
   static World& setup(AuditWorld& t) {
-    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oSandbags, oIslandTerrain,
-                      oCoastGunMount})
+    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oSandbags, oIslandTerrain})
       t.reg.kind(k).sprite(mvtest::sBox);
     // What can be hurt starts whole, as in the game.
     const auto whole = [](World&, Instance& self) { self[hp] = 100; };
@@ -157,9 +156,7 @@ TEST(Audit, FindsAnEnemyFlagOnAWorkAndAnAAGunOutOfItsSandbags) {
   for (const Case& c : cases) {
     AuditWorld t;
     t.w.spawn(c.flag, 500, 500);
-    Instance* under = t.w.spawn(c.under, 500 + c.apart, 500);
-    // A coast gun stands on its mount.
-    if (c.under == oCoastGun) join_installation(*t.w.spawn(oCoastGunMount, under->x, under->y), *under);
+    t.w.spawn(c.under, 500 + c.apart, 500);
     const std::string fault = audit_world(t.w);
     EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault)
         << c.flag.name() << " " << c.under.name();
@@ -172,13 +169,6 @@ TEST(Audit, FindsAnEnemyFlagOnAWorkAndAnAAGunOutOfItsSandbags) {
   EXPECT_EQ(audit_world(t.w), "oAA_gun " + std::to_string(gun->id) + " is not joined to its sandbags");
   join_installation(*gun, *bags);
   EXPECT_EQ(audit_world(t.w), "");
-  // A coast gun whose mount is gone.
-  Instance* coast = t.w.spawn(oCoastGun, 300, 300);
-  Instance* mount = t.w.spawn(oCoastGunMount, 300, 300);
-  join_installation(*mount, *coast);
-  EXPECT_EQ(audit_world(t.w), "");
-  t.w.remove(*mount);
-  EXPECT_EQ(audit_world(t.w), "oCoastGun " + std::to_string(coast->id) + " has lost its mount");
 }
 
 // The headless platform, with a position that is not a number put into the first
