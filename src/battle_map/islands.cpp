@@ -4,6 +4,7 @@
 // clouds oCloud. Everything is placed by the map creator when a battle room starts.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle_map/battle_map.h"
 #include "common/fields.h"
@@ -206,6 +207,20 @@ const KindRef kStandsOnLand[] = {oIslandTerrain, oIslandGreen, oShoreWaves,    o
                                  oAA_triplegun,  oCaptureFlag, oAiMarineSpawn, oAiMarines};
 // Room left around the carrier to turn in.
 constexpr double kClearMargin = 24;
+// A flag point's guard stands within this of its flag.
+constexpr double kGuardReach = 128;
+
+// A flag point cleared away takes its guard with it, where the guard stood on land that
+// stays: enemy marines left with no flag point within reach have nothing to hold.
+void remove_guards_of(World& w, const std::vector<Point>& flags) {
+  for (Instance* g : w.all_of(oAiMarines)) {
+    bool guarded = false;
+    for (const Point& f : flags) guarded |= point_distance(g->x, g->y, f.x, f.y) <= kGuardReach;
+    if (!guarded) continue;
+    const Instance* other = w.nearest(oFlags, g->x, g->y);
+    if (!other || point_distance(g->x, g->y, other->x, other->y) > kGuardReach) w.remove(*g);
+  }
+}
 
 }  // namespace
 
@@ -216,6 +231,7 @@ void clear_land_under(World& w, const Instance& carrier) {
   for (Instance* p : w.all_instances())
     if (p->kind == oIslandTerrain && !p->removed() && w.bbox(*p).overlaps(around))
       cleared.push_back(w.bbox(*p));
+  std::vector<Point> flags;
   for (Instance* p : w.all_instances()) {
     if (p->removed()) continue;
     bool land = false;
@@ -223,11 +239,13 @@ void clear_land_under(World& w, const Instance& carrier) {
     if (!land) continue;
     for (const Rect& r : cleared) {
       if (r.contains(p->x, p->y) || (p->kind == oIslandTerrain && w.bbox(*p).overlaps(around))) {
+        if (p->kind == oCaptureFlag) flags.push_back({p->x, p->y});
         w.remove(*p);
         break;
       }
     }
   }
+  if (!flags.empty()) remove_guards_of(w, flags);
 }
 
 void register_islands(Registry& reg) {

@@ -33,11 +33,14 @@ std::string audit_flags(World& w) {
         if (const Instance* o = w.overlap_at(*f, f->x, f->y, other))
           return named(*f) + " and " + named(*o) + " share one spot";
   // An enemy flag's spot was cleared when it was raised, each installation whole: an
-  // AA gun still stands in its sandbags.
+  // AA gun still stands in its sandbags. A coast gun beside the flag turns to aim, and
+  // its barrel may swing over the flag: only where it turns is its own spot.
   for (Instance* f : w.all_of(oCaptureFlag))
     for (KindRef k : {oPrimaryTargets, oSandbags})
-      for (const Instance* o : w.overlapping(*f, k))
+      for (const Instance* o : w.overlapping(*f, k)) {
+        if (o->kind == oCoastGun && !w.bbox(*f).contains(o->x, o->y)) continue;
         if (o->kind != oCargoShip) return named(*f) + " stands on " + named(*o);
+      }
   // Marines take a flag point on foot: every one stands on land.
   for (KindRef side : sides)
     for (Instance* f : w.all_of(side))
@@ -98,6 +101,10 @@ std::string audit_world(World& w) {
   if (std::string fault = audit_tutorial(w); !fault.empty()) return fault;
   if (std::string fault = audit_scenarios(w); !fault.empty()) return fault;
   if (std::string fault = audit_decorations(w); !fault.empty()) return fault;
+  if (std::string fault = audit_player(w); !fault.empty()) return fault;
+  if (std::string fault = audit_enemy(w); !fault.empty()) return fault;
+  if (std::string fault = audit_banners(w); !fault.empty()) return fault;
+  if (std::string fault = audit_effects(w); !fault.empty()) return fault;
   return audit_flags(w);
 }
 

@@ -24,5 +24,16 @@ std::string audit_tutorial(World& w);
 std::string audit_scenarios(World& w);
 // The decorations: none switched off, every cloud over the room (audit_decorations.cpp).
 std::string audit_decorations(World& w);
+// The player's side: the controller, the carrier and its deck gun, the plane, the landing
+// craft and the marines, one of each at most (audit_player.cpp).
+std::string audit_player(World& w);
+// The island works, the infantry, the convoy, every shot in flight and the caps on the
+// reinforcements (audit_enemy.cpp).
+std::string audit_enemy(World& w);
+// The banners and alerts: one alert at a time, each counting down (audit_banners.cpp).
+std::string audit_banners(World& w);
+// What a fight leaves: every timed effect counting down, every ship's wreck fading out
+// (audit_effects.cpp).
+std::string audit_effects(World& w);
 
 }  // namespace mv

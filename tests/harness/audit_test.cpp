@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "harness/cli.h"
 #include "harness/run.h"
+#include "island_defences/island_defences.h"
 #include "platform/platform.h"
 
 using namespace mv;
@@ -28,10 +29,14 @@ struct AuditWorld : mvtest::TestWorld {
   World& w;
   AuditWorld() : w(setup(*this)) {}
   static World& setup(AuditWorld& t) {
-    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oAiMarines, oSandbags,
-                      oAA_gun, oIslandTerrain})
+    for (KindRef k : {kHulk, oFlak, oCarrierFlak, oCaptureFlag, oCaptureFlagUS, oSandbags, oIslandTerrain})
       t.reg.kind(k).sprite(mvtest::sBox);
-    t.reg.kind(oBunker).sprite(mvtest::sBox).groups({oPrimaryTargets});
+    // What can be hurt starts whole, as in the game.
+    const auto whole = [](World&, Instance& self) { self[hp] = 100; };
+    for (KindRef k : {oAiMarines, oAA_gun, oPlane, oLCP, oMarines, oMarineGarrison})
+      t.reg.kind(k).sprite(mvtest::sBox).on_create(whole);
+    for (KindRef k : {oBunker, oCoastGun})
+      t.reg.kind(k).sprite(mvtest::sBox).groups({oPrimaryTargets}).on_create(whole);
     World& w = t.start();
     // One island from 100 to 900 each way, where the flags stand.
     Instance* land = w.spawn(oIslandTerrain, 500, 500);
@@ -137,24 +142,32 @@ TEST(Audit, FindsTwoFlagPointsOnOneSpotAndAGarrisonWithNoFlag) {
 TEST(Audit, FindsAnEnemyFlagOnAWorkAndAnAAGunOutOfItsSandbags) {
   struct Case {
     KindRef flag, under;
+    double apart;
     const char* fault;  // how the fault begins, or "" for none
   };
-  const Case cases[] = {{oCaptureFlag, oBunker, "oCaptureFlag"},
-                        {oCaptureFlag, oSandbags, "oCaptureFlag"},
-                        {oCaptureFlagUS, oBunker, ""},
-                        {oCaptureFlagUS, oAA_gun, "oAA_gun"}};
+  const Case cases[] = {{oCaptureFlag, oBunker, 10, "oCaptureFlag"},
+                        {oCaptureFlag, oSandbags, 10, "oCaptureFlag"},
+                        {oCaptureFlagUS, oBunker, 10, ""},
+                        {oCaptureFlagUS, oAA_gun, 10, "oAA_gun"},
+                        // A coast gun turning where it stands on the flag; and beside it,
+                        // its barrel swung over the flag.
+                        {oCaptureFlag, oCoastGun, 10, "oCaptureFlag"},
+                        {oCaptureFlag, oCoastGun, 30, ""}};
   for (const Case& c : cases) {
     AuditWorld t;
     t.w.spawn(c.flag, 500, 500);
-    t.w.spawn(c.under, 510, 500);
+    t.w.spawn(c.under, 500 + c.apart, 500);
     const std::string fault = audit_world(t.w);
     EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault)
         << c.flag.name() << " " << c.under.name();
     EXPECT_EQ(fault.empty(), std::string(c.fault).empty()) << fault;
   }
+  // An AA gun in its own sandbags; in sandbags not its own.
   AuditWorld t;
-  t.w.spawn(oAA_gun, 500, 500);
-  t.w.spawn(oSandbags, 500, 500);
+  Instance* gun = t.w.spawn(oAA_gun, 500, 500);
+  Instance* bags = t.w.spawn(oSandbags, 500, 500);
+  EXPECT_EQ(audit_world(t.w), "oAA_gun " + std::to_string(gun->id) + " is not joined to its sandbags");
+  join_installation(*gun, *bags);
   EXPECT_EQ(audit_world(t.w), "");
 }
 
@@ -218,7 +231,6 @@ TEST(Audit, FindsTheLandingForceOutOfOrder) {
   };
   for (const Case& c : cases) {
     AuditWorld t;
-    for (KindRef k : {oPlane, oLCP, oMarines, oMarineGarrison}) t.reg.kind(k).sprite(mvtest::sBox);
     Instance* a = t.w.spawn(c.first, 100, 100);
     Instance* b = t.w.spawn(c.second, 300, 100);
     for (Instance* p : {a, b}) {
@@ -383,6 +395,7 @@ TEST(Audit, FindsTheTaskForceOutOfOrder) {
     Instance* cl = t.w.spawn(oUS_CL, 1000, 1000);
     (*cl)[hp] = 100;
     Instance* gun = t.w.spawn(oUS_lightgun, 1058, 1000);
+    (*gun)[hp] = 100;
     cl->set_ref(gun1, gun->id);
     Instance* cvl = t.w.spawn(oUS_cvl, 1500, 1500);
     (*cvl)[hp] = 150;
