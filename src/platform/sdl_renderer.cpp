@@ -72,13 +72,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   SDL_RendererInfo info{};
   const bool known = SDL_GetRendererInfo(r_, &info) == 0;
-  small_triangles_ = !known || (info.name && std::string_view(info.name) == "software");
+  software_ = known && info.name && std::string_view(info.name) == "software";
+  small_triangles_ = !known || software_;
   if (known && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
     const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 2048,
                               info.max_texture_height > 0 ? info.max_texture_height : 2048);
     page_side_ = std::min(2048, most) / kPictureSide * kPictureSide;
     if (SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16)) {
-      pictures_ok_ = page_side_ >= kPictureSide && SDL_SetTextureBlendMode(t, premultiplied_) == 0;
+      pictures_ok_ =
+          page_side_ >= kPictureSide && (software_ || SDL_SetTextureBlendMode(t, premultiplied_) == 0);
       SDL_DestroyTexture(t);
     }
   }
@@ -272,25 +274,42 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
     x1 = std::min(x1, v[i].position.x), x2 = std::max(x2, v[i].position.x);
     y1 = std::min(y1, v[i].position.y), y2 = std::max(y2, v[i].position.y);
   }
-  if (x1 < bx1_ || x2 > bx2_ || y1 < by1_ || y2 > by2_) {
-    cut_a_.assign(v, v + n);
-    cut_to(bx1_, by1_, bx2_, by2_);
-    if (cut_a_.size() < 3) return;
-    v = cut_a_.data();
-    n = static_cast<int>(cut_a_.size());
-    x1 = std::max(x1, bx1_), x2 = std::min(x2, bx2_);
-    y1 = std::max(y1, by1_), y2 = std::min(y2, by2_);
-  }
-  if (!small_triangles_ || (x2 - x1 <= kMostTriangleSide && y2 - y1 <= kMostTriangleSide)) {
+  if (!small_triangles_) {
+    if (x1 < bx1_ || x2 > bx2_ || y1 < by1_ || y2 > by2_) {
+      cut_a_.assign(v, v + n);
+      cut_to(bx1_, by1_, bx2_, by2_);
+      if (cut_a_.size() < 3) return;
+      v = cut_a_.data();
+      n = static_cast<int>(cut_a_.size());
+    }
     emit(v, n);
     return;
   }
-  // The software renderer's sums overflow on a triangle this large (a picture over
-  // a big screen), so it is drawn as cells of a size that it handles.
-  whole_.assign(v, v + n);
+  if (x2 < bx1_ || x1 > bx2_ || y2 < by1_ || y1 > by2_) return;
+  // The software renderer clips by pixel itself, cheaply, and its sums overflow on a
+  // large triangle (a picture over a big screen), so what crosses a line of a grid of
+  // cells it handles is cut at those lines and drawn cell by cell. The grid is the
+  // still ground pictures' grid, whose edges cut what they hold: a thing is cut the
+  // same way drawn directly and into a picture, and its texels fall on the same
+  // pixels.
   const float side = static_cast<float>(kMostTriangleSide);
-  for (float cy = std::floor(y1 / side) * side; cy < y2; cy += side) {
-    for (float cx = std::floor(x1 / side) * side; cx < x2; cx += side) {
+  const float gx = static_cast<float>(xf_.ox - std::floor(xf_.ox / side) * side),
+              gy = static_cast<float>(xf_.oy - std::floor(xf_.oy / side) * side);
+  const auto cell_of = [side](float at, float g) { return std::floor((at - g) / side) * side + g; };
+  const float first_x = cell_of(std::max(x1, bx1_), gx), first_y = cell_of(std::max(y1, by1_), gy);
+  const float last_x = std::min(x2, bx2_), last_y = std::min(y2, by2_);
+  if (x1 >= cell_of(x1, gx) && x2 <= cell_of(x1, gx) + side && y1 >= cell_of(y1, gy) &&
+      y2 <= cell_of(y1, gy) + side) {
+    // The renderer takes a corner's whole pixel by truncation, which would differ
+    // either side of the window's edge: down, always.
+    poly_cell_.assign(v, v + n);
+    for (SDL_Vertex& p : poly_cell_) p.position = {std::floor(p.position.x), std::floor(p.position.y)};
+    emit(poly_cell_.data(), n);
+    return;
+  }
+  whole_.assign(v, v + n);
+  for (float cy = first_y; cy < last_y; cy += side) {
+    for (float cx = first_x; cx < last_x; cx += side) {
       cut_a_ = whole_;
       cut_to(cx, cy, cx + side, cy + side);
       // On whole pixels: the renderer measures a triangle's extent in half pixels and
@@ -432,7 +451,7 @@ int SdlRenderer::begin_picture(int id, const Rect& world) {
       SDL_Texture* t =
           SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, page_side_, page_side_);
       if (!t) return 0;
-      SDL_SetTextureBlendMode(t, premultiplied_);
+      SDL_SetTextureBlendMode(t, software_ ? SDL_BLENDMODE_BLEND : premultiplied_);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
       PicturePage page{t, {}};
       for (int s = per_page - 1; s >= 0; --s) page.free.push_back(s);
@@ -472,6 +491,7 @@ void SdlRenderer::end_picture() {
   if (!in_picture_) return;
   picture_whole_ = sprites_.stand_ins() == stand_ins_at_picture_;
   flush();
+  if (software_) straighten(clip_);
   SDL_SetRenderTarget(r_, nullptr);
   in_picture_ = false;
   xf_ = saved_.xf;
@@ -479,6 +499,22 @@ void SdlRenderer::end_picture() {
   bx1_ = by1_ = 0;
   bx2_ = static_cast<float>(out_w_);
   by2_ = static_cast<float>(out_h_);
+}
+
+bool SdlRenderer::straighten(const SDL_Rect& slot) {
+  straight_.resize(static_cast<size_t>(slot.w) * static_cast<size_t>(slot.h));
+  const int pitch = slot.w * 4;
+  if (SDL_RenderReadPixels(r_, &slot, SDL_PIXELFORMAT_ARGB8888, straight_.data(), pitch) != 0) return false;
+  for (Uint32& p : straight_) {
+    const Uint32 a = p >> 24;
+    if (a == 0 || a == 255) continue;
+    // Rounded up: the renderer's blend, which multiplies by the opacity and rounds
+    // down, gives back the very premultiplied colour the picture was drawn with.
+    const auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+    p = a << 24 | up(p >> 16 & 0xff) << 16 | up(p >> 8 & 0xff) << 8 | up(p & 0xff);
+  }
+  SDL_Texture* t = SDL_GetRenderTarget(r_);
+  return t && SDL_UpdateTexture(t, &slot, straight_.data(), pitch) == 0;
 }
 
 void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
@@ -506,17 +542,20 @@ void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
       }
       int c2 = c1 + 1;
       while (c2 < 8 && (row >> c2 & 1)) ++c2;
-      const float x1 = left + c1 * kCell, x2 = left + c2 * kCell, y1 = top + r1 * kCell,
-                  y2 = top + r2 * kCell;
+      // Cut at the window's edges here, on whole texels: a cut the software renderer's
+      // texture lookup made would land a hair off and show the next texel row.
+      const float x1 = std::max(left + c1 * kCell, bx1_), x2 = std::min(left + c2 * kCell, bx2_),
+                  y1 = std::max(top + r1 * kCell, by1_), y2 = std::min(top + r2 * kCell, by2_);
       const SDL_FPoint p[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-      if (!culled(p, 4)) {
+      if (x1 < x2 && y1 < y2 && !culled(p, 4)) {
+        const float u = static_cast<float>(x) - left, v = static_cast<float>(y) - top;
         const AtlasRegion region{t,
-                                 (x + c1 * kCell) / side,
-                                 (y + r1 * kCell) / side,
-                                 (x + c2 * kCell) / side,
-                                 (y + r2 * kCell) / side,
-                                 (c2 - c1) * kCell,
-                                 (r2 - r1) * kCell};
+                                 (u + x1) / side,
+                                 (v + y1) / side,
+                                 (u + x2) / side,
+                                 (v + y2) / side,
+                                 static_cast<int>(x2 - x1),
+                                 static_cast<int>(y2 - y1)};
         quad(region, p, {255, 255, 255, 255});
       }
       c1 = c2;

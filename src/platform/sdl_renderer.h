@@ -60,8 +60,10 @@ class SdlRenderer final : public Renderer {
   double text_height(Font f, std::string_view s, double scale = 1.0) const override;
 
   // Pictures of the still ground: square slots of target-texture pages, drawn with
-  // premultiplied alpha, shown one texel to one pixel. A renderer without target
-  // textures or custom blending (the software one) keeps none.
+  // premultiplied alpha, shown one texel to one pixel. SDL's software renderer has no
+  // custom blending: its pictures are drawn with its ordinary blend, which leaves their
+  // colours premultiplied, and divided by their opacity once drawn. A renderer without
+  // target textures keeps none.
   bool keeps_pictures() const override { return pictures_ok_ && keep_pictures_; }
   int picture_size() const override { return kPictureSide; }
   int picture_budget() const override;
@@ -124,6 +126,9 @@ class SdlRenderer final : public Renderer {
     std::vector<int> free;  // slots
   };
   bool picture_slot(int id, int& page, int& x, int& y) const;
+  // The software renderer's picture in `slot` of the current target, its colours
+  // divided by their opacity.
+  bool straighten(const SDL_Rect& slot);
 
   SDL_Renderer* r_;
   const SpriteBook* book_;
@@ -137,12 +142,14 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
   std::vector<SDL_FPoint> scratch_;
-  std::vector<SDL_Vertex> poly_, cut_a_, cut_b_, whole_;
+  std::vector<SDL_Vertex> poly_, cut_a_, cut_b_, whole_, poly_cell_;
   std::vector<Point> ring_a_, ring_b_;
   // SDL's software renderer draws a triangle wider or taller than this wrongly or
   // crashes (its fixed-point sums overflow with the texture's size), so it gets cells.
   static constexpr int kMostTriangleSide = 256;
   bool small_triangles_ = false;
+  bool software_ = false;  // SDL's software renderer
+  std::vector<Uint32> straight_;
   Xform xf_;
   int out_w_ = 1, out_h_ = 1;
   // Where polygons are cut: the window, or the slot of the picture being drawn.

@@ -1,7 +1,7 @@
 // The still ground drawn from kept pictures looks as it does drawn thing by thing:
 // a "Medium" map with "Huge" islands, drawn both ways at every zoom by SDL's OpenGL
-// renderer, compared pixel by pixel. It needs a display with OpenGL (the test command
-// runs it under Xvfb) and is skipped without one.
+// renderer and by its software one, compared pixel by pixel. OpenGL needs a display
+// (the test command runs it under Xvfb) and is skipped without one.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,8 +21,15 @@ using namespace mv;
 
 struct GlWindow {
   SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
-  GlWindow() {
+  // OpenGL in a hidden window, or SDL's software renderer drawing into a surface.
+  explicit GlWindow(bool software = false) {
+    if (software) {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+      return;
+    }
     if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     window =
         SDL_CreateWindow("Marovant pictures test", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -30,6 +37,7 @@ struct GlWindow {
   }
   ~GlWindow() {
     if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
     if (window) {
       SDL_DestroyWindow(window);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -66,7 +74,8 @@ std::pair<int, int> differences(const std::vector<Uint32>& a, const std::vector<
 }
 
 // A "Medium" map with "Lots" of "Huge" islands, drawn by SDL's OpenGL renderer in a
-// hidden window; skipped (failed when the test command requires it) without one.
+// hidden window (skipped, or failed when the test command requires it, without one),
+// or by its software renderer.
 struct GlBattle {
   GlWindow gl;
   std::unique_ptr<platform::SdlRenderer> r;
@@ -75,7 +84,7 @@ struct GlBattle {
   const Instance* island = nullptr;
   std::string missing;
 
-  GlBattle() {
+  explicit GlBattle(bool software = false) : gl(software) {
     // The test command runs this under Xvfb and asks for it not to be skipped.
     if (!gl.sdl) {
       missing = "no display with an accelerated renderer";
@@ -110,8 +119,10 @@ struct GlBattle {
     GTEST_SKIP() << (b).missing;                                   \
   }
 
-TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
-  GlBattle b;
+class StillGround : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StillGround, LooksTheSameFromPictures) {
+  GlBattle b(GetParam());
   SKIP_WITHOUT_GL(b);
   World& w = *b.w;
   platform::SdlRenderer& r = *b.r;
@@ -141,11 +152,18 @@ TEST(Pictures, TheStillGroundLooksTheSameFromPictures) {
     const auto [off, worst] = differences(direct, pictured);
     // Colours kept premultiplied in eight bits differ by a level or two, and an edge
     // that falls just on a pixel's centre may cover it in one drawing and not the
-    // other (the two place it a hundred-thousandth of a pixel apart).
-    EXPECT_LT(off, static_cast<int>(direct.size() / 5000))
+    // other (the two place it a hundred-thousandth of a pixel apart). The software
+    // renderer blends by shifting instead of dividing, a level lost at each blend: a
+    // pixel under a picture with a few layers of translucent leaves is blended fewer
+    // times than drawn thing by thing, and comes out a few levels lighter.
+    const size_t allowed = GetParam() ? direct.size() / 1200 : direct.size() / 5000;
+    EXPECT_LT(off, static_cast<int>(allowed))
         << "pixels that differ by more than 3 levels at width " << width << " (worst " << worst << ")";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, StillGround, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Software" : "OpenGL"; });
 
 // The surf drawn as rings, its empty middle and the pieces wholly under the sand left
 // out, looks as its whole sprites do, at every zoom and as it pulses.
