@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint64_t kTapGap = 10;
 // The plane goes for warships this near the carrier, and for the islands' targets this
 // near; a flight lasts this long at most.
-constexpr double kShipReach = 2000;
+constexpr double kShipReach = 1200;
 constexpr double kIslandReach = 1500;
 constexpr std::uint64_t kLongestFlight = 1500;
 
@@ -228,6 +228,9 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // theatre, so a carrier near the edge steering for one stays in it).
   if (const Instance* flag = cv->get(lcp) > 0 ? landing_flag(w, *cv) : w.nearest(oCaptureFlag, cv->x, cv->y))
     goal_dir = point_direction(cv->x, cv->y, flag->x, flag->y);
+  // The flags all taken, the radar's pointer leads to the primary targets left.
+  else if (const Instance* t = w.nearest(oPrimaryTargets, cv->x, cv->y))
+    goal_dir = point_direction(cv->x, cv->y, t->x, t->y);
   comb_torpedoes(w, *cv, goal_dir);
   if (!manned) {
     const double turn = angle_difference(goal_dir, cv->angle);
