@@ -36,6 +36,13 @@ Instance* nearest_near(World& w, KindRef k, const Instance& unit, const Instance
   return best;
 }
 
+// With the targets gone, an enemy flag with a guard near enough for the plane's bombs: a
+// flag farther off would send it up only to come straight home.
+bool guarded_flag_near(World& w, const Instance& cv) {
+  const Instance* f = flag_to_bomb(w, cv.x, cv.y);
+  return f && point_distance(cv.x, cv.y, f->x, f->y) <= kIslandReach;
+}
+
 }  // namespace
 
 // Is the instance on screen, in one of the shown views?
@@ -218,7 +225,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // The plane and the landings take turns while there are primary targets for it.
   const bool plane_ready = cv->get(planes) > 0 && (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
                                                    landing_flag_to_bomb(w, *cv, kIslandReach) ||
-                                                   enemy_carrier_known(w) || flag_to_bomb(w, cv->x, cv->y));
+                                                   enemy_carrier_known(w) || guarded_flag_near(w, *cv));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
