@@ -20,7 +20,7 @@ constexpr int kPerMission = 2;
 // A raid is met by more patrols: its torpedoes are what sinks the carrier.
 constexpr int kCapOut = 4;
 // Ground attacks go for the riflemen about the flags as well as the targets.
-constexpr int kGroundOut = 4;
+constexpr int kGroundOut = 8;
 
 bool in_view(const World& w, const Instance& p) {
   for (int n = 0; n < kViewCount; ++n)
