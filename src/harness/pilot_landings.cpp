@@ -132,8 +132,17 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   release_all(w);
   // The carrier lies stopped while the landing is out: under way and out of hand it
   // would run on over the craft, or to the edge of the theatre.
-  if (cv.speed != 0) {
+  // The craft goes in as the carrier slows: it gathers way as fast as the carrier loses
+  // it, and keeps clear of the bow.
+  if (cv.speed > 0 && cv.get(stopping) == 0) {
     if (frame - last_stop_ > kStopFrames) {
+      tap_key(w, Key::Q);
+      last_stop_ = frame;
+    }
+    return true;
+  }
+  if (cv.speed < 0) {
+    if (cv.get(stopping) == 0 && frame - last_stop_ > kStopFrames) {
       tap_key(w, Key::Q);
       last_stop_ = frame;
     }

@@ -43,18 +43,22 @@ Instance* enemy_torpedo_seen(World& w, double x, double y) {
   return nearest_in_sight_of(w, {oAiTorpedo, oG4M_Torpedoes}, x, y);
 }
 
-bool raid_inbound(World& w, const Instance& cv) {
-  // Bombers this near, flying at the carrier within this many degrees, are coming in.
-  constexpr double kInboundFrom = 3000, kInboundAim = 30;
-  if (w.exists(oG4M_airstrike)) return true;
-  bool inbound = false;
+// Bombers this near, flying at the carrier within this many degrees, are coming in.
+constexpr double kInboundFrom = 3000, kInboundAim = 30;
+
+Instance* bomber_inbound(World& w, const Instance& cv) {
+  Instance* best = nullptr;
+  double best_d = kInboundFrom;
   w.for_each(oG4M, [&](Instance& b) {
-    if (!in_sight(w, b) || point_distance(b.x, b.y, cv.x, cv.y) > kInboundFrom) return;
+    const double d = point_distance(b.x, b.y, cv.x, cv.y);
+    if (!in_sight(w, b) || d > best_d) return;
     if (std::fabs(angle_difference(point_direction(b.x, b.y, cv.x, cv.y), b.direction)) < kInboundAim)
-      inbound = true;
+      best_d = d, best = &b;
   });
-  return inbound;
+  return best;
 }
+
+bool raid_inbound(World& w, const Instance& cv) { return w.exists(oG4M_airstrike) || bomber_inbound(w, cv); }
 
 Instance* landing_ship_seen(World& w, double x, double y) {
   return nearest_in_sight_of(w, {oLandingShip}, x, y);

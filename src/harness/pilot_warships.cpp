@@ -42,6 +42,8 @@ constexpr std::uint64_t kGunTapGap = 20, kManGap = 30;
 constexpr std::uint64_t kRaiseGap = 300;
 // All stop takes the carrier from full ahead to rest in 100 frames.
 constexpr std::uint64_t kStopFrames = 110;
+// Warships farther off than this are no threat yet: the carrier steams on for its flags.
+constexpr double kThreatWithin = 1200;
 
 // The warship whose hull lies nearest the gun, of those the player sees.
 Instance* nearest_hull_seen(World& w, const Instance& gun) {
@@ -104,7 +106,8 @@ double Autopilot::attack_run(World& w, std::uint64_t frame, const Instance& plan
 }
 
 bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
-  if (!warship_seen(w, cv.x, cv.y)) return false;
+  const Instance* near = warship_seen(w, cv.x, cv.y);
+  if (!near || point_distance(cv.x, cv.y, near->x, near->y) > kThreatWithin) return false;
   // The plane will go for the ship that most wants its torpedoes.
   if (Instance* first = warship_to_attack(w, cv.x, cv.y)) ship_target_ = first->id;
   Instance* gun = w.find(cv.ref(deckgun));

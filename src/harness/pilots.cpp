@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint64_t kTapGap = 10;
 // The plane goes for warships this near the carrier, and for the islands' targets this
 // near; a flight lasts this long at most.
-constexpr double kShipReach = 2000;
+constexpr double kShipReach = 1200;
 constexpr double kIslandReach = 1500;
 constexpr std::uint64_t kLongestFlight = 1500;
 
@@ -34,6 +34,13 @@ Instance* nearest_near(World& w, KindRef k, const Instance& unit, const Instance
     if (d < best_d) best_d = d, best = &p;
   });
   return best;
+}
+
+// With the targets gone, an enemy flag with a guard near enough for the plane's bombs: a
+// flag farther off would send it up only to come straight home.
+bool guarded_flag_near(World& w, const Instance& cv) {
+  const Instance* f = flag_to_bomb(w, cv.x, cv.y);
+  return f && point_distance(cv.x, cv.y, f->x, f->y) <= kIslandReach;
 }
 
 }  // namespace
@@ -218,7 +225,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // The plane and the landings take turns while there are primary targets for it.
   const bool plane_ready = cv->get(planes) > 0 && (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
                                                    landing_flag_to_bomb(w, *cv, kIslandReach) ||
-                                                   enemy_carrier_known(w) || flag_to_bomb(w, cv->x, cv->y));
+                                                   enemy_carrier_known(w) || guarded_flag_near(w, *cv));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
@@ -228,6 +235,9 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // theatre, so a carrier near the edge steering for one stays in it).
   if (const Instance* flag = cv->get(lcp) > 0 ? landing_flag(w, *cv) : w.nearest(oCaptureFlag, cv->x, cv->y))
     goal_dir = point_direction(cv->x, cv->y, flag->x, flag->y);
+  // The flags all taken, the radar's pointer leads to the primary targets left.
+  else if (const Instance* t = w.nearest(oPrimaryTargets, cv->x, cv->y))
+    goal_dir = point_direction(cv->x, cv->y, t->x, t->y);
   comb_torpedoes(w, *cv, goal_dir);
   if (!manned) {
     const double turn = angle_difference(goal_dir, cv->angle);

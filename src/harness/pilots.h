@@ -113,6 +113,8 @@ Instance* enemy_torpedo_seen(World& w, double x, double y);
 Instance* landing_ship_seen(World& w, double x, double y);
 // Is a raid coming in: the bomber-raid alert up, or bombers in sight flying at the carrier?
 bool raid_inbound(World& w, const Instance& cv);
+// The nearest bomber in sight flying in at the carrier, or null.
+Instance* bomber_inbound(World& w, const Instance& cv);
 // With no primary target left, the nearest enemy flag with a garrison about it, for the
 // plane's bombs; else null.
 Instance* flag_to_bomb(World& w, double x, double y);

@@ -14,6 +14,8 @@ namespace {
 
 // Fighters nearer the plane than this are fought before anything else.
 constexpr double kDogfightRange = 350;
+// Bombers flying in at the carrier this near it are the plane's first quarry.
+constexpr double kBomberGuard = 1500;
 // A torpedo dropped this near runs on into the hull before its 300 frames are out; a
 // drop wants the bow within a few degrees of the hull's centre.
 constexpr double kTorpedoFrom = 110, kTorpedoTo = 300, kTorpedoAim = 5;
@@ -71,6 +73,11 @@ Instance* Autopilot::air_quarry(World& w, const Instance& plane) {
     if (Instance* z = enemy_aircraft_seen(w, plane.x, plane.y);
         z && point_distance(plane.x, plane.y, z->x, z->y) < kDogfightRange)
       return z;
+  // Bombers running in at the carrier are met before they drop: their torpedoes are
+  // what sinks it.
+  if (const Instance* cv = w.first(oCarrier); cv && plane.get(mg) > 0)
+    if (Instance* b = bomber_inbound(w, *cv); b && point_distance(cv->x, cv->y, b->x, b->y) < kBomberGuard)
+      return b;
   if (plane.get(torpedos) > 0 && enemy_carrier_known(w)) return w.find(enemy_carrier_);
   return nullptr;
 }

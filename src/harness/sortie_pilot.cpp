@@ -20,7 +20,7 @@ constexpr int kPerMission = 2;
 // A raid is met by more patrols: its torpedoes are what sinks the carrier.
 constexpr int kCapOut = 4;
 // Ground attacks go for the riflemen about the flags as well as the targets.
-constexpr int kGroundOut = 4;
+constexpr int kGroundOut = 8;
 
 bool in_view(const World& w, const Instance& p) {
   for (int n = 0; n < kViewCount; ++n)
@@ -59,7 +59,9 @@ void Autopilot::send_sorties(World& w, std::uint64_t frame) {
     k = Key::F5;
   else if (any_in_view(w, oAiWarships) && out_on(w, kSortieAntiShip) < kPerMission)
     k = Key::F4;
-  else if (w.global_number("primarytargets") > 0 && out_on(w, kSortieGround) < kGroundOut)
+  // With the targets gone ground attacks still strafe the riflemen about the enemy's flags.
+  else if ((w.global_number("primarytargets") > 0 || w.global_number("captureflags") > 0) &&
+           out_on(w, kSortieGround) < kGroundOut)
     k = Key::F7;
   if (k == Key::None) return;
   tap_key(w, k);
