@@ -141,7 +141,7 @@ class Renderer {
 // `outer`.
 Point ring_corner(int k, int n, int sectors, double inner, double outer);
 
-class NullRenderer final : public Renderer {
+class NullRenderer : public Renderer {
  public:
   bool active() const override { return false; }
   void begin_frame(Color) override {}

@@ -21,18 +21,9 @@ namespace {
 
 // Takes every drawing call and keeps nothing, but says it draws, so the world runs its
 // whole drawing phase, every draw handler of what the views show included.
-class DrawingSink final : public Renderer {
+class DrawingSink final : public NullRenderer {
  public:
-  void begin_frame(Color) override {}
-  void begin_view(const Rect&, const Rect&) override {}
-  void begin_gui() override {}
-  void end_frame() override {}
-  void sprite(SpriteRef, int, double, double, double, double, double, Color, double) override {}
-  void rect(const Rect&, Color, double, bool) override {}
-  void round_rect(const Rect&, double, Color, double, bool) override {}
-  void line(double, double, double, double, double, Color, double) override {}
-  void circle(double, double, double, Color, double, bool) override {}
-  void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
+  bool active() const override { return true; }
 };
 
 constexpr const char* kSettings =
