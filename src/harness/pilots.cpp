@@ -217,6 +217,11 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   ship_target_ = 0;
   hold(w, Key::Space, false);
   if (drive_landing(w, frame, *cv)) return;
+  // Torpedoes running at the carrier come before everything else the helm does.
+  if (const Instance* g = w.find(cv->ref(deckgun)); !(g && g->flag(active))) {
+    const Instance* flag = cv->get(lcp) > 0 ? landing_flag(w, *cv) : w.nearest(oCaptureFlag, cv->x, cv->y);
+    if (evade_torpedoes(w, *cv, flag ? point_direction(cv->x, cv->y, flag->x, flag->y) : cv->angle)) return;
+  }
   if (fight_warships(w, frame, *cv)) return;
 
   // The carrier: under way at full ahead, turning away from the room's edges.
@@ -238,7 +243,6 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // The flags all taken, the radar's pointer leads to the primary targets left.
   else if (const Instance* t = w.nearest(oPrimaryTargets, cv->x, cv->y))
     goal_dir = point_direction(cv->x, cv->y, t->x, t->y);
-  comb_torpedoes(w, *cv, goal_dir);
   if (!manned) {
     const double turn = angle_difference(goal_dir, cv->angle);
     // Stopped at the edge with the bow to it, the carrier cannot turn: astern first.
