@@ -227,10 +227,14 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // The carrier: under way at full ahead, turning away from the room's edges.
   const Instance* gun = w.find(cv->ref(deckgun));
   const bool manned = gun && gun->flag(active);
-  // The plane and the landings take turns while there are primary targets for it.
-  const bool plane_ready = cv->get(planes) > 0 && (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
-                                                   landing_flag_to_bomb(w, *cv, kIslandReach) ||
-                                                   enemy_carrier_known(w) || guarded_flag_near(w, *cv));
+  // While enemy flags stand and landing craft are left the plane stays aboard: a flight
+  // locks the carrier's helm and holds the landings for some 1,200 frames, more than the
+  // guards it bombs would cost the marines, and the ground attacks and the strikes see to
+  // the targets and the enemy carrier meanwhile. Then it goes for what is left.
+  const bool landings_left = w.exists(oCaptureFlag) && cv->get(lcp) > 0;
+  const bool plane_ready = cv->get(planes) > 0 && !landings_left &&
+                           (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
+                            enemy_carrier_known(w) || guarded_flag_near(w, *cv));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
