@@ -142,6 +142,10 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
     steer_carrier(w, cv, point_direction(cv.x, cv.y, ship->x, ship->y));
     return true;
   }
+  // While flags are left to land on the plane stays aboard and the carrier steams on for
+  // its landings: the anti-ship sorties see to the ships the gun cannot reach.
+  const bool in_gun_reach = ship && gun->get(ammo) > 0 && gap <= kDeckGunReach;
+  if (!manned && !in_gun_reach && w.exists(oCaptureFlag) && cv.get(lcp) > 0) return false;
   if (!manned && cv.speed != 0) {
     if (frame - last_stop_ > kStopFrames) {
       release_all(w);
@@ -151,7 +155,7 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
     return true;
   }
   // The deck gun at the nearest hull within its reach.
-  if (ship && gun->get(ammo) > 0 && gap <= kDeckGunReach) {
+  if (in_gun_reach) {
     if (!manned) {
       man_or_unman();
       return true;
