@@ -1,5 +1,5 @@
 // The autopilot against the reinforcements the enemy sends: the bombers of a raid are
-// fought with the plane's guns like fighters, their torpedoes combed like the
+// fought with the plane's guns like fighters, their torpedoes dodged like the
 // fighters', and a landing ship in sight is a ship for the plane's torpedoes and bombs
 // once the warships are seen to. The carrier's flak fires by itself and the patrols go
 // up on the raid's alert. Landing parties dig in at the flag points, squad on squad:

@@ -134,14 +134,21 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
       steer_carrier(w, cv, point_direction(big->x, big->y, cv.x, cv.y));
       return true;
     }
-  // A ship that the gun outranges, not far off: the carrier closes to the gun's reach.
+  // A ship that the gun outranges, not far off: the carrier closes to the gun's reach, once
+  // no flags are left to land on (before, it steams on for them and shells a ship that
+  // comes within reach).
   Instance* ship = gun ? nearest_hull_seen(w, *gun) : nullptr;
   const double gap = ship ? rect_distance(Rect{gun->x, gun->y, gun->x, gun->y}, w.bbox(*ship)) : 1e18;
-  if (!manned && ship && ship->kind != oAi_BB && ship->kind != oAi_CL && gun->get(ammo) > 0 &&
-      gap > kDeckGunReach && gap < kCloseToGunAt) {
+  const bool landings_left = w.exists(oCaptureFlag) && cv.get(lcp) > 0;
+  if (!manned && !landings_left && ship && ship->kind != oAi_BB && ship->kind != oAi_CL &&
+      gun->get(ammo) > 0 && gap > kDeckGunReach && gap < kCloseToGunAt) {
     steer_carrier(w, cv, point_direction(cv.x, cv.y, ship->x, ship->y));
     return true;
   }
+  // While flags are left to land on the plane stays aboard and the carrier steams on for
+  // its landings: the anti-ship sorties see to the ships the gun cannot reach.
+  const bool in_gun_reach = ship && gun->get(ammo) > 0 && gap <= kDeckGunReach;
+  if (!manned && !in_gun_reach && landings_left) return false;
   if (!manned && cv.speed != 0) {
     if (frame - last_stop_ > kStopFrames) {
       release_all(w);
@@ -151,7 +158,7 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
     return true;
   }
   // The deck gun at the nearest hull within its reach.
-  if (ship && gun->get(ammo) > 0 && gap <= kDeckGunReach) {
+  if (in_gun_reach) {
     if (!manned) {
       man_or_unman();
       return true;

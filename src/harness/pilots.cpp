@@ -217,15 +217,24 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   ship_target_ = 0;
   hold(w, Key::Space, false);
   if (drive_landing(w, frame, *cv)) return;
+  // Torpedoes running at the carrier come before everything else the helm does.
+  if (const Instance* g = w.find(cv->ref(deckgun)); !(g && g->flag(active))) {
+    const Instance* flag = cv->get(lcp) > 0 ? landing_flag(w, *cv) : w.nearest(oCaptureFlag, cv->x, cv->y);
+    if (evade_torpedoes(w, *cv, flag ? point_direction(cv->x, cv->y, flag->x, flag->y) : cv->angle)) return;
+  }
   if (fight_warships(w, frame, *cv)) return;
 
   // The carrier: under way at full ahead, turning away from the room's edges.
   const Instance* gun = w.find(cv->ref(deckgun));
   const bool manned = gun && gun->flag(active);
-  // The plane and the landings take turns while there are primary targets for it.
-  const bool plane_ready = cv->get(planes) > 0 && (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
-                                                   landing_flag_to_bomb(w, *cv, kIslandReach) ||
-                                                   enemy_carrier_known(w) || guarded_flag_near(w, *cv));
+  // While enemy flags stand and landing craft are left the plane stays aboard: a flight
+  // locks the carrier's helm and holds the landings for some 1,200 frames, more than the
+  // guards it bombs would cost the marines, and the ground attacks and the strikes see to
+  // the targets and the enemy carrier meanwhile. Then it goes for what is left.
+  const bool landings_left = w.exists(oCaptureFlag) && cv->get(lcp) > 0;
+  const bool plane_ready = cv->get(planes) > 0 && !landings_left &&
+                           (nearest_near(w, oPrimaryTargets, *cv, *cv, kIslandReach) ||
+                            enemy_carrier_known(w) || guarded_flag_near(w, *cv));
   if (!manned && (!plane_next_ || !plane_ready) && launch_landing(w, frame, *cv)) return;
   const double margin = 900;
   double goal_dir = cv->angle;
@@ -238,7 +247,6 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   // The flags all taken, the radar's pointer leads to the primary targets left.
   else if (const Instance* t = w.nearest(oPrimaryTargets, cv->x, cv->y))
     goal_dir = point_direction(cv->x, cv->y, t->x, t->y);
-  comb_torpedoes(w, *cv, goal_dir);
   if (!manned) {
     const double turn = angle_difference(goal_dir, cv->angle);
     // Stopped at the edge with the bow to it, the carrier cannot turn: astern first.

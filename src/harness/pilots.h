@@ -49,12 +49,13 @@ class Autopilot {
   // Sorties sent and recalled as the battle asks (sortie_pilot.cpp).
   void send_sorties(World& w, std::uint64_t frame);
   // The enemy air arm: the widest view while an enemy carrier is reported and unseen; the
-  // plane's quarry (a fighter close by, else the enemy carrier for its torpedoes); and
-  // the carrier's helm turned to comb a torpedo running at it.
+  // plane's quarry (a fighter close by, else the enemy carrier for its torpedoes).
   void watch_for_enemy_carrier(World& w, std::uint64_t frame);
   Instance* air_quarry(World& w, const Instance& plane);
   bool torpedo_at(World& w, const Instance& plane, const Instance& quarry, std::uint64_t frame);
-  bool comb_torpedoes(World& w, const Instance& cv, double& goal_dir);
+  // Torpedoes in sight near the carrier (pilot_torpedoes.cpp): the helm that clears their
+  // tracks at full ahead, nearest the course wanted; true while it steers for them.
+  bool evade_torpedoes(World& w, const Instance& cv, double goal_dir);
   bool enemy_carrier_known(World& w);
   // A scenario's goal (pilot_scenarios.cpp): the plane's quarry, and its loadout.
   Instance* scenario_quarry(World& w, const Instance& plane);

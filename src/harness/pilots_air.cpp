@@ -1,7 +1,7 @@
 // The autopilot against the enemy air arm: it widens the view to find an enemy carrier
-// the scouts report, flies the plane at fighters that come near and at the enemy carrier
-// with torpedoes, and turns the carrier to comb the torpedoes the fighters drop. The
-// carrier's flak fires by itself; the patrols go up from the sortie menu.
+// the scouts report and flies the plane at fighters that come near and at the enemy
+// carrier with torpedoes. The carrier's flak fires by itself; the patrols go up from the
+// sortie menu; the torpedoes are dodged in pilot_torpedoes.cpp.
 #include <cmath>
 
 #include "common/fields.h"
@@ -20,8 +20,6 @@ constexpr double kBomberGuard = 1500;
 // drop wants the bow within a few degrees of the hull's centre.
 constexpr double kTorpedoFrom = 110, kTorpedoTo = 300, kTorpedoAim = 5;
 constexpr std::uint64_t kTorpedoGap = 45;
-// A running torpedo nearer the carrier than this is combed.
-constexpr double kCombRange = 450;
 constexpr int kWidestZoom = 4;
 // This many fighters in sight of the carrier, and no enemy carrier to torpedo, send the
 // plane up with guns alone.
@@ -107,17 +105,6 @@ bool Autopilot::torpedo_at(World& w, const Instance& plane, const Instance& quar
   if (d < kTorpedoFrom || d > kTorpedoTo || std::fabs(turn) > kTorpedoAim) return false;
   tap_key(w, Key::F1);
   last_action_ = frame;
-  return true;
-}
-
-bool Autopilot::comb_torpedoes(World& w, const Instance& cv, double& goal_dir) {
-  const Instance* t = enemy_torpedo_seen(w, cv.x, cv.y);
-  if (!t || point_distance(cv.x, cv.y, t->x, t->y) > kCombRange) return false;
-  // Bow or stern on to its track, whichever is the nearer turn.
-  const double along = t->angle, against = t->angle + 180;
-  goal_dir = std::fabs(angle_difference(along, cv.angle)) < std::fabs(angle_difference(against, cv.angle))
-                 ? along
-                 : against;
   return true;
 }
 
