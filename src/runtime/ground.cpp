@@ -34,6 +34,23 @@ struct Hasher {
 
 }  // namespace
 
+void StillGround::hold(Holds h) {
+  kinds_ = std::move(h.kinds);
+  reach_ = kReach + std::max(0.0, h.reach);
+  most_frames_old_ = std::max(0, h.most_frames_old);
+}
+
+std::uint32_t StillGround::epoch_of(const World& w) const {
+  // Things that pulse are gathered again each time their pictures are made.
+  return kinds_.empty() ? w.still_epoch_ : 0;
+}
+
+int StillGround::pictures_shared() const {
+  int n = pictures_;
+  for (const StillGround* o : sharing_) n += o->pictures();
+  return n;
+}
+
 void StillGround::clear(Renderer* current) {
   if (current && current == renderer_)
     for (Scale& s : scales_)
@@ -61,9 +78,9 @@ Rect StillGround::chunk_rect(const Scale& s, int i, int j) const {
 
 void StillGround::gather(World& w, const Rect& r, std::vector<Member>& out) {
   out.clear();
-  const Rect wide{r.x1 - kReach, r.y1 - kReach, r.x2 + kReach, r.y2 + kReach};
+  const Rect wide{r.x1 - reach_, r.y1 - reach_, r.x2 + reach_, r.y2 + reach_};
   const Rect near{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
-  for (KindRef k : w.still_kinds_) {
+  for (KindRef k : kinds_.empty() ? w.still_kinds_ : kinds_) {
     auto test = [&](Instance& p) {
       if (p.removed_ || p.kind != k) return;
       if (w.has_box(p) ? !w.bbox(p).overlaps(wide) : !near.contains(p.x, p.y)) return;
@@ -123,7 +140,7 @@ void StillGround::forget(Renderer& g, Chunk& c) {
 
 bool StillGround::make_room(Renderer& g) {
   const int budget = g.picture_budget();
-  if (pictures_ < budget) return true;
+  if (pictures_shared() < budget) return true;
   // Drop the stretches used longest ago, down to nine tenths of the budget.
   std::vector<std::pair<std::uint64_t, Chunk*>> old;
   for (Scale& s : scales_)
@@ -131,7 +148,7 @@ bool StillGround::make_room(Renderer& g) {
       if (c.last_used < use_ && c.built) old.emplace_back(c.last_used, &c);
   std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [used, c] : old) {
-    if (pictures_ < budget * 9 / 10) break;
+    if (pictures_shared() < budget * 9 / 10) break;
     forget(g, *c);
   }
   for (Scale& s : scales_)
@@ -139,7 +156,7 @@ bool StillGround::make_room(Renderer& g) {
       it = it->second.last_used < use_ && !it->second.built ? s.chunks.erase(it) : std::next(it);
   // Scales left with nothing (an earlier window size) go, but never the one in use.
   scales_.remove_if([&](const Scale& s) { return s.chunks.empty() && &s != current_ && &s != shown_scale_; });
-  return pictures_ < budget;
+  return pictures_shared() < budget;
 }
 
 bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
@@ -152,6 +169,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
     // Nothing here shows: no picture.
     drop(g, pic);
     pic.baked = true;
+    pic.made_at = w.frame();
     return true;
   }
   if (!pic.id && !make_room(g)) return false;
@@ -170,10 +188,10 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
       if (!shows(m)) continue;
       Instance& p = *m.p;
       const Rect b = w.has_box(p) ? w.bbox(p) : Rect{p.x - 64, p.y - 64, p.x + 64, p.y + 64};
-      const int cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - kReach - area.x1) / cw)), 0, 7);
-      const int cx2 = std::clamp(static_cast<int>(std::floor((b.x2 + kReach - area.x1) / cw)), 0, 7);
-      const int cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - kReach - area.y1) / ch)), 0, 7);
-      const int cy2 = std::clamp(static_cast<int>(std::floor((b.y2 + kReach - area.y1) / ch)), 0, 7);
+      const int cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - reach_ - area.x1) / cw)), 0, 7);
+      const int cx2 = std::clamp(static_cast<int>(std::floor((b.x2 + reach_ - area.x1) / cw)), 0, 7);
+      const int cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - reach_ - area.y1) / ch)), 0, 7);
+      const int cy2 = std::clamp(static_cast<int>(std::floor((b.y2 + reach_ - area.y1) / ch)), 0, 7);
       for (int cy = cy1; cy <= cy2; ++cy)
         for (int cx = cx1; cx <= cx2; ++cx) pic.cells |= std::uint64_t{1} << (cy * 8 + cx);
       const Kind& kd = w.reg_.get(p.kind);
@@ -187,13 +205,14 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
   }
   g.end_picture();
   pic.baked = true;
+  pic.made_at = w.frame();
   pic.stand_in = !g.last_picture_whole();
   pic.sprites_made = g.sprites_made();
   return true;
 }
 
 void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for_changes) {
-  bool stale = !c.built || c.epoch != w.still_epoch_;
+  bool stale = !c.built || c.epoch != epoch_of(w);
   if (!stale && look_for_changes)
     for (const ChunkLayer& l : c.layers)
       if (hash_of(l.members) != l.hash) {
@@ -231,7 +250,7 @@ void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for
     }
     c.layers = std::move(layers);
     c.built = true;
-    c.epoch = w.still_epoch_;
+    c.epoch = epoch_of(w);
   }
 }
 
@@ -260,7 +279,8 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     renderer_ = &g;
     generation_ = g.picture_generation();
   }
-  if (!g.keeps_pictures() || w.still_kinds_.empty()) return false;
+  if (most_frames_old_ > 0) forget_unused(g);
+  if (!g.keeps_pictures() || (kinds_.empty() && w.still_kinds_.empty())) return false;
   const Point k = g.view_scale();
   const double t = g.picture_size();
   if (!(k.x > 0) || !(k.y > 0) || !(t >= 16)) return false;
@@ -286,18 +306,42 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       build(w, g, s, c, look_for_changes);
       shown_.push_back(&c);
     }
+  if (most_frames_old_ > 0) {
+    choose_due(w, g, s);
+  } else if (remake_all_) {
+    for (Chunk* c : shown_)
+      for (Group& gr : c->groups) gr.picture.baked = false;
+  }
+  remake_all_ = false;
   find_cuts(k, t, i1, i2, j1, j2, shown_, others, layers);
+  bool whole = true;
+  oldest_shown_ = 0;
   for (Chunk* c : shown_) {
     const int n = static_cast<int>(c->layers.size());
     for (int from = 0; from < n;) {
       int to = from;
       while (to + 1 < n && !(c->cuts >> to & 1u)) ++to;
-      if (!ready(w, g, s, *c, from, to)) {
+      if (most_frames_old_ > 0 && !c->due && !may_show(w, *c, from, to, g.sprites_made())) {
+        // Made in its turn; drawn directly meanwhile.
+        whole = false;
+      } else if (!ready(w, g, s, *c, from, to)) {
         shown_.clear();
         return false;
       }
       from = to + 1;
     }
+    for (const Group& gr : c->groups)
+      if (gr.picture.id)
+        oldest_shown_ = std::max(oldest_shown_, w.frame() - std::min(w.frame(), gr.picture.made_at));
+  }
+  if (!whole) {
+    shown_.clear();
+    return false;
+  }
+  // Pictures that pulse would be too old by the time a scroll shows them.
+  if (most_frames_old_ > 0) {
+    shown_scale_ = &s;
+    return true;
   }
   // The ring just out of sight, as far as this frame's allowance goes.
   prefetch_left_ = kPrefetchDrawings;
@@ -305,7 +349,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     for (int i = i1 - 1; i <= i2 + 1 && prefetch_left_ > 0; ++i) {
       if (i >= i1 && i <= i2 && j >= j1 && j <= j2) continue;
       auto it = s.chunks.find(key(i, j));
-      if (it != s.chunks.end() && it->second.built && it->second.epoch == w.still_epoch_) continue;
+      if (it != s.chunks.end() && it->second.built && it->second.epoch == epoch_of(w)) continue;
       Chunk& c = s.chunks[key(i, j)];
       c.i = i;
       c.j = j;
@@ -315,6 +359,64 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     }
   shown_scale_ = &s;
   return true;
+}
+
+void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
+  const std::uint64_t now = w.frame();
+  std::vector<std::pair<std::uint64_t, Chunk*>> order;
+  for (Chunk* c : shown_) {
+    c->due = false;
+    if (c->layers.empty()) continue;
+    bool missing = c->groups.empty();
+    std::uint64_t oldest = now;
+    for (const Group& gr : c->groups) {
+      missing |= !gr.picture.baked;
+      oldest = std::min(oldest, gr.picture.made_at);
+    }
+    order.emplace_back(missing ? ~0ull : now - oldest, c);
+  }
+  // The oldest first (the missing before them all), in the view's order among equals.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  const auto per_turn = static_cast<size_t>(most_frames_old_);
+  size_t share = (order.size() + per_turn - 1) / per_turn;
+  for (const auto& [age, c] : order) share += age == ~0ull;
+  for (size_t n = 0; n < order.size(); ++n) {
+    const auto [age, c] = order[n];
+    // What is missing is made at once; of the rest, a share a frame.
+    if (!remake_all_ && age != ~0ull && (n >= share || age == 0)) break;
+    c->due = true;
+    // Gathered again, for anything come or gone meanwhile, and drawn again.
+    c->built = false;
+    build(w, g, s, *c);
+    for (Group& gr : c->groups) gr.picture.baked = false;
+  }
+}
+
+bool StillGround::may_show(const World& w, const Chunk& c, int from, int to,
+                           std::uint64_t sprites_made) const {
+  for (const Group& gr : c.groups)
+    if (gr.from == from && gr.to == to)
+      return gr.picture.baked && !(gr.picture.stand_in && gr.picture.sprites_made != sprites_made) &&
+             w.frame() - std::min(w.frame(), gr.picture.made_at) <=
+                 static_cast<std::uint64_t>(most_frames_old_);
+  return false;
+}
+
+void StillGround::forget_unused(Renderer& g) {
+  if (&g != renderer_) return;
+  // Pictures not shown for as long as they may stay are of no more use.
+  for (Scale& sc : scales_)
+    for (auto it = sc.chunks.begin(); it != sc.chunks.end();) {
+      if (it->second.last_used + static_cast<std::uint64_t>(most_frames_old_) < use_) {
+        forget(g, it->second);
+        it = sc.chunks.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  scales_.remove_if(
+      [&](const Scale& sc) { return sc.chunks.empty() && &sc != current_ && &sc != shown_scale_; });
 }
 
 void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, int j2,
@@ -394,11 +496,11 @@ void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const 
       c.j = j;
       c.last_used = use_;
       c.cuts = 0;
-      if ((!c.built || c.epoch != w.still_epoch_) && gathered < kMostGathered) {
+      if ((!c.built || c.epoch != epoch_of(w)) && gathered < kMostGathered) {
         build(w, g, s, c, false);
         ++gathered;
       }
-      grid.push_back(c.built && c.epoch == w.still_epoch_ ? &c : nullptr);
+      grid.push_back(c.built && c.epoch == epoch_of(w) ? &c : nullptr);
     }
   std::vector<Layer> layers;
   find_cuts(k, t, i1, i2, j1, j2, grid, others, layers);
