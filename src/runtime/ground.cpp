@@ -15,6 +15,8 @@ constexpr double kReach = 8;
 // Member drawings spent each frame on stretches just out of sight, so that scrolling
 // finds them ready.
 constexpr int kPrefetchDrawings = 3000;
+// Stretches of a pulsing kind missing from a view that are all made in one frame.
+constexpr size_t kFewMissing = 6;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
 constexpr int kMostShown = 4096;
 
@@ -66,6 +68,7 @@ StillGround::Scale& StillGround::scale_for(double kx, double ky) {
   for (Scale& s : scales_)
     if (std::fabs(s.kx - kx) <= 1e-9 * kx && std::fabs(s.ky - ky) <= 1e-9 * ky) return s;
   Scale& s = scales_.emplace_back();
+  s.since = use_;
   s.kx = kx;
   s.ky = ky;
   return s;
@@ -139,24 +142,44 @@ void StillGround::forget(Renderer& g, Chunk& c) {
 }
 
 bool StillGround::make_room(Renderer& g) {
-  const int budget = g.picture_budget();
+  // Pictures that pulse keep within four fifths of the budget (at 1280 x 720 the two
+  // texture pages the ground's pictures fill), taking room from the ground's stretches
+  // out of sight rather than adding a page.
+  const bool pulsing = most_frames_old_ > 0;
+  const int budget = pulsing ? g.picture_budget() * 4 / 5 : g.picture_budget();
   if (pictures_shared() < budget) return true;
   // Drop the stretches used longest ago, down to nine tenths of the budget.
-  std::vector<std::pair<std::uint64_t, Chunk*>> old;
-  for (Scale& s : scales_)
-    for (auto& [k, c] : s.chunks)
-      if (c.last_used < use_ && c.built) old.emplace_back(c.last_used, &c);
-  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [used, c] : old) {
-    if (pictures_shared() < budget * 9 / 10) break;
-    forget(g, *c);
+  struct Old {
+    std::uint64_t used;
+    Chunk* c;
+    StillGround* owner;
+  };
+  std::vector<Old> old;
+  const auto list = [&](StillGround& l) {
+    for (Scale& s : l.scales_)
+      for (auto& [k, c] : s.chunks)
+        if (c.last_used < l.use_ && c.built) old.push_back({c.last_used, &c, &l});
+  };
+  list(*this);
+  if (pulsing)
+    for (StillGround* o : sharing_) list(*o);
+  std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.used < b.used; });
+  for (const Old& o : old) {
+    if (pictures_shared() < (pulsing ? budget : budget * 9 / 10)) break;
+    o.owner->forget(g, *o.c);
   }
+  tidy();
+  if (pulsing)
+    for (StillGround* o : sharing_) o->tidy();
+  return pictures_shared() < budget;
+}
+
+void StillGround::tidy() {
   for (Scale& s : scales_)
     for (auto it = s.chunks.begin(); it != s.chunks.end();)
       it = it->second.last_used < use_ && !it->second.built ? s.chunks.erase(it) : std::next(it);
   // Scales left with nothing (an earlier window size) go, but never the one in use.
   scales_.remove_if([&](const Scale& s) { return s.chunks.empty() && &s != current_ && &s != shown_scale_; });
-  return pictures_shared() < budget;
 }
 
 bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
@@ -279,7 +302,6 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     renderer_ = &g;
     generation_ = g.picture_generation();
   }
-  if (most_frames_old_ > 0) forget_unused(g);
   if (!g.keeps_pictures() || (kinds_.empty() && w.still_kinds_.empty())) return false;
   const Point k = g.view_scale();
   const double t = g.picture_size();
@@ -291,6 +313,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
   if (static_cast<long long>(i2 - i1 + 1) * (j2 - j1 + 1) > kMostShown) return false;
   Scale& s = scale_for(k.x, k.y);
   current_ = &s;
+  if (most_frames_old_ > 0) forget_unused(g, s);
   // Mark every stretch in sight as used first, so that making room never drops one.
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) {
@@ -380,11 +403,18 @@ void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   const auto per_turn = static_cast<size_t>(most_frames_old_);
   size_t share = (order.size() + per_turn - 1) / per_turn;
-  for (const auto& [age, c] : order) share += age == ~0ull;
+  // A few stretches missing (come into sight as the view scrolls) are made at once with
+  // the share; many (a new zoom) are made a share a frame, the kind drawn directly until
+  // they all are, so that the first frame at a zoom costs little more than before.
+  const auto missing = static_cast<size_t>(
+      std::count_if(order.begin(), order.end(), [](const auto& o) { return o.first == ~0ull; }));
+  if (missing <= std::max(share, kFewMissing)) share += missing;
+  // A zoom's first frame, which makes its sprites and ground, leaves its share to the
+  // next.
+  if (s.since == use_ && missing > kFewMissing && !remake_all_) share = 0;
   for (size_t n = 0; n < order.size(); ++n) {
     const auto [age, c] = order[n];
-    // What is missing is made at once; of the rest, a share a frame.
-    if (!remake_all_ && age != ~0ull && (n >= share || age == 0)) break;
+    if (!remake_all_ && (n >= share || age == 0)) break;
     c->due = true;
     // Gathered again, for anything come or gone meanwhile, and drawn again.
     c->built = false;
@@ -403,12 +433,12 @@ bool StillGround::may_show(const World& w, const Chunk& c, int from, int to,
   return false;
 }
 
-void StillGround::forget_unused(Renderer& g) {
-  if (&g != renderer_) return;
-  // Pictures not shown for as long as they may stay are of no more use.
+void StillGround::forget_unused(Renderer& g, const Scale& in_use) {
+  // Pictures not shown for as long as they may stay, or of another zoom, are of no
+  // more use.
   for (Scale& sc : scales_)
     for (auto it = sc.chunks.begin(); it != sc.chunks.end();) {
-      if (it->second.last_used + static_cast<std::uint64_t>(most_frames_old_) < use_) {
+      if (&sc != &in_use || it->second.last_used + static_cast<std::uint64_t>(most_frames_old_) < use_) {
         forget(g, it->second);
         it = sc.chunks.erase(it);
       } else {

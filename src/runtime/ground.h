@@ -66,7 +66,7 @@ class StillGround {
   // How old a picture may grow now (a view further out may show older ones).
   void set_most_frames_old(int frames) { most_frames_old_ = std::max(1, frames); }
   // Pictures of `other` count against the renderer's budget with these.
-  void share_budget_with(const StillGround* other) { sharing_.push_back(other); }
+  void share_budget_with(StillGround* other) { sharing_.push_back(other); }
   // Every picture in sight is made again at the next prepare (comparisons).
   void remake_all() { remake_all_ = true; }
   // How many frames old the oldest picture the last prepare showed was.
@@ -149,6 +149,7 @@ class StillGround {
   struct Scale {
     double kx = 0, ky = 0;
     std::unordered_map<std::uint64_t, Chunk> chunks;
+    std::uint64_t since = 0;  // the frame it was first shown
   };
 
   Scale& scale_for(double kx, double ky);
@@ -173,7 +174,9 @@ class StillGround {
   // would be left missing or too old.
   void choose_due(World& w, Renderer& g, Scale& s);
   bool may_show(const World& w, const Chunk& c, int from, int to, std::uint64_t sprites_made) const;
-  void forget_unused(Renderer& g);
+  void forget_unused(Renderer& g, const Scale& in_use);
+  // Forgets stretches left with no pictures, and scales with no stretches.
+  void tidy();
   void drop(Renderer& g, Picture& pic);
   void forget(Renderer& g, Chunk& c);
 
@@ -192,7 +195,7 @@ class StillGround {
   int most_frames_old_ = 0;
   bool remake_all_ = false;
   std::uint64_t oldest_shown_ = 0;
-  std::vector<const StillGround*> sharing_;
+  std::vector<StillGround*> sharing_;
   // The stretches of the view last prepared, for draw_layer.
   const Scale* shown_scale_ = nullptr;
   std::vector<Chunk*> shown_;

@@ -198,7 +198,7 @@ TEST_P(Surf, LooksTheSameFromFreshPictures) {
 }
 
 // At the wide zooms a surf picture is made again before it grows older than it may,
-// a share of them a frame after the first, and the pictures in sight are shown.
+// a share of them a frame, and once all are made the surf is shown from them.
 TEST(Pictures, TheSurfsPicturesAreMadeAgainInTurn) {
   GlBattle b(true);
   SKIP_WITHOUT_GL(b);
@@ -207,9 +207,10 @@ TEST(Pictures, TheSurfsPicturesAreMadeAgainInTurn) {
   ASSERT_NE(surf, nullptr);
   for (const auto& [width, most] : {std::pair{1800.0, 5}, {2880.0, 8}}) {
     b.look_at(width);
-    w.step();
-    const int first = surf->take_made_count();
-    EXPECT_GT(first, 4) << "no surf pictures made at width " << width;
+    // The first frame at a zoom makes none; then a share a frame until all are made.
+    for (int i = 0; i <= most + 1; ++i) w.step();
+    surf->take_made_count();
+    surf->take_drawn_count();
     int most_made = 0;
     for (int i = 0; i < 3 * most; ++i) {
       w.step();
@@ -217,8 +218,10 @@ TEST(Pictures, TheSurfsPicturesAreMadeAgainInTurn) {
       EXPECT_GT(surf->take_drawn_count(), 0) << "surf not shown from pictures at width " << width;
       most_made = std::max(most_made, surf->take_made_count());
     }
+    const int kept = surf->pictures();
+    EXPECT_GT(kept, 4) << "no surf pictures at width " << width;
     EXPECT_GT(most_made, 0) << "no surf picture made again at width " << width;
-    EXPECT_LE(most_made, (first + most - 1) / most + 1) << "too many made in one frame at width " << width;
+    EXPECT_LE(most_made, (kept + most - 1) / most + 1) << "too many made in one frame at width " << width;
   }
 }
 
