@@ -344,7 +344,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     for (int from = 0; from < n;) {
       int to = from;
       while (to + 1 < n && !(c->cuts >> to & 1u)) ++to;
-      if (most_frames_old_ > 0 && !c->due && !may_show(w, *c, from, to, g.sprites_made())) {
+      if (most_frames_old_ > 0 && !c->due && !may_show(w, *c, from, to)) {
         // Made in its turn; drawn directly meanwhile.
         whole = false;
       } else if (!ready(w, g, s, *c, from, to)) {
@@ -390,13 +390,15 @@ void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
   for (Chunk* c : shown_) {
     c->due = false;
     if (c->layers.empty()) continue;
-    bool missing = c->groups.empty();
+    bool missing = c->groups.empty(), stand_in = false;
     std::uint64_t oldest = now;
     for (const Group& gr : c->groups) {
       missing |= !gr.picture.baked;
+      stand_in |= gr.picture.stand_in && gr.picture.sprites_made != g.sprites_made();
       oldest = std::min(oldest, gr.picture.made_at);
     }
-    order.emplace_back(missing ? ~0ull : now - oldest, c);
+    // Drawn with a sprite at a near size, now made: before the others.
+    order.emplace_back(missing ? ~0ull : stand_in ? ~0ull - 1 : now - oldest, c);
   }
   // The oldest first (the missing before them all), in the view's order among equals.
   std::stable_sort(order.begin(), order.end(),
@@ -423,13 +425,11 @@ void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
   }
 }
 
-bool StillGround::may_show(const World& w, const Chunk& c, int from, int to,
-                           std::uint64_t sprites_made) const {
+bool StillGround::may_show(const World& w, const Chunk& c, int from, int to) const {
   for (const Group& gr : c.groups)
     if (gr.from == from && gr.to == to)
-      return gr.picture.baked && !(gr.picture.stand_in && gr.picture.sprites_made != sprites_made) &&
-             w.frame() - std::min(w.frame(), gr.picture.made_at) <=
-                 static_cast<std::uint64_t>(most_frames_old_);
+      return gr.picture.baked && w.frame() - std::min(w.frame(), gr.picture.made_at) <=
+                                     static_cast<std::uint64_t>(most_frames_old_);
   return false;
 }
 

@@ -170,10 +170,11 @@ class StillGround {
   bool make_room(Renderer& g);
   int pictures_shared() const;
   std::uint32_t epoch_of(const World& w) const;
-  // Which pulsing stretches in sight are made again this frame; false when one in sight
-  // would be left missing or too old.
+  // Marks the pulsing stretches in sight that are made again this frame: those missing
+  // (a few at a time) and a share of the others, the oldest first.
   void choose_due(World& w, Renderer& g, Scale& s);
-  bool may_show(const World& w, const Chunk& c, int from, int to, std::uint64_t sprites_made) const;
+  // Whether a pulsing stretch's run of layers may be shown as it is: made, and not too old.
+  bool may_show(const World& w, const Chunk& c, int from, int to) const;
   void forget_unused(Renderer& g, const Scale& in_use);
   // Forgets stretches left with no pictures, and scales with no stretches.
   void tidy();
