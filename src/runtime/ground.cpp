@@ -142,11 +142,14 @@ void StillGround::forget(Renderer& g, Chunk& c) {
 }
 
 bool StillGround::make_room(Renderer& g) {
-  // Pictures that pulse keep within four fifths of the budget (at 1280 x 720 the two
-  // texture pages the ground's pictures fill), taking room from the ground's stretches
-  // out of sight rather than adding a page.
+  // Pictures that pulse keep within four fifths of the budget (at 1280 x 720 two texture
+  // pages), taking room from the ground's stretches out of sight.
   const bool pulsing = most_frames_old_ > 0;
-  const int budget = pulsing ? g.picture_budget() * 4 / 5 : g.picture_budget();
+  // While pictures that pulse are kept the ground keeps to the same, so that they never
+  // add a page.
+  bool with_pulsing = pulsing;
+  for (const StillGround* o : sharing_) with_pulsing |= o->most_frames_old_ > 0 && o->pictures_ > 0;
+  const int budget = with_pulsing ? g.picture_budget() * 4 / 5 : g.picture_budget();
   if (pictures_shared() < budget) return true;
   // Drop the stretches used longest ago, down to nine tenths of the budget.
   struct Old {
