@@ -170,6 +170,12 @@ void cloud_left_room(World& w, Instance& self) {
 // left out. The sand is opaque this far inside its outline.
 constexpr RingCover::Ring kSurfRing{8, 46, 80, kSurfSwell* kSurfFirstTurn};
 constexpr double kSandRim = 3;
+// At the two widest views (more than 1.3 units a pixel) the surf is drawn from kept
+// pictures, each made again before it is five frames old (eight at the widest): a
+// frame's swell moves its ring there by under a twentieth of a pixel and its colour by
+// a third of a level, so an old picture is at most 0.3 pixels and 3 levels off. The ring
+// reaches past its box by up to its swell's 0.149 of its 80 units.
+constexpr Pulse kSurfPictures{1.3, 5, kSurfSwell* kSurfFirstTurn * 80 + 4};
 
 // The surf is drawn as it stands this frame, reckoned from the frames since it was
 // made: it pulses the same whether or not it was in sight, and costs nothing between.
@@ -253,7 +259,7 @@ void register_islands(Registry& reg) {
   // Land is solid: ships steer round it and nothing afloat may be placed on it.
   reg.kind(oIslandTerrain).sprite(sIslandTerrain).still().solid().on_create(terrain_create);
   reg.kind(oIslandGreen).sprite(sIslandGreen).still();
-  reg.kind(oShoreWaves).stationary().on_create(shore_waves_create).on_draw(shore_waves_draw);
+  reg.kind(oShoreWaves).pulsing(kSurfPictures).on_create(shore_waves_create).on_draw(shore_waves_draw);
   reg.kind(oPalm)
       .sprite(sPalm)
       .still()

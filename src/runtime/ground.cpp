@@ -15,6 +15,8 @@ constexpr double kReach = 8;
 // Member drawings spent each frame on stretches just out of sight, so that scrolling
 // finds them ready.
 constexpr int kPrefetchDrawings = 3000;
+// Stretches of a pulsing kind missing from a view that are all made in one frame.
+constexpr size_t kFewMissing = 6;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
 constexpr int kMostShown = 4096;
 
@@ -34,6 +36,23 @@ struct Hasher {
 
 }  // namespace
 
+void StillGround::hold(Holds h) {
+  kinds_ = std::move(h.kinds);
+  reach_ = kReach + std::max(0.0, h.reach);
+  most_frames_old_ = std::max(0, h.most_frames_old);
+}
+
+std::uint32_t StillGround::epoch_of(const World& w) const {
+  // Things that pulse are gathered again each time their pictures are made.
+  return kinds_.empty() ? w.still_epoch_ : 0;
+}
+
+int StillGround::pictures_shared() const {
+  int n = pictures_;
+  for (const StillGround* o : sharing_) n += o->pictures();
+  return n;
+}
+
 void StillGround::clear(Renderer* current) {
   if (current && current == renderer_)
     for (Scale& s : scales_)
@@ -49,6 +68,7 @@ StillGround::Scale& StillGround::scale_for(double kx, double ky) {
   for (Scale& s : scales_)
     if (std::fabs(s.kx - kx) <= 1e-9 * kx && std::fabs(s.ky - ky) <= 1e-9 * ky) return s;
   Scale& s = scales_.emplace_back();
+  s.since = use_;
   s.kx = kx;
   s.ky = ky;
   return s;
@@ -61,9 +81,9 @@ Rect StillGround::chunk_rect(const Scale& s, int i, int j) const {
 
 void StillGround::gather(World& w, const Rect& r, std::vector<Member>& out) {
   out.clear();
-  const Rect wide{r.x1 - kReach, r.y1 - kReach, r.x2 + kReach, r.y2 + kReach};
+  const Rect wide{r.x1 - reach_, r.y1 - reach_, r.x2 + reach_, r.y2 + reach_};
   const Rect near{r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64};
-  for (KindRef k : w.still_kinds_) {
+  for (KindRef k : kinds_.empty() ? w.still_kinds_ : kinds_) {
     auto test = [&](Instance& p) {
       if (p.removed_ || p.kind != k) return;
       if (w.has_box(p) ? !w.bbox(p).overlaps(wide) : !near.contains(p.x, p.y)) return;
@@ -122,24 +142,47 @@ void StillGround::forget(Renderer& g, Chunk& c) {
 }
 
 bool StillGround::make_room(Renderer& g) {
-  const int budget = g.picture_budget();
-  if (pictures_ < budget) return true;
+  // Pictures that pulse keep within four fifths of the budget (at 1280 x 720 two texture
+  // pages), taking room from the ground's stretches out of sight.
+  const bool pulsing = most_frames_old_ > 0;
+  // While pictures that pulse are kept the ground keeps to the same, so that they never
+  // add a page.
+  bool with_pulsing = pulsing;
+  for (const StillGround* o : sharing_) with_pulsing |= o->most_frames_old_ > 0 && o->pictures_ > 0;
+  const int budget = with_pulsing ? g.picture_budget() * 4 / 5 : g.picture_budget();
+  if (pictures_shared() < budget) return true;
   // Drop the stretches used longest ago, down to nine tenths of the budget.
-  std::vector<std::pair<std::uint64_t, Chunk*>> old;
-  for (Scale& s : scales_)
-    for (auto& [k, c] : s.chunks)
-      if (c.last_used < use_ && c.built) old.emplace_back(c.last_used, &c);
-  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [used, c] : old) {
-    if (pictures_ < budget * 9 / 10) break;
-    forget(g, *c);
+  struct Old {
+    std::uint64_t used;
+    Chunk* c;
+    StillGround* owner;
+  };
+  std::vector<Old> old;
+  const auto list = [&](StillGround& l) {
+    for (Scale& s : l.scales_)
+      for (auto& [k, c] : s.chunks)
+        if (c.last_used < l.use_ && c.built) old.push_back({c.last_used, &c, &l});
+  };
+  list(*this);
+  if (pulsing)
+    for (StillGround* o : sharing_) list(*o);
+  std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.used < b.used; });
+  for (const Old& o : old) {
+    if (pictures_shared() < (pulsing ? budget : budget * 9 / 10)) break;
+    o.owner->forget(g, *o.c);
   }
+  tidy();
+  if (pulsing)
+    for (StillGround* o : sharing_) o->tidy();
+  return pictures_shared() < budget;
+}
+
+void StillGround::tidy() {
   for (Scale& s : scales_)
     for (auto it = s.chunks.begin(); it != s.chunks.end();)
       it = it->second.last_used < use_ && !it->second.built ? s.chunks.erase(it) : std::next(it);
   // Scales left with nothing (an earlier window size) go, but never the one in use.
   scales_.remove_if([&](const Scale& s) { return s.chunks.empty() && &s != current_ && &s != shown_scale_; });
-  return pictures_ < budget;
 }
 
 bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
@@ -152,6 +195,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
     // Nothing here shows: no picture.
     drop(g, pic);
     pic.baked = true;
+    pic.made_at = w.frame();
     return true;
   }
   if (!pic.id && !make_room(g)) return false;
@@ -170,10 +214,10 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
       if (!shows(m)) continue;
       Instance& p = *m.p;
       const Rect b = w.has_box(p) ? w.bbox(p) : Rect{p.x - 64, p.y - 64, p.x + 64, p.y + 64};
-      const int cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - kReach - area.x1) / cw)), 0, 7);
-      const int cx2 = std::clamp(static_cast<int>(std::floor((b.x2 + kReach - area.x1) / cw)), 0, 7);
-      const int cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - kReach - area.y1) / ch)), 0, 7);
-      const int cy2 = std::clamp(static_cast<int>(std::floor((b.y2 + kReach - area.y1) / ch)), 0, 7);
+      const int cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - reach_ - area.x1) / cw)), 0, 7);
+      const int cx2 = std::clamp(static_cast<int>(std::floor((b.x2 + reach_ - area.x1) / cw)), 0, 7);
+      const int cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - reach_ - area.y1) / ch)), 0, 7);
+      const int cy2 = std::clamp(static_cast<int>(std::floor((b.y2 + reach_ - area.y1) / ch)), 0, 7);
       for (int cy = cy1; cy <= cy2; ++cy)
         for (int cx = cx1; cx <= cx2; ++cx) pic.cells |= std::uint64_t{1} << (cy * 8 + cx);
       const Kind& kd = w.reg_.get(p.kind);
@@ -187,13 +231,14 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
   }
   g.end_picture();
   pic.baked = true;
+  pic.made_at = w.frame();
   pic.stand_in = !g.last_picture_whole();
   pic.sprites_made = g.sprites_made();
   return true;
 }
 
 void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for_changes) {
-  bool stale = !c.built || c.epoch != w.still_epoch_;
+  bool stale = !c.built || c.epoch != epoch_of(w);
   if (!stale && look_for_changes)
     for (const ChunkLayer& l : c.layers)
       if (hash_of(l.members) != l.hash) {
@@ -231,7 +276,7 @@ void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for
     }
     c.layers = std::move(layers);
     c.built = true;
-    c.epoch = w.still_epoch_;
+    c.epoch = epoch_of(w);
   }
 }
 
@@ -260,7 +305,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     renderer_ = &g;
     generation_ = g.picture_generation();
   }
-  if (!g.keeps_pictures() || w.still_kinds_.empty()) return false;
+  if (!g.keeps_pictures() || (kinds_.empty() && w.still_kinds_.empty())) return false;
   const Point k = g.view_scale();
   const double t = g.picture_size();
   if (!(k.x > 0) || !(k.y > 0) || !(t >= 16)) return false;
@@ -271,6 +316,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
   if (static_cast<long long>(i2 - i1 + 1) * (j2 - j1 + 1) > kMostShown) return false;
   Scale& s = scale_for(k.x, k.y);
   current_ = &s;
+  if (most_frames_old_ > 0) forget_unused(g, s);
   // Mark every stretch in sight as used first, so that making room never drops one.
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) {
@@ -286,18 +332,42 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       build(w, g, s, c, look_for_changes);
       shown_.push_back(&c);
     }
+  if (most_frames_old_ > 0) {
+    choose_due(w, g, s);
+  } else if (remake_all_) {
+    for (Chunk* c : shown_)
+      for (Group& gr : c->groups) gr.picture.baked = false;
+  }
+  remake_all_ = false;
   find_cuts(k, t, i1, i2, j1, j2, shown_, others, layers);
+  bool whole = true;
+  oldest_shown_ = 0;
   for (Chunk* c : shown_) {
     const int n = static_cast<int>(c->layers.size());
     for (int from = 0; from < n;) {
       int to = from;
       while (to + 1 < n && !(c->cuts >> to & 1u)) ++to;
-      if (!ready(w, g, s, *c, from, to)) {
+      if (most_frames_old_ > 0 && !c->due && !may_show(w, *c, from, to)) {
+        // Made in its turn; drawn directly meanwhile.
+        whole = false;
+      } else if (!ready(w, g, s, *c, from, to)) {
         shown_.clear();
         return false;
       }
       from = to + 1;
     }
+    for (const Group& gr : c->groups)
+      if (gr.picture.id)
+        oldest_shown_ = std::max(oldest_shown_, w.frame() - std::min(w.frame(), gr.picture.made_at));
+  }
+  if (!whole) {
+    shown_.clear();
+    return false;
+  }
+  // Pictures that pulse would be too old by the time a scroll shows them.
+  if (most_frames_old_ > 0) {
+    shown_scale_ = &s;
+    return true;
   }
   // The ring just out of sight, as far as this frame's allowance goes.
   prefetch_left_ = kPrefetchDrawings;
@@ -305,7 +375,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     for (int i = i1 - 1; i <= i2 + 1 && prefetch_left_ > 0; ++i) {
       if (i >= i1 && i <= i2 && j >= j1 && j <= j2) continue;
       auto it = s.chunks.find(key(i, j));
-      if (it != s.chunks.end() && it->second.built && it->second.epoch == w.still_epoch_) continue;
+      if (it != s.chunks.end() && it->second.built && it->second.epoch == epoch_of(w)) continue;
       Chunk& c = s.chunks[key(i, j)];
       c.i = i;
       c.j = j;
@@ -315,6 +385,71 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     }
   shown_scale_ = &s;
   return true;
+}
+
+void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
+  const std::uint64_t now = w.frame();
+  std::vector<std::pair<std::uint64_t, Chunk*>> order;
+  for (Chunk* c : shown_) {
+    c->due = false;
+    if (c->layers.empty()) continue;
+    bool missing = c->groups.empty(), stand_in = false;
+    std::uint64_t oldest = now;
+    for (const Group& gr : c->groups) {
+      missing |= !gr.picture.baked;
+      stand_in |= gr.picture.stand_in && gr.picture.sprites_made != g.sprites_made();
+      oldest = std::min(oldest, gr.picture.made_at);
+    }
+    // Drawn with a sprite at a near size, now made: before the others.
+    order.emplace_back(missing ? ~0ull : stand_in ? ~0ull - 1 : now - oldest, c);
+  }
+  // The oldest first (the missing before them all), in the view's order among equals.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  const auto per_turn = static_cast<size_t>(most_frames_old_);
+  size_t share = (order.size() + per_turn - 1) / per_turn;
+  // A few stretches missing (come into sight as the view scrolls) are made at once with
+  // the share; many (a new zoom) are made a share a frame, the kind drawn directly until
+  // they all are, so that the first frame at a zoom costs little more than before.
+  const auto missing = static_cast<size_t>(
+      std::count_if(order.begin(), order.end(), [](const auto& o) { return o.first == ~0ull; }));
+  if (missing <= std::max(share, kFewMissing)) share += missing;
+  // A zoom's first frame, which makes its sprites and ground, leaves its share to the
+  // next.
+  if (s.since == use_ && missing > kFewMissing && !remake_all_) share = 0;
+  for (size_t n = 0; n < order.size(); ++n) {
+    const auto [age, c] = order[n];
+    if (!remake_all_ && (n >= share || age == 0)) break;
+    c->due = true;
+    // Gathered again, for anything come or gone meanwhile, and drawn again.
+    c->built = false;
+    build(w, g, s, *c);
+    for (Group& gr : c->groups) gr.picture.baked = false;
+  }
+}
+
+bool StillGround::may_show(const World& w, const Chunk& c, int from, int to) const {
+  for (const Group& gr : c.groups)
+    if (gr.from == from && gr.to == to)
+      return gr.picture.baked && w.frame() - std::min(w.frame(), gr.picture.made_at) <=
+                                     static_cast<std::uint64_t>(most_frames_old_);
+  return false;
+}
+
+void StillGround::forget_unused(Renderer& g, const Scale& in_use) {
+  // Pictures not shown for as long as they may stay, or of another zoom, are of no
+  // more use.
+  for (Scale& sc : scales_)
+    for (auto it = sc.chunks.begin(); it != sc.chunks.end();) {
+      if (&sc != &in_use || it->second.last_used + static_cast<std::uint64_t>(most_frames_old_) < use_) {
+        forget(g, it->second);
+        it = sc.chunks.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  scales_.remove_if(
+      [&](const Scale& sc) { return sc.chunks.empty() && &sc != current_ && &sc != shown_scale_; });
 }
 
 void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, int j2,
@@ -394,11 +529,11 @@ void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const 
       c.j = j;
       c.last_used = use_;
       c.cuts = 0;
-      if ((!c.built || c.epoch != w.still_epoch_) && gathered < kMostGathered) {
+      if ((!c.built || c.epoch != epoch_of(w)) && gathered < kMostGathered) {
         build(w, g, s, c, false);
         ++gathered;
       }
-      grid.push_back(c.built && c.epoch == w.still_epoch_ ? &c : nullptr);
+      grid.push_back(c.built && c.epoch == epoch_of(w) ? &c : nullptr);
     }
   std::vector<Layer> layers;
   find_cuts(k, t, i1, i2, j1, j2, grid, others, layers);

@@ -18,8 +18,14 @@
 //   the stretches in sight; a change draws that stretch again.
 // A still instance is drawn wherever it is in sight, whether or not it is switched off
 // (the battle switches off only the decorations out of sight).
+//
+// The same pictures serve a stationary kind whose look changes slowly with the frame
+// (the surf as it pulses, see Pulse): each picture in sight is made again before it is
+// a few frames old, the oldest first and a share of them a frame, so that no frame
+// makes them all; while any in sight is missing or too old the kind is drawn directly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
@@ -47,6 +53,24 @@ class StillGround {
     std::uint32_t seq = 0;
     Rect reach;
   };
+
+  // What the pictures hold: every still kind's instances (the default), or those of
+  // `kinds`, drawing `reach` units further past their boxes, each picture made again
+  // at most `most_frames_old` frames after it was made (0: only when its things change).
+  struct Holds {
+    std::vector<KindRef> kinds;
+    double reach = 0;
+    int most_frames_old = 0;
+  };
+  void hold(Holds h);
+  // How old a picture may grow now (a view further out may show older ones).
+  void set_most_frames_old(int frames) { most_frames_old_ = std::max(1, frames); }
+  // Pictures of `other` count against the renderer's budget with these.
+  void share_budget_with(StillGround* other) { sharing_.push_back(other); }
+  // Every picture in sight is made again at the next prepare (comparisons).
+  void remake_all() { remake_all_ = true; }
+  // How many frames old the oldest picture the last prepare showed was.
+  std::uint64_t oldest_shown() const { return oldest_shown_; }
 
   // Gets the pictures of the view `shown` (a room rectangle, the renderer's current
   // view) ready and lists its layers, in no particular order. `others` are the other
@@ -96,6 +120,7 @@ class StillGround {
     // the renderer has made more sprites, then drawn again.
     bool stand_in = false;
     std::uint64_t sprites_made = 0;
+    std::uint64_t made_at = 0;  // the frame it was drawn
   };
   struct ChunkLayer {
     double depth = 0;
@@ -119,10 +144,12 @@ class StillGround {
     std::vector<ChunkLayer> layers;
     std::vector<Group> groups;
     std::uint32_t cuts = 0;  // this frame: bit k, something between layers k and k + 1
+    bool due = false;        // this frame: its pictures may be made (those that pulse)
   };
   struct Scale {
     double kx = 0, ky = 0;
     std::unordered_map<std::uint64_t, Chunk> chunks;
+    std::uint64_t since = 0;  // the frame it was first shown
   };
 
   Scale& scale_for(double kx, double ky);
@@ -141,6 +168,16 @@ class StillGround {
   void find_cuts(const Point& k, double t, int i1, int i2, int j1, int j2, const std::vector<Chunk*>& grid,
                  const std::vector<Other>& others, std::vector<Layer>& layers);
   bool make_room(Renderer& g);
+  int pictures_shared() const;
+  std::uint32_t epoch_of(const World& w) const;
+  // Marks the pulsing stretches in sight that are made again this frame: those missing
+  // (a few at a time) and a share of the others, the oldest first.
+  void choose_due(World& w, Renderer& g, Scale& s);
+  // Whether a pulsing stretch's run of layers may be shown as it is: made, and not too old.
+  bool may_show(const World& w, const Chunk& c, int from, int to) const;
+  void forget_unused(Renderer& g, const Scale& in_use);
+  // Forgets stretches left with no pictures, and scales with no stretches.
+  void tidy();
   void drop(Renderer& g, Picture& pic);
   void forget(Renderer& g, Chunk& c);
 
@@ -154,6 +191,12 @@ class StillGround {
   std::uint64_t use_ = 0;  // the frame, for least recently used
   int prefetch_left_ = 0;  // member drawings allowed for chunks not yet in sight
   std::vector<Member> scratch_;
+  std::vector<KindRef> kinds_;  // empty: the still kinds
+  double reach_ = 8;
+  int most_frames_old_ = 0;
+  bool remake_all_ = false;
+  std::uint64_t oldest_shown_ = 0;
+  std::vector<StillGround*> sharing_;
   // The stretches of the view last prepared, for draw_layer.
   const Scale* shown_scale_ = nullptr;
   std::vector<Chunk*> shown_;

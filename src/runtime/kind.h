@@ -32,6 +32,16 @@ struct ContactRule {
   ContactHandler fn = nullptr;
 };
 
+// A stationary kind whose look changes slowly and steadily with the frame (the surf's
+// pulse): at views this far out or further, the world draws it into kept pictures,
+// each made again before it is `most_frames_old` frames old, a few a frame.
+struct Pulse {
+  double units_per_pixel = 0;  // the nearest view it is drawn from pictures in
+  int most_frames_old = 0;     // 0: never drawn from pictures; in views further out, more
+                               // in proportion, up to twice as many
+  double reach = 0;            // room units its drawing may reach past its box as it changes
+};
+
 struct Kind {
   KindRef ref;
   bool defined = false;
@@ -44,6 +54,7 @@ struct Kind {
   bool stationary = false;       // never moves once placed: bucketed once, not every frame
   bool still = false;            // stationary and never animated: drawn from kept pictures
   double frame_speed = 0;        // default animation speed
+  Pulse pulse;                   // kept in pictures at the wide views, made again as it pulses
 
   Handler create = nullptr, frame = nullptr, draw = nullptr, gui_draw = nullptr, gui_overlay = nullptr,
           left_room = nullptr, room_edge = nullptr, game_start = nullptr;
@@ -81,6 +92,13 @@ class KindDef {
   // fields alone: the world draws its instances into kept pictures of the ground.
   KindDef& still() {
     k_.still = k_.stationary = true;
+    return *this;
+  }
+  // Never moves, and its look changes only slowly with the frame: drawn from kept
+  // pictures at the wide views (see Pulse).
+  KindDef& pulsing(Pulse p) {
+    k_.pulse = p;
+    k_.stationary = true;
     return *this;
   }
   KindDef& animate(double speed) {

@@ -16,6 +16,7 @@ World::World(Registry& registry, WorldOptions options)
     if (reg_.get(k).solid) solid_kinds_.push_back(k);
     if (reg_.get(k).still) still_kinds_.push_back(k);
   }
+  set_up_pulsing();
   by_id_.push_back(nullptr);  // id 0 is "no instance"
   if (options.seed_fixed) {
     rng_.fix_seed(options.seed);
@@ -101,6 +102,7 @@ void World::clear_instances() {
   pool_.clear();
   free_.clear();
   ground_.clear(renderer_);
+  for (PulsingLayer& l : pulsing_) l.pictures->clear(renderer_);
   ring_cover_.clear();
 }
 

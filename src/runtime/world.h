@@ -254,6 +254,8 @@ class World {
   std::vector<Instance*> all_instances() const;
   // The kept pictures of the still ground (figures for benchmarks and tests).
   StillGround& ground() { return ground_; }
+  // The kept pictures of a pulsing kind (the surf), or null.
+  StillGround* pulsing_pictures(KindRef k);
   RingCover& ring_cover() { return ring_cover_; }
 
  private:
@@ -345,8 +347,21 @@ class World {
   struct DrawItem {
     double depth;
     std::uint32_t seq;
-    Instance* inst;  // null for a layer of the still ground
+    Instance* inst;                   // null for a layer of kept pictures
+    StillGround* pictures = nullptr;  // whose layer
   };
+  // Kinds drawn from kept pictures as they pulse at the wide views, each its own set.
+  struct PulsingLayer {
+    KindRef kind;
+    Pulse pulse;
+    std::unique_ptr<StillGround> pictures;
+  };
+  std::vector<PulsingLayer> pulsing_;
+  std::vector<StillGround::Layer> pulsing_layers_;
+  void set_up_pulsing();
+  // Puts in draw_items_, for the pulsing kinds the view `shown` shows from pictures,
+  // their layers in place of their instances.
+  void draw_pulsing_from_pictures(const Rect& shown);
   std::vector<DrawItem> draw_items_;
   std::vector<StillGround::Layer> ground_layers_;
   std::vector<StillGround::Other> others_;

@@ -148,6 +148,7 @@ void World::draw_view(const View& v, ViewPass pass) {
   constexpr std::uint64_t kMapLooksForChanges = 15;
   const bool pictures = !rehearsal && ground_.prepare(*this, *renderer_, r, others_, ground_layers_,
                                                       !ground_only || frame_ % kMapLooksForChanges == 0);
+  if (!rehearsal && !ground_only) draw_pulsing_from_pictures(r);
   if (room_ && room_->tile && !ground_only) {
     const SpriteInfo& t = sprites_->get(room_->tile);
     if (t.known && t.width >= 16 && t.height >= 16) {
@@ -160,7 +161,8 @@ void World::draw_view(const View& v, ViewPass pass) {
     }
   }
   if (pictures) {
-    for (const StillGround::Layer& l : ground_layers_) draw_items_.push_back({l.depth, l.seq, nullptr});
+    for (const StillGround::Layer& l : ground_layers_)
+      draw_items_.push_back({l.depth, l.seq, nullptr, &ground_});
   } else if (!rehearsal) {
     gather(true);
   }
@@ -169,7 +171,7 @@ void World::draw_view(const View& v, ViewPass pass) {
   });
   for (const DrawItem& item : draw_items_) {
     if (!item.inst) {
-      ground_.draw_layer(*renderer_, item.depth);
+      item.pictures->draw_layer(*renderer_, item.depth);
       continue;
     }
     Instance* p = item.inst;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,7 @@ struct GlBattle {
   }
 
 class StillGround : public ::testing::TestWithParam<bool> {};
+class Surf : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StillGround, LooksTheSameFromPictures) {
   GlBattle b(GetParam());
@@ -162,7 +164,70 @@ TEST_P(StillGround, LooksTheSameFromPictures) {
   }
 }
 
+// The surf from pictures made this frame looks as it does drawn ring by ring, at every
+// zoom; the two wide zooms show it from pictures, the near ones draw it directly.
+TEST_P(Surf, LooksTheSameFromFreshPictures) {
+  GlBattle b(GetParam());
+  SKIP_WITHOUT_GL(b);
+  World& w = *b.w;
+  platform::SdlRenderer& r = *b.r;
+  ASSERT_NE(b.island, nullptr);
+  mv::StillGround* surf = w.pulsing_pictures(oShoreWaves);
+  ASSERT_NE(surf, nullptr);
+  for (const double width : {800.0, 1200.0, 1800.0, 2880.0}) {
+    b.look_at(width);
+    // Every ring in sight worked out, and the surf well into its pulse.
+    for (int i = 0; i < 40; ++i) w.step();
+    r.set_keeps_pictures(false);
+    const auto direct = frame_of(w, r);
+    r.set_keeps_pictures(true);
+    surf->remake_all();
+    surf->take_drawn_count();
+    const auto pictured = frame_of(w, r);
+    ASSERT_EQ(direct.size(), 1280u * 720u);
+    ASSERT_EQ(pictured.size(), direct.size());
+    const bool wide = width / 1280 > 1.3;
+    EXPECT_EQ(surf->take_drawn_count() > 0, wide) << "surf pictures shown or not at width " << width;
+    // As the still ground alone allows (see above): the surf adds a few dozen pixels
+    // with OpenGL, a few hundred with the software renderer (its blend, as above).
+    const auto [off, worst] = differences(direct, pictured);
+    const size_t allowed = GetParam() ? direct.size() / 1200 : direct.size() / 5000;
+    EXPECT_LT(off, static_cast<int>(allowed))
+        << "pixels that differ by more than 3 levels at width " << width << " (worst " << worst << ")";
+  }
+}
+
+// At the wide zooms a surf picture is made again before it grows older than it may,
+// a share of them a frame, and once all are made the surf is shown from them.
+TEST(Pictures, TheSurfsPicturesAreMadeAgainInTurn) {
+  GlBattle b(true);
+  SKIP_WITHOUT_GL(b);
+  World& w = *b.w;
+  mv::StillGround* surf = w.pulsing_pictures(oShoreWaves);
+  ASSERT_NE(surf, nullptr);
+  for (const auto& [width, most] : {std::pair{1800.0, 5}, {2880.0, 8}}) {
+    b.look_at(width);
+    // The first frame at a zoom makes none; then a share a frame until all are made.
+    for (int i = 0; i <= most + 1; ++i) w.step();
+    surf->take_made_count();
+    surf->take_drawn_count();
+    int most_made = 0;
+    for (int i = 0; i < 3 * most; ++i) {
+      w.step();
+      EXPECT_LE(surf->oldest_shown(), static_cast<std::uint64_t>(most)) << "at width " << width;
+      EXPECT_GT(surf->take_drawn_count(), 0) << "surf not shown from pictures at width " << width;
+      most_made = std::max(most_made, surf->take_made_count());
+    }
+    const int kept = surf->pictures();
+    EXPECT_GT(kept, 4) << "no surf pictures at width " << width;
+    EXPECT_GT(most_made, 0) << "no surf picture made again at width " << width;
+    EXPECT_LE(most_made, (kept + most - 1) / most + 1) << "too many made in one frame at width " << width;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, StillGround, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Software" : "OpenGL"; });
+INSTANTIATE_TEST_SUITE_P(Pictures, Surf, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Software" : "OpenGL"; });
 
 // The surf drawn as rings, its empty middle and the pieces wholly under the sand left
@@ -178,8 +243,13 @@ TEST(Pictures, TheSurfLooksTheSameWithWhatTheSandCoversLeftOut) {
     r.set_draws_rings(true);
     // Enough frames for every ring in sight to be worked out, and the surf to pulse.
     for (int i = 0; i < 40; ++i) w.step();
+    // At the wide views the surf comes from pictures: both drawings from fresh ones.
+    mv::StillGround* surf = w.pulsing_pictures(oShoreWaves);
+    ASSERT_NE(surf, nullptr);
+    surf->remake_all();
     const auto rings = frame_of(w, r);
     r.set_draws_rings(false);
+    surf->remake_all();
     const auto whole = frame_of(w, r);
     ASSERT_EQ(rings.size(), 1280u * 720u);
     ASSERT_EQ(whole.size(), rings.size());
