@@ -22,6 +22,12 @@ namespace {
 // more than that grows rather than redraws its pictures every frame.
 constexpr long long kMostPixels = 48ll << 20;
 constexpr int kFramesBetweenDrops = 300;
+// Past this many (64 MB), the pages of sprites not drawn for ten seconds, nor asked for
+// by the view the next zoom shows (a zoom left behind), are dropped one by one, looked
+// for once a second.
+constexpr long long kKeptPixels = 16ll << 20;
+constexpr std::uint64_t kIdleFrames = 600;
+constexpr int kFramesBetweenLooks = 60;
 
 SDL_Color color(Color c, double alpha) {
   const double a = std::clamp(alpha, 0.0, 1.0);
@@ -120,6 +126,8 @@ void SdlRenderer::begin_frame(Color clear) {
     sprites_.forget_pictures();
     fonts_.forget_glyphs();
     frames_since_drop_ = 0;
+  } else if (frames_since_drop_ % kFramesBetweenLooks == 0) {
+    sprites_.drop_idle_pages(kIdleFrames, kKeptPixels);
   }
   sprites_.collect();
   stats_ = {};

@@ -2,6 +2,7 @@
 #include "runtime/ground.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -13,8 +14,9 @@ namespace {
 // Shadows and outlines reach a little past an instance's box.
 constexpr double kReach = 8;
 // Member drawings spent each frame on stretches just out of sight, so that scrolling
-// finds them ready.
+// finds them ready, and the milliseconds after which no more of them is started.
 constexpr int kPrefetchDrawings = 3000;
+constexpr double kPrefetchMs = 3;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
 constexpr int kMostShown = 4096;
 
@@ -300,6 +302,10 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     }
   }
   // The ring just out of sight, as far as this frame's allowance goes.
+  const auto ring_start = std::chrono::steady_clock::now();
+  const auto ring_spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ring_start).count();
+  };
   prefetch_left_ = kPrefetchDrawings;
   for (int j = j1 - 1; j <= j2 + 1 && prefetch_left_ > 0; ++j)
     for (int i = i1 - 1; i <= i2 + 1 && prefetch_left_ > 0; ++i) {
@@ -312,6 +318,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       c.last_used = use_;
       build(w, g, s, c);
       if (!c.layers.empty() && !ready(w, g, s, c, 0, static_cast<int>(c.layers.size()) - 1)) break;
+      if (ring_spent() >= kPrefetchMs) break;
     }
   shown_scale_ = &s;
   return true;
@@ -366,7 +373,11 @@ void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, in
 }
 
 void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others,
-                                int drawings) {
+                                int drawings, double most_ms) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
   // Stretches gathered a frame, at most, before any is drawn.
   constexpr int kMostGathered = 8;
   // Pictures of another renderer or lost ones are for prepare() to sort out.
@@ -420,6 +431,7 @@ void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const 
                                    [&](const Group& x) { return x.from == from && x.to == to; });
       if (gr != c->groups.end() && gr->picture.stand_in) return;
       from = to + 1;
+      if (spent() >= most_ms) return;
     }
     if (prefetch_left_ <= 0) return;
   }

@@ -58,10 +58,10 @@ class StillGround {
                std::vector<Layer>& layers, bool look_for_changes = true);
   // Makes pictures of the view `ahead` (a room rectangle at the renderer's current
   // view scale, `others` what else it draws) before it is shown, drawing at most
-  // `drawings` still things: the next zoom finds its ground ready. Nothing of the view
-  // last prepared changes.
-  void prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others,
-                     int drawings);
+  // `drawings` still things and starting no picture once `most_ms` have gone: the next
+  // zoom finds its ground ready. Nothing of the view last prepared changes.
+  void prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others, int drawings,
+                     double most_ms);
   // Draws the pictures of one layer of the view last prepared.
   void draw_layer(Renderer& g, double depth);
   // Forgets every picture (a new room), handing them back to `current` when they are
