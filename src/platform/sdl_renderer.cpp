@@ -28,6 +28,9 @@ constexpr int kFramesBetweenDrops = 300;
 constexpr long long kKeptPixels = 16ll << 20;
 constexpr std::uint64_t kIdleFrames = 600;
 constexpr int kFramesBetweenLooks = 60;
+// Pages of the still ground's pictures: sixteen pictures (4 MB) each, so that a new one
+// is made within a frame's time on a software driver.
+constexpr int kPicturePageSide = 1024;
 
 SDL_Color color(Color c, double alpha) {
   const double a = std::clamp(alpha, 0.0, 1.0);
@@ -83,7 +86,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)
   if (known && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
     const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 2048,
                               info.max_texture_height > 0 ? info.max_texture_height : 2048);
-    page_side_ = std::min(2048, most) / kPictureSide * kPictureSide;
+    page_side_ = std::min(kPicturePageSide, most) / kPictureSide * kPictureSide;
     if (SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16)) {
       pictures_ok_ =
           page_side_ >= kPictureSide && (software_ || SDL_SetTextureBlendMode(t, premultiplied_) == 0);
@@ -431,7 +434,7 @@ void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
 
 int SdlRenderer::picture_budget() const {
   // A view and the ring round it need a picture or two per stretch; this keeps two zoom
-  // levels' worth, the one shown and the next (40 MB, on three pages of 16 MB, at
+  // levels' worth, the one shown and the next (40 MB, on ten pages of 4 MB, at
   // 1280 x 720), the older ones made again when seen.
   const int across = out_w_ / kPictureSide + 3, down = out_h_ / kPictureSide + 3;
   return std::max(96, 4 * across * down);
