@@ -17,6 +17,8 @@ constexpr double kReach = 8;
 // finds them ready, and the milliseconds after which no more of them is started.
 constexpr int kPrefetchDrawings = 3000;
 constexpr double kPrefetchMs = 3;
+// Frames a stretch stays cut where something was last drawn between its layers.
+constexpr std::uint64_t kHeldCutFrames = 180;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
 constexpr int kMostShown = 4096;
 
@@ -369,6 +371,19 @@ void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, in
           }
         }
       }
+  }
+  // A cut is held for a while after what made it has gone: shots and riflemen passing
+  // through a stretch would otherwise have its pictures made again nearly every frame.
+  // Cut where nothing lies between, the pictures show the same.
+  for (Chunk* c : grid) {
+    if (!c) continue;
+    if (c->cuts & ~c->held_cuts) {
+      c->held_cuts |= c->cuts;
+      c->held_until = use_ + kHeldCutFrames;
+    } else if (use_ > c->held_until) {
+      c->held_cuts = c->cuts;
+    }
+    c->cuts = c->held_cuts;
   }
 }
 

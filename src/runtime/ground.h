@@ -118,7 +118,9 @@ class StillGround {
     std::uint64_t last_used = 0;
     std::vector<ChunkLayer> layers;
     std::vector<Group> groups;
-    std::uint32_t cuts = 0;  // this frame: bit k, something between layers k and k + 1
+    std::uint32_t cuts = 0;       // this frame: bit k, something between layers k and k + 1
+    std::uint32_t held_cuts = 0;  // cuts of the last few seconds, kept until
+    std::uint64_t held_until = 0;
   };
   struct Scale {
     double kx = 0, ky = 0;

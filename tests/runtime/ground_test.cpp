@@ -137,12 +137,21 @@ TEST(StillGround, PicturesTakeTheirPlaceInTheDepthOrder) {
   // (depth 1) and 2 (depth -1).
   std::vector<std::string> want{"show 1", "sprite 110,110", "show 2", "sprite 130,130"};
   EXPECT_EQ(g.gfx.take(), want);
-  // Nothing between: one picture of both, drawn once and shown at the first depth.
+  // Nothing between: the cut is held a few seconds (shots and riflemen pass through
+  // and come back), then one picture of both, drawn once and shown at the first depth.
   mover->x = 900;
   w.step();
+  want = {"show 1", "sprite 900,110", "show 2", "sprite 130,130"};
+  EXPECT_EQ(g.gfx.take(), want);
+  std::vector<std::string> merged;
+  for (int i = 0; i < 600 && merged.empty(); ++i) {
+    w.step();
+    auto frame = g.gfx.take();
+    if (std::count(frame.begin(), frame.end(), "pic-")) merged = frame;
+  }
   want = {"pic+3 0,0", "sprite 100,100", "sprite 120,120", "pic-",
           "show 3",    "sprite 900,110", "sprite 130,130"};
-  EXPECT_EQ(g.gfx.take(), want);
+  EXPECT_EQ(merged, want);
   // Back between: the pictures of each depth still hold.
   mover->x = 110;
   w.step();
