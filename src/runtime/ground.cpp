@@ -239,6 +239,18 @@ void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for
   }
 }
 
+void StillGround::drop_other_groups(Renderer& g, Chunk& c) {
+  std::erase_if(c.groups, [&](Group& gr) {
+    const bool cut_before = gr.from == 0 || (c.cuts >> (gr.from - 1) & 1u);
+    const bool cut_after = gr.to + 1 >= static_cast<int>(c.layers.size()) || (c.cuts >> gr.to & 1u);
+    const bool whole =
+        ((std::uint64_t{c.cuts} >> gr.from) & ((std::uint64_t{1} << (gr.to - gr.from)) - 1)) == 0;
+    if (cut_before && cut_after && whole) return false;
+    drop(g, gr.picture);
+    return true;
+  });
+}
+
 bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to) {
   auto it = std::find_if(c.groups.begin(), c.groups.end(),
                          [&](const Group& gr) { return gr.from == from && gr.to == to; });
@@ -302,6 +314,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       }
       from = to + 1;
     }
+    drop_other_groups(g, *c);
   }
   // The ring just out of sight, as far as this frame's allowance goes.
   const auto ring_start = std::chrono::steady_clock::now();

@@ -143,6 +143,8 @@ class StillGround {
   void find_cuts(const Point& k, double t, int i1, int i2, int j1, int j2, const std::vector<Chunk*>& grid,
                  const std::vector<Other>& others, std::vector<Layer>& layers);
   bool make_room(Renderer& g);
+  // Drops the pictures of runs of layers the stretch's cuts no longer make.
+  void drop_other_groups(Renderer& g, Chunk& c);
   void drop(Renderer& g, Picture& pic);
   void forget(Renderer& g, Chunk& c);
 
