@@ -12,10 +12,6 @@
 #include "platform/platform.h"
 #include "runtime/files.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 mv::PlatformOptions platform_options(const mv::Options& o) {
@@ -43,12 +39,6 @@ constexpr bool kCrashReports = true;
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-  // Texture pages and the driver's copies of them (4 MB and more) each get memory of
-  // their own, given back to the system when dropped, rather than leaving holes in the
-  // heap that the next map's instances cannot all fill.
-  mallopt(M_MMAP_THRESHOLD, 2 << 20);
-#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   mv::CliError error;
   const auto o = mv::parse_command_line(args, error);
