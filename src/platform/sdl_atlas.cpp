@@ -123,7 +123,11 @@ AtlasRegion Atlas::add(SDL_Surface* s, const SDL_Rect* area, bool kept) {
         break;
       }
     if (!page) {
-      page = new_page(page_size_, page_size_, true);
+      // The first page is a quarter of the others: the title's text and pictures fit
+      // on it, and a battle's sprites fill the larger pages after it.
+      const bool first = std::none_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.shared; });
+      const int side = first ? std::max(256, page_size_ / 2) : page_size_;
+      page = new_page(side, side, true);
       if (page && !place(*page, w, h, x, y)) page = nullptr;
     }
   }
@@ -177,7 +181,7 @@ AtlasRegion Atlas::white(SDL_Texture* near) {
       if (p.texture == near && p.shared) return p.white;
   for (const auto& p : pages_)
     if (p.shared) return p.white;
-  Page* p = new_page(page_size_, page_size_, true);
+  Page* p = new_page(std::max(256, page_size_ / 2), std::max(256, page_size_ / 2), true);
   return p ? p->white : AtlasRegion{};
 }
 

@@ -21,9 +21,7 @@ struct AtlasRegion {
 
 class Atlas {
  public:
-  // Pages of 1024 pixels square (4 MB): a new one is made within a frame's time on a
-  // software driver, and one out of use frees little enough to drop on its own.
-  explicit Atlas(SDL_Renderer* r, int page_size = 1024);
+  explicit Atlas(SDL_Renderer* r, int page_size = 2048);
   ~Atlas();
   Atlas(const Atlas&) = delete;
   Atlas& operator=(const Atlas&) = delete;
