@@ -28,9 +28,9 @@ constexpr int kFramesBetweenDrops = 300;
 constexpr long long kKeptPixels = 16ll << 20;
 constexpr std::uint64_t kIdleFrames = 600;
 constexpr int kFramesBetweenLooks = 60;
-// Pages of the still ground's pictures: sixteen pictures (4 MB) each, so that a new one
-// is made within a frame's time on a software driver.
-constexpr int kPicturePageSide = 1024;
+// Pages of the still ground's pictures: 64 pictures (16 MB) each, so that a view's
+// pictures go out in few draw calls.
+constexpr int kPicturePageSide = 2048;
 
 SDL_Color color(Color c, double alpha) {
   const double a = std::clamp(alpha, 0.0, 1.0);
@@ -434,7 +434,7 @@ void SdlRenderer::placeholder(SpriteRef s, const SDL_FPoint (&p)[4]) {
 
 int SdlRenderer::picture_budget() const {
   // A view and the ring round it need a picture or two per stretch; this keeps two zoom
-  // levels' worth, the one shown and the next (40 MB, on ten pages of 4 MB, at
+  // levels' worth, the one shown and the next (40 MB, on three pages of 16 MB, at
   // 1280 x 720), the older ones made again when seen.
   const int across = out_w_ / kPictureSide + 3, down = out_h_ / kPictureSide + 3;
   return std::max(96, 4 * across * down);

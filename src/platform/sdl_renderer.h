@@ -155,7 +155,7 @@ class SdlRenderer final : public Renderer {
   // Where polygons are cut: the window, or the slot of the picture being drawn.
   float bx1_ = 0, by1_ = 0, bx2_ = 1, by2_ = 1;
   std::vector<PicturePage> pages_;
-  int page_side_ = 1024;
+  int page_side_ = 2048;
   SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;
   bool pictures_ok_ = false, keep_pictures_ = true, in_picture_ = false, rings_ = true;
   bool background_ = false, rehearsing_ = false, picture_whole_ = true;
