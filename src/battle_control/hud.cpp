@@ -31,6 +31,8 @@ const SpriteRef sShipThrottleHandle{"sShipThrottleHandle"};
 // While the plane flies, the carrier's readout turns red when zeros or a destroyer
 // come this close to the carrier.
 constexpr double kEnemyNearRange = 256;
+// Frames between the hidden display's asks for its sprites.
+constexpr std::uint64_t kRehearseEvery = 10;
 
 std::string whole(double v) {
   if (!std::isfinite(v)) return "0";
@@ -132,9 +134,25 @@ void draw_map(World& w) {
   g.rect(f, look::kLightGrey, 1, true);
 }
 
+void draw_panels(World& w, Instance& self);
+
 void hud_draw(World& w, Instance& self) {
   draw_map(w);
-  if (w.exists(oMissionStart)) return;
+  if (w.exists(oMissionStart)) {
+    // Hidden while the mission's opening shows: its sprites are asked for now and then
+    // meanwhile, made in the background, so that the first frame it shows waits for none.
+    Renderer& g = w.gfx();
+    if (g.rehearses() && w.frame() % kRehearseEvery == 0) {
+      g.set_rehearsing(true);
+      draw_panels(w, self);
+      g.set_rehearsing(false);
+    }
+    return;
+  }
+  draw_panels(w, self);
+}
+
+void draw_panels(World& w, Instance& self) {
   Renderer& g = w.gfx();
   const Instance* cv = w.first(oCarrier);
   const Instance* plane = w.first(oPlane);

@@ -77,7 +77,7 @@ bool Atlas::place(Page& p, int w, int h, int& x, int& y) {
   return true;
 }
 
-AtlasRegion Atlas::add(SDL_Surface* s, const SDL_Rect* area) {
+AtlasRegion Atlas::add(SDL_Surface* s, const SDL_Rect* area, bool kept) {
   if (!s) return {};
   SDL_Rect src = area ? *area : SDL_Rect{0, 0, s->w, s->h};
   if (src.w <= 0 || src.h <= 0) return {};
@@ -132,6 +132,7 @@ AtlasRegion Atlas::add(SDL_Surface* s, const SDL_Rect* area) {
     }
   }
   if (!page) return {};
+  page->kept = page->kept || kept;
   SDL_Rect at{x, y, w, h};
   SDL_LockSurface(scratch_);
   SDL_UpdateTexture(page->texture, &at, scratch_->pixels, scratch_->pitch);
@@ -150,6 +151,28 @@ long long Atlas::pixels() const {
   long long n = 0;
   for (const auto& p : pages_) n += static_cast<long long>(p.w) * p.h;
   return n;
+}
+
+std::vector<SDL_Texture*> Atlas::droppable() const {
+  std::vector<SDL_Texture*> out;
+  for (const auto& p : pages_)
+    if (!p.kept) out.push_back(p.texture);
+  return out;
+}
+
+long long Atlas::pixels_of(SDL_Texture* page) const {
+  for (const auto& p : pages_)
+    if (p.texture == page) return static_cast<long long>(p.w) * p.h;
+  return 0;
+}
+
+bool Atlas::drop(SDL_Texture* page) {
+  const auto it =
+      std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.texture == page; });
+  if (it == pages_.end() || it->kept) return false;
+  SDL_DestroyTexture(it->texture);
+  pages_.erase(it);
+  return true;
 }
 
 AtlasRegion Atlas::white(SDL_Texture* near) {

@@ -1,6 +1,7 @@
 // Texture pages that hold every rasterised sprite frame and text glyph, so that a
 // frame's drawing goes out in a few large batches. Each page keeps a white patch that
-// filled shapes draw with, so shapes join the sprites' batches.
+// filled shapes draw with, so shapes join the sprites' batches. A page can be dropped
+// on its own (its sprites out of use), except one that holds a kept picture (glyphs).
 #pragma once
 
 #include <SDL.h>
@@ -27,7 +28,8 @@ class Atlas {
 
   // Copies `area` of the surface (all of it when null) onto a page. An empty region
   // when the picture is empty or no texture can be made.
-  AtlasRegion add(SDL_Surface* s, const SDL_Rect* area = nullptr);
+  // A `kept` picture keeps its page for as long as the atlas lasts.
+  AtlasRegion add(SDL_Surface* s, const SDL_Rect* area = nullptr, bool kept = false);
   // The white patch on the page of `near` (the first page when `near` has none).
   AtlasRegion white(SDL_Texture* near = nullptr);
   // Drops every page: every region handed out before is no longer valid.
@@ -35,6 +37,12 @@ class Atlas {
   int pages() const { return static_cast<int>(pages_.size()); }
   // Pixels held by every page together.
   long long pixels() const;
+  // The pages that may be dropped on their own, and their pixels.
+  std::vector<SDL_Texture*> droppable() const;
+  long long pixels_of(SDL_Texture* page) const;
+  // Drops one page (not a kept one): every region on it is no longer valid. False when
+  // there is no such page.
+  bool drop(SDL_Texture* page);
 
  private:
   struct Page {
@@ -43,6 +51,7 @@ class Atlas {
     int shelf_y = 0, shelf_h = 0, shelf_x = 0;  // the shelf being filled
     AtlasRegion white;
     bool shared = true;  // false: one large picture's own page
+    bool kept = false;   // holds a kept picture
   };
   Page* new_page(int w, int h, bool shared);
   bool place(Page& p, int w, int h, int& x, int& y);

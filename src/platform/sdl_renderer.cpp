@@ -22,6 +22,15 @@ namespace {
 // more than that grows rather than redraws its pictures every frame.
 constexpr long long kMostPixels = 48ll << 20;
 constexpr int kFramesBetweenDrops = 300;
+// Past this many (64 MB), the pages of sprites not drawn for ten seconds, nor asked for
+// by the view the next zoom shows (a zoom left behind), are dropped one by one, looked
+// for once a second.
+constexpr long long kKeptPixels = 16ll << 20;
+constexpr std::uint64_t kIdleFrames = 600;
+constexpr int kFramesBetweenLooks = 60;
+// Pages of the still ground's pictures: 64 pictures (16 MB) each, so that a view's
+// pictures go out in few draw calls.
+constexpr int kPicturePageSide = 2048;
 
 SDL_Color color(Color c, double alpha) {
   const double a = std::clamp(alpha, 0.0, 1.0);
@@ -77,7 +86,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)
   if (known && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
     const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 2048,
                               info.max_texture_height > 0 ? info.max_texture_height : 2048);
-    page_side_ = std::min(2048, most) / kPictureSide * kPictureSide;
+    page_side_ = std::min(kPicturePageSide, most) / kPictureSide * kPictureSide;
     if (SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16)) {
       pictures_ok_ =
           page_side_ >= kPictureSide && (software_ || SDL_SetTextureBlendMode(t, premultiplied_) == 0);
@@ -120,6 +129,8 @@ void SdlRenderer::begin_frame(Color clear) {
     sprites_.forget_pictures();
     fonts_.forget_glyphs();
     frames_since_drop_ = 0;
+  } else if (frames_since_drop_ % kFramesBetweenLooks == 0) {
+    sprites_.drop_idle_pages(kIdleFrames, kKeptPixels);
   }
   sprites_.collect();
   stats_ = {};

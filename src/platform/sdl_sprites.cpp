@@ -159,6 +159,7 @@ void SpriteCache::collect() {
   // Pixels of pictures put on the pages a frame (one picture at least): each is looked
   // over for its inked part and copied to a texture on the game's thread.
   constexpr long long kMostCollected = 256 * 1024;
+  ++frame_;
   std::vector<Job> done;
   {
     std::lock_guard<std::mutex> g(lock_);
@@ -172,7 +173,8 @@ void SpriteCache::collect() {
   if (!done.empty()) ++made_;
   for (auto& j : done) {
     if (j.generation == generation_) {
-      pictures_[j.key] = cut(j.picture, std::max(1, j.info.frames));
+      Entry& e = pictures_[j.key] = cut(j.picture, std::max(1, j.info.frames));
+      e.used = frame_;
     } else if (j.picture) {
       SDL_FreeSurface(j.picture);
     }
@@ -200,7 +202,10 @@ void SpriteCache::ask(SpriteRef s, int step) {
 void SpriteCache::warm(SpriteRef s, double px_per_unit) {
   if (!background_) return;
   const int step = size_step(px_per_unit);
-  if (pictures_.count(key_of(s, step))) return;
+  if (auto it = pictures_.find(key_of(s, step)); it != pictures_.end()) {
+    it->second.used = frame_;  // a view about to be shown keeps it
+    return;
+  }
   ask(s, step);
 }
 
@@ -225,7 +230,8 @@ const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit
     Entry e = v.info ? cut(rasterise(v.text, *v.info, step), std::max(1, v.info->frames)) : Entry{{}, true};
     it = pictures_.emplace(key_of(s, step), std::move(e)).first;
   }
-  const Entry& e = it->second;
+  Entry& e = it->second;
+  e.used = frame_;
   if (e.failed || e.frames.empty()) return nullptr;
   const int n = static_cast<int>(e.frames.size());
   const int f = ((frame % n) + n) % n;
@@ -233,5 +239,33 @@ const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit
 }
 
 void SpriteCache::forget_pictures() { pictures_.clear(); }
+
+int SpriteCache::drop_idle_pages(std::uint64_t idle, long long keep) {
+  if (atlas_.pixels() <= keep) return 0;
+  // Each page's latest use: that of the newest picture with a frame on it.
+  std::vector<SDL_Texture*> pages = atlas_.droppable();
+  std::vector<std::uint64_t> used(pages.size(), 0);
+  const auto index = [&](SDL_Texture* t) {
+    return static_cast<size_t>(std::find(pages.begin(), pages.end(), t) - pages.begin());
+  };
+  for (const auto& [key, e] : pictures_)
+    for (const SpriteFrame& f : e.frames)
+      if (const size_t i = index(f.region.texture); i < pages.size()) used[i] = std::max(used[i], e.used);
+  std::vector<size_t> order;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (used[i] + idle < frame_) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return used[a] < used[b]; });
+  int dropped = 0;
+  for (size_t i : order) {
+    if (atlas_.pixels() <= keep) break;
+    // Every picture with a frame on the page goes with it.
+    std::erase_if(pictures_, [&](const auto& kv) {
+      return std::any_of(kv.second.frames.begin(), kv.second.frames.end(),
+                         [&](const SpriteFrame& f) { return f.region.texture == pages[i]; });
+    });
+    if (atlas_.drop(pages[i])) ++dropped;
+  }
+  return dropped;
+}
 
 }  // namespace mv::platform

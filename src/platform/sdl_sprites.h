@@ -68,11 +68,16 @@ class SpriteCache {
   void collect();
   // Forgets every picture (the texture pages were cleared).
   void forget_pictures();
+  // Drops pages none of whose pictures was drawn or asked for in the last `idle`
+  // frames, the longest out of use first, while the pages hold more than `keep`
+  // pixels. Their sprites are made again when next seen. The pages dropped.
+  int drop_idle_pages(std::uint64_t idle, long long keep);
 
  private:
   struct Entry {
     std::vector<SpriteFrame> frames;
     bool failed = false;
+    std::uint64_t used = 0;  // the frame it was last drawn or asked for
   };
   struct Svg {
     std::string_view text;
@@ -102,6 +107,7 @@ class SpriteCache {
   std::unordered_map<std::uint16_t, Svg> svgs_;
   bool background_ = false;
   std::uint64_t stand_ins_ = 0, made_ = 0;
+  std::uint64_t frame_ = 1;  // counted by collect()
   void ask(SpriteRef s, int step);
 
   std::thread worker_;

@@ -157,7 +157,7 @@ const Fonts::Glyph& Fonts::glyph(Face& face, std::uint32_t cp) {
         SDL_UnlockSurface(argb);
         if (x2 >= x1) {
           SDL_Rect ink{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
-          g.region = atlas_.add(argb, &ink);
+          g.region = atlas_.add(argb, &ink, true);
           // The rendered picture starts at the glyph's left bearing when that is negative.
           g.dx = static_cast<float>(x1 + std::min(0, minx));
           g.dy = static_cast<float>(y1);

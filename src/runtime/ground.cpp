@@ -2,6 +2,7 @@
 #include "runtime/ground.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -13,10 +14,13 @@ namespace {
 // Shadows and outlines reach a little past an instance's box.
 constexpr double kReach = 8;
 // Member drawings spent each frame on stretches just out of sight, so that scrolling
-// finds them ready.
+// finds them ready, and the milliseconds after which no more of them is started.
 constexpr int kPrefetchDrawings = 3000;
+constexpr double kPrefetchMs = 3;
 // Stretches of a pulsing kind missing from a view that are all made in one frame.
 constexpr size_t kFewMissing = 6;
+// Frames a stretch stays cut where something was last drawn between its layers.
+constexpr std::uint64_t kHeldCutFrames = 180;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
 constexpr int kMostShown = 4096;
 
@@ -280,6 +284,18 @@ void StillGround::build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for
   }
 }
 
+void StillGround::drop_other_groups(Renderer& g, Chunk& c) {
+  std::erase_if(c.groups, [&](Group& gr) {
+    const bool cut_before = gr.from == 0 || (c.cuts >> (gr.from - 1) & 1u);
+    const bool cut_after = gr.to + 1 >= static_cast<int>(c.layers.size()) || (c.cuts >> gr.to & 1u);
+    const bool whole =
+        ((std::uint64_t{c.cuts} >> gr.from) & ((std::uint64_t{1} << (gr.to - gr.from)) - 1)) == 0;
+    if (cut_before && cut_after && whole) return false;
+    drop(g, gr.picture);
+    return true;
+  });
+}
+
 bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to) {
   auto it = std::find_if(c.groups.begin(), c.groups.end(),
                          [&](const Group& gr) { return gr.from == from && gr.to == to; });
@@ -356,6 +372,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       }
       from = to + 1;
     }
+    drop_other_groups(g, *c);
     for (const Group& gr : c->groups)
       if (gr.picture.id)
         oldest_shown_ = std::max(oldest_shown_, w.frame() - std::min(w.frame(), gr.picture.made_at));
@@ -370,6 +387,10 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     return true;
   }
   // The ring just out of sight, as far as this frame's allowance goes.
+  const auto ring_start = std::chrono::steady_clock::now();
+  const auto ring_spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ring_start).count();
+  };
   prefetch_left_ = kPrefetchDrawings;
   for (int j = j1 - 1; j <= j2 + 1 && prefetch_left_ > 0; ++j)
     for (int i = i1 - 1; i <= i2 + 1 && prefetch_left_ > 0; ++i) {
@@ -382,6 +403,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       c.last_used = use_;
       build(w, g, s, c);
       if (!c.layers.empty() && !ready(w, g, s, c, 0, static_cast<int>(c.layers.size()) - 1)) break;
+      if (ring_spent() >= kPrefetchMs) break;
     }
   shown_scale_ = &s;
   return true;
@@ -498,10 +520,27 @@ void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, in
         }
       }
   }
+  // A cut is held for a while after what made it has gone: shots and riflemen passing
+  // through a stretch would otherwise have its pictures made again nearly every frame.
+  // Cut where nothing lies between, the pictures show the same.
+  for (Chunk* c : grid) {
+    if (!c) continue;
+    if (c->cuts & ~c->held_cuts) {
+      c->held_cuts |= c->cuts;
+      c->held_until = use_ + kHeldCutFrames;
+    } else if (use_ > c->held_until) {
+      c->held_cuts = c->cuts;
+    }
+    c->cuts = c->held_cuts;
+  }
 }
 
 void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others,
-                                int drawings) {
+                                int drawings, double most_ms) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
   // Stretches gathered a frame, at most, before any is drawn.
   constexpr int kMostGathered = 8;
   // Pictures of another renderer or lost ones are for prepare() to sort out.
@@ -555,6 +594,7 @@ void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const 
                                    [&](const Group& x) { return x.from == from && x.to == to; });
       if (gr != c->groups.end() && gr->picture.stand_in) return;
       from = to + 1;
+      if (spent() >= most_ms) return;
     }
     if (prefetch_left_ <= 0) return;
   }

@@ -82,10 +82,10 @@ class StillGround {
                std::vector<Layer>& layers, bool look_for_changes = true);
   // Makes pictures of the view `ahead` (a room rectangle at the renderer's current
   // view scale, `others` what else it draws) before it is shown, drawing at most
-  // `drawings` still things: the next zoom finds its ground ready. Nothing of the view
-  // last prepared changes.
-  void prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others,
-                     int drawings);
+  // `drawings` still things and starting no picture once `most_ms` have gone: the next
+  // zoom finds its ground ready. Nothing of the view last prepared changes.
+  void prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others, int drawings,
+                     double most_ms);
   // Draws the pictures of one layer of the view last prepared.
   void draw_layer(Renderer& g, double depth);
   // Forgets every picture (a new room), handing them back to `current` when they are
@@ -143,8 +143,10 @@ class StillGround {
     std::uint64_t last_used = 0;
     std::vector<ChunkLayer> layers;
     std::vector<Group> groups;
-    std::uint32_t cuts = 0;  // this frame: bit k, something between layers k and k + 1
-    bool due = false;        // this frame: its pictures may be made (those that pulse)
+    std::uint32_t cuts = 0;       // this frame: bit k, something between layers k and k + 1
+    std::uint32_t held_cuts = 0;  // cuts of the last few seconds, kept until
+    std::uint64_t held_until = 0;
+    bool due = false;  // this frame: its pictures may be made (those that pulse)
   };
   struct Scale {
     double kx = 0, ky = 0;
@@ -178,6 +180,8 @@ class StillGround {
   void forget_unused(Renderer& g, const Scale& in_use);
   // Forgets stretches left with no pictures, and scales with no stretches.
   void tidy();
+  // Drops the pictures of runs of layers the stretch's cuts no longer make.
+  void drop_other_groups(Renderer& g, Chunk& c);
   void drop(Renderer& g, Picture& pic);
   void forget(Renderer& g, Chunk& c);
 

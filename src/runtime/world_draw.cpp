@@ -190,9 +190,11 @@ void World::draw_view(const View& v, ViewPass pass) {
 // the view follows): its sprites rehearsed now and then, and a share of its ground
 // pictures made each frame.
 void World::get_ready_for(const View& ahead) {
-  // Still things drawn into its pictures a frame, at most, and how often its sprites
-  // are asked for again (for things come into it since).
+  // Still things drawn into its pictures a frame, at most, the milliseconds after which
+  // no more pictures are started, and how often its sprites are asked for again (for
+  // things come into it since).
   constexpr int kAheadDrawings = 600;
+  constexpr double kAheadMs = 3;
   constexpr std::uint64_t kRehearseEvery = 10;
   // A view just shown makes its own pictures and sprites first.
   constexpr std::uint64_t kSettle = 30;
@@ -225,17 +227,19 @@ void World::get_ready_for(const View& ahead) {
   draw_items_.clear();
   gather_drawn({r.x1 - 64, r.y1 - 64, r.x2 + 64, r.y2 + 64}, false);
   list_others();
-  ground_.prepare_ahead(*this, *renderer_, r, others_, kAheadDrawings);
+  ground_.prepare_ahead(*this, *renderer_, r, others_, kAheadDrawings, kAheadMs);
 }
 
 void World::phase_draw() {
   if (!drawing_ || !renderer_->active()) return;
   renderer_->begin_frame(room_ ? room_->background : Color{0, 0, 0});
+  // The next view's pictures first: drawn into while the frame holds nothing else, a
+  // software driver need not finish the frame's drawing to switch to them.
+  for (const View& v : views_)
+    if (v.ahead && !v.shown) get_ready_for(v);
   for (const View& v : views_)
     if (v.shown) draw_view(v, ViewPass::Full);
   if (map_.shown) draw_view(map_, ViewPass::GroundOnly);
-  for (const View& v : views_)
-    if (v.ahead && !v.shown) get_ready_for(v);
   renderer_->begin_gui();
   std::vector<Instance*>& vis = scratch_hits_;
   for (int pass = 0; pass < 2; ++pass) {

@@ -1,5 +1,6 @@
 // Sprite pictures: the size steps they are rasterised at, frames cropped to their ink,
-// and new sizes made in the background while the nearest size stands in.
+// new sizes made in the background while the nearest size stands in, and pages of
+// sprites out of use dropped on their own.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,59 @@ TEST(SpriteCache, ANewSizeIsMadeInTheBackgroundWhileTheNearestStandsIn) {
     w = cache.frame(sBar, 0, 4.0)->region.w;
   }
   EXPECT_EQ(w, 64);
+}
+
+// Pages of 256 pixels: the bar at eight times (128 x 64 inked) takes a page of its own.
+TEST(SpritePages, APageOutOfUseIsDroppedAloneAndItsSpriteMadeAgainWhenNextSeen) {
+  Pages pages;
+  platform::Atlas atlas(pages.r, 256);
+  SpriteCache cache(atlas);
+  cache.set_source([](std::string_view) { return std::string_view(kStrip); });
+  cache.set_background(true);
+  const SpriteRef drawn{"sTestPagesDrawn"}, asked{"sTestPagesAsked"}, left{"sTestPagesLeft"};
+  SDL_Texture* drawn_page = cache.frame(drawn, 0, 1.0)->region.texture;
+  SDL_Texture* asked_page = cache.frame(asked, 0, 8.0)->region.texture;
+  SDL_Texture* left_page = cache.frame(left, 0, 8.0)->region.texture;
+  ASSERT_EQ(atlas.pages(), 3);
+  // Each frame one is drawn and one only asked for (the view the next zoom shows);
+  // the third is not seen again.
+  constexpr std::uint64_t kIdle = 10;
+  for (std::uint64_t i = 0; i <= kIdle + 1; ++i) {
+    cache.collect();
+    cache.frame(drawn, 0, 1.0);
+    cache.warm(asked, 8.0);
+  }
+  EXPECT_EQ(cache.drop_idle_pages(kIdle, 1ll << 30), 0) << "under the pixels kept, nothing goes";
+  EXPECT_EQ(cache.drop_idle_pages(kIdle, 0), 1);
+  EXPECT_EQ(atlas.pages(), 2);
+  EXPECT_GT(atlas.pixels_of(drawn_page), 0);
+  EXPECT_GT(atlas.pixels_of(asked_page), 0);
+  EXPECT_EQ(atlas.pixels_of(left_page), 0);
+  // Those kept are the same pictures on the same pages; the one dropped is made again.
+  EXPECT_EQ(cache.frame(drawn, 0, 1.0)->region.texture, drawn_page);
+  EXPECT_EQ(cache.frame(asked, 0, 8.0)->region.texture, asked_page);
+  const platform::SpriteFrame* again = cache.frame(left, 0, 8.0);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->region);
+  EXPECT_GT(atlas.pixels_of(again->region.texture), 0) << "drawn from a page that went";
+  EXPECT_EQ(again->region.w, 128);
+  EXPECT_EQ(cache.drop_idle_pages(kIdle, 0), 0) << "every page is in use again";
+}
+
+TEST(SpritePages, APageHoldingAKeptPictureIsNeverDropped) {
+  Pages pages;
+  platform::Atlas atlas(pages.r, 256);
+  SDL_Surface* glyph = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(glyph, nullptr);
+  SDL_FillRect(glyph, nullptr, 0xFFFFFFFFu);
+  const platform::AtlasRegion kept = atlas.add(glyph, nullptr, true);
+  const platform::AtlasRegion other = atlas.add(glyph);
+  SDL_FreeSurface(glyph);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept.texture, other.texture) << "both on the first page";
+  EXPECT_TRUE(atlas.droppable().empty());
+  EXPECT_FALSE(atlas.drop(kept.texture));
+  EXPECT_EQ(atlas.pages(), 1);
 }
 
 }  // namespace

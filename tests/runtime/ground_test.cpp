@@ -137,17 +137,31 @@ TEST(StillGround, PicturesTakeTheirPlaceInTheDepthOrder) {
   // (depth 1) and 2 (depth -1).
   std::vector<std::string> want{"show 1", "sprite 110,110", "show 2", "sprite 130,130"};
   EXPECT_EQ(g.gfx.take(), want);
-  // Nothing between: one picture of both, drawn once and shown at the first depth.
+  // Nothing between: the cut is held a few seconds (shots and riflemen pass through
+  // and come back), then one picture of both, drawn once and shown at the first depth.
   mover->x = 900;
   w.step();
-  want = {"pic+3 0,0", "sprite 100,100", "sprite 120,120", "pic-",
-          "show 3",    "sprite 900,110", "sprite 130,130"};
+  want = {"show 1", "sprite 900,110", "show 2", "sprite 130,130"};
   EXPECT_EQ(g.gfx.take(), want);
-  // Back between: the pictures of each depth still hold.
+  std::vector<std::string> merged;
+  for (int i = 0; i < 600 && merged.empty(); ++i) {
+    w.step();
+    auto frame = g.gfx.take();
+    if (std::count(frame.begin(), frame.end(), "pic-")) merged = frame;
+  }
+  // The pictures of each depth are given back.
+  want = {"pic+3 0,0", "sprite 100,100", "sprite 120,120", "pic-",          "forget 1",
+          "forget 2",  "show 3",         "sprite 900,110", "sprite 130,130"};
+  EXPECT_EQ(merged, want);
+  // Back between: a picture of each depth again, the one of both given back.
   mover->x = 110;
   w.step();
-  want = {"show 1", "sprite 110,110", "show 2", "sprite 130,130"};
+  want = {"pic+4 0,0", "sprite 100,100", "pic-",           "pic+5 0,0", "sprite 120,120", "pic-",
+          "forget 3",  "show 4",         "sprite 110,110", "show 5",    "sprite 130,130"};
   EXPECT_EQ(g.gfx.take(), want);
+  w.step();
+  want = {"show 4", "sprite 110,110", "show 5", "sprite 130,130"};
+  EXPECT_EQ(g.gfx.take(), want) << "held, nothing is drawn again";
 }
 
 TEST(StillGround, AThingAcrossAStretchEdgeIsInBothPictures) {
