@@ -44,6 +44,11 @@ constexpr std::uint64_t kRoundFor = 500;
 constexpr double kLostFarther = 1500;
 // The enemy's guard of a flag stands within this of it.
 constexpr double kGuardAbout = 64;
+// A carrier with its launch point among the enemy's riflemen backs off at this speed,
+// for this long at most; over the water, a launch this near them is as bad as one ashore.
+constexpr double kBackOffSpeed = -0.5;
+constexpr std::uint64_t kBackOffFrames = 600;
+constexpr double kHotAtSea = 150;
 // A flag is taken with the marines on it; they walk on to another this near while they
 // have the rounds for its guard, rather than stand guard where no other flag is near.
 constexpr double kOnTheFlag = 10;
@@ -65,13 +70,16 @@ struct Threat {
 };
 const Threat kThreats[] = {{oAiLcpMarines, 0}, {oAiMarines, 0}, {oTower, 40}, {oBunker, 40}, {oArmor, 10}};
 
-Instance* threat_near(World& w, const Instance& m, double within = kEngageAt) {
+Instance* threat_near(World& w, double x, double y, double within) {
   Instance* best = nullptr;
   double best_d = 1e18;
   for (const Threat& t : kThreats)
-    if (Instance* e = nearest_seen(w, t.kind, m.x, m.y))
-      if (const double d = point_distance(m.x, m.y, e->x, e->y) - t.nearer; d < best_d) best_d = d, best = e;
+    if (Instance* e = nearest_seen(w, t.kind, x, y))
+      if (const double d = point_distance(x, y, e->x, e->y) - t.nearer; d < best_d) best_d = d, best = e;
   return best && best_d < within ? best : nullptr;
+}
+Instance* threat_near(World& w, const Instance& m, double within = kEngageAt) {
+  return threat_near(w, m.x, m.y, within);
 }
 
 // Is one of a kind within this distance of the unit?
@@ -128,8 +136,22 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   // enough for the craft's run.
   const bool abeam =
       std::fabs(angle_difference(point_direction(cv.x, cv.y, goal->x, goal->y), cv.angle)) > kAbeam;
-  if (d > (cv.speed != 0 && cv.get(stopping) == 0 && !abeam ? kStopWithin : kLaunchWithin)) return false;
+  // Backing off (below), the carrier is as good as at rest.
+  if (d > (cv.speed > 0 && cv.get(stopping) == 0 && !abeam ? kStopWithin : kLaunchWithin)) return false;
   release_all(w);
+  // A craft put in the water over an island, or just off its beach, lands its marines at
+  // once: among the enemy's riflemen they fall before they can shoot. The carrier backs
+  // off until its launch point lies clear of them, for a while at most.
+  const bool ashore = w.point_test(oIslandTerrain, launch.x, launch.y);
+  if (threat_near(w, launch.x, launch.y, ashore ? kBeachClear : kHotAtSea)) {
+    if (backing_since_ == 0) backing_since_ = frame;
+    if (frame - backing_since_ < kBackOffFrames) {
+      hold(w, Key::S, cv.speed > kBackOffSpeed);
+      return true;
+    }
+  } else {
+    backing_since_ = 0;
+  }
   // The carrier lies stopped while the landing is out: under way and out of hand it
   // would run on over the craft, or to the edge of the theatre.
   // The craft goes in as the carrier slows: it gathers way as fast as the carrier loses
@@ -153,6 +175,7 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   tap_key(w, Key::L);
   last_l_ = frame;
   landing_since_ = frame;
+  backing_since_ = 0;
   landing_target_ = goal->id;
   landing_out_ = true;
   staged_ = false;

@@ -95,6 +95,7 @@ class Autopilot {
   bool staged_ = false;                   // this landing's marines stood guard
   double lcp_at_launch_ = 0;              // the craft aboard once this one went out
   std::map<std::uint32_t, int> lost_at_;  // landings lost going for each flag (instance ids)
+  std::uint64_t backing_since_ = 0;       // backing off to launch clear of the enemy's riflemen
   std::uint32_t ship_target_ = 0;         // the warship the plane is out for (an instance id)
 };
 
