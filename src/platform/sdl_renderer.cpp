@@ -2,6 +2,9 @@
 #include "platform/sdl_renderer.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -196,6 +199,11 @@ void SdlRenderer::end_frame() {
   } else {
     SDL_RenderFlush(r_);
   }
+#ifdef __GLIBC__
+  // A room's first frame, which waits for its pictures anyway: what the last room's
+  // instances and pictures left free in the heap goes back to the system.
+  if (first_frame_) malloc_trim(0);
+#endif
   last_stats_ = stats_;
 }
 
