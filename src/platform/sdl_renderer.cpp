@@ -132,6 +132,9 @@ void SdlRenderer::begin_frame(Color clear) {
     sprites_.forget_pictures();
     fonts_.forget_glyphs();
     frames_since_drop_ = 0;
+    // Every sprite is made again: this frame waits for them, as a room's first does,
+    // rather than showing the view without any for a few frames.
+    sprites_.set_first_sizes_at_once(true);
   } else if (frames_since_drop_ % kFramesBetweenLooks == 0) {
     sprites_.drop_idle_pages(kIdleFrames, kKeptPixels);
   }
