@@ -26,7 +26,9 @@ namespace {
 
 using platform::EventTranslator;
 
+#ifdef __GLIBC__
 constexpr int kMostHeaps = 2;  // malloc arenas for every thread of the game
+#endif
 
 class Desktop final : public Platform {
  public:
