@@ -68,6 +68,39 @@ Timing summarise_frames(const std::vector<double>& frame_ms) {
 
 namespace {
 
+Timing::Group group_of(double width, std::vector<double>& ms) {
+  Timing::Group g;
+  g.width = width;
+  g.frames = ms.size();
+  if (ms.empty()) return g;
+  std::sort(ms.begin(), ms.end());
+  g.median = ms[ms.size() / 2];
+  g.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  g.max = ms.back();
+  return g;
+}
+
+}  // namespace
+
+Timing summarise_frames(const std::vector<double>& frame_ms, const std::vector<FrameNote>& notes) {
+  Timing t = summarise_frames(frame_ms);
+  if (notes.size() != frame_ms.size()) return t;
+  std::map<double, std::vector<double>> drawn;
+  std::vector<double> undrawn;
+  for (size_t i = 1; i < frame_ms.size(); ++i) {
+    if (notes[i].drawn) {
+      drawn[notes[i].view_w].push_back(frame_ms[i]);
+    } else {
+      undrawn.push_back(frame_ms[i]);
+    }
+  }
+  for (auto& [width, ms] : drawn) t.drawn_by_zoom.push_back(group_of(width, ms));
+  t.undrawn = group_of(0, undrawn);
+  return t;
+}
+
+namespace {
+
 std::string instance_json(World& w, const Instance& p) {
   std::string o = "{";
   auto num = [&](const char* k, double v) { o += json_string(k) + ": " + json_number(v) + ", "; };
@@ -213,7 +246,17 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
   for (size_t i = 0; i < timing.slowest.size(); ++i)
     o += (i ? ", [" : "[") + std::to_string(timing.slowest[i].first) + ", " + ms(timing.slowest[i].second) +
          "]";
-  o += "]}}";
+  o += "]";
+  const auto group = [&](const Timing::Group& g) {
+    return "\"frames\": " + std::to_string(g.frames) + ", \"median\": " + ms(g.median) +
+           ", \"p99\": " + ms(g.p99) + ", \"max\": " + ms(g.max);
+  };
+  o += ", \"drawn_by_zoom\": [";
+  for (size_t i = 0; i < timing.drawn_by_zoom.size(); ++i)
+    o += std::string(i ? ", " : "") + "{\"view_w\": " + json_number(timing.drawn_by_zoom[i].width) + ", " +
+         group(timing.drawn_by_zoom[i]) + "}";
+  o += "], \"undrawn\": {" + group(timing.undrawn) + "}";
+  o += "}}";
   return o;
 }
 

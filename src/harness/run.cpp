@@ -166,10 +166,15 @@ GameRun::Step GameRun::frame() {
   }
   bool shot = false;
   for (const auto& s : o.screenshots) shot |= s.frame == next;
-  w.set_drawing(shot || platform.wants_drawing(next));
+  const bool drawn = shot || platform.wants_drawing(next);
+  w.set_drawing(drawn);
   const std::uint64_t wins = w.made(oMissionWin), losses = w.made(oMissionLose);
   w.step();
   frame_ms_.push_back(w.last_frame_ms());
+  double view_w = 0;
+  for (int v = 0; v < kViewCount && view_w == 0; ++v)
+    if (w.view(v).shown) view_w = w.view(v).w;
+  frame_notes_.push_back({drawn, view_w});
   if (w.made(oMissionWin) > wins) outcomes_.push_back({w.frame(), true, w.room().name});
   if (w.made(oMissionLose) > losses) outcomes_.push_back({w.frame(), false, w.room().name});
   for (const auto& s : o.screenshots) {
@@ -195,7 +200,8 @@ GameRun::Step GameRun::frame() {
 int GameRun::finish() {
   World& w = *world_;
   if (recorder_) recorder_->finish(w.frame());
-  if (o_.report) out_ << make_report(w, o_.dump, summarise_frames(frame_ms_), outcomes_) << "\n";
+  if (o_.report)
+    out_ << make_report(w, o_.dump, summarise_frames(frame_ms_, frame_notes_), outcomes_) << "\n";
   return code_;
 }
 

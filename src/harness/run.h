@@ -47,6 +47,7 @@ class GameRun {
   std::optional<Autopilot> autopilot_;
   std::optional<Monkey> monkey_;
   std::vector<double> frame_ms_;
+  std::vector<FrameNote> frame_notes_;
   std::vector<Outcome> outcomes_;
   int code_ = 0;
 };

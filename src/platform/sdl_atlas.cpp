@@ -35,12 +35,9 @@ Atlas::Page* Atlas::new_page(int w, int h, bool shared) {
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  // A fresh texture holds whatever the driver gives: make it transparent.
-  std::vector<Uint32> zero(static_cast<size_t>(w) * 64, 0);
-  for (int y = 0; y < h; y += 64) {
-    SDL_Rect band{0, y, w, std::min(64, h - y)};
-    SDL_UpdateTexture(t, &band, zero.data(), w * 4);
-  }
+  // A fresh texture holds whatever the driver gives; it is not cleared (16 MB written
+  // while the frame waits): every picture is copied with a border repeating its edge,
+  // so drawing never samples past it.
   Page p;
   p.texture = t;
   p.w = w;

@@ -2,6 +2,9 @@
 #include "platform/sdl_renderer.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,6 +132,9 @@ void SdlRenderer::begin_frame(Color clear) {
     sprites_.forget_pictures();
     fonts_.forget_glyphs();
     frames_since_drop_ = 0;
+    // Every sprite is made again: this frame waits for them, as a room's first does,
+    // rather than showing the view without any for a few frames.
+    sprites_.set_first_sizes_at_once(true);
   } else if (frames_since_drop_ % kFramesBetweenLooks == 0) {
     sprites_.drop_idle_pages(kIdleFrames, kKeptPixels);
   }
@@ -196,6 +202,11 @@ void SdlRenderer::end_frame() {
   } else {
     SDL_RenderFlush(r_);
   }
+#ifdef __GLIBC__
+  // A room's first frame, which waits for its pictures anyway: what the last room's
+  // instances and pictures left free in the heap goes back to the system.
+  if (first_frame_) malloc_trim(0);
+#endif
   last_stats_ = stats_;
 }
 

@@ -78,6 +78,10 @@ class SdlRenderer final : public Renderer {
   // Only a renderer that makes sprites in the background has anything to get ready.
   bool rehearses() const override { return background_; }
   void set_rehearsing(bool on) override { rehearsing_ = on && background_; }
+  void set_first_frame(bool on) override {
+    first_frame_ = on;
+    sprites_.set_first_sizes_at_once(on);
+  }
   // Off: the world draws the still ground directly every frame (comparisons).
   void set_keeps_pictures(bool on) { keep_pictures_ = on; }
   // Off: rings are drawn as their whole sprites (comparisons).
@@ -159,6 +163,7 @@ class SdlRenderer final : public Renderer {
   SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;
   bool pictures_ok_ = false, keep_pictures_ = true, in_picture_ = false, rings_ = true;
   bool background_ = false, rehearsing_ = false, picture_whole_ = true;
+  bool first_frame_ = false;  // a room's first frame
   std::uint64_t stand_ins_at_picture_ = 0;
   std::uint64_t picture_gen_ = 1;
   struct Saved {

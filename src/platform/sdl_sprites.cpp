@@ -223,6 +223,12 @@ const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit
     if (it != pictures_.end()) {
       ++stand_ins_;
       ask(s, step);
+    } else if (!first_at_once_ && svg(s).info) {
+      // Nothing of it is drawn until it is made: the frame does not wait for it.
+      static const SpriteFrame kNotYet{};
+      ++stand_ins_;
+      ask(s, step);
+      return &kNotYet;
     }
   }
   if (it == pictures_.end()) {

@@ -52,6 +52,10 @@ class SpriteCache {
   void set_source(SpriteSource source);
   // New sizes of sprites already drawn are made in the background.
   void set_background(bool on) { background_ = on; }
+  // With the background on: whether a sprite seen for the first time, at no size yet,
+  // is made at once (a room's first frame, which waits for its pictures anyway) or in
+  // the background, nothing of it drawn until it is made (a frame or two).
+  void set_first_sizes_at_once(bool on) { first_at_once_ = on; }
 
   // The picture of a frame (wrapped into 0..frames-1) near the size step; null when
   // the sprite has no usable SVG.
@@ -105,7 +109,7 @@ class SpriteCache {
   SpriteSource source_;
   std::unordered_map<std::uint32_t, Entry> pictures_;  // (sprite, step)
   std::unordered_map<std::uint16_t, Svg> svgs_;
-  bool background_ = false;
+  bool background_ = false, first_at_once_ = true;
   std::uint64_t stand_ins_ = 0, made_ = 0;
   std::uint64_t frame_ = 1;  // counted by collect()
   void ask(SpriteRef s, int step);

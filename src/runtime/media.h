@@ -133,6 +133,10 @@ class Renderer {
   // be shown (the next zoom) finds them made.
   virtual bool rehearses() const { return false; }
   virtual void set_rehearsing(bool /*on*/) {}
+  // Whether the frame about to be drawn is a room's first: it may wait for every sprite
+  // it shows to be made. A later frame need not: a renderer that makes sprites in the
+  // background then makes one first seen there, and draws nothing of it meanwhile.
+  virtual void set_first_frame(bool /*on*/) {}
 };
 
 // Corner `n` (0 and 1 on the inner edge, 2 and 3 on the outer, round the piece) of piece

@@ -72,6 +72,7 @@ void World::apply_pending() {
 void World::enter_room(const RoomDef& room) {
   clear_instances();
   room_ = &room;
+  drawn_in_room_ = false;
   input_.clear_virtual_keys();
   effects_.clear();
   for (auto& v : views_) v = View{};

@@ -314,6 +314,7 @@ class World {
   Point rehearsed_size_{};
   Point shown_size_{};  // of the view shown, and since when
   std::uint64_t shown_since_ = 0;
+  bool drawn_in_room_ = false;  // a frame of this room has been drawn
   void end_frame();
   void attach(Instance& inst);  // joins its kind's list and grid
   void detach(Instance& inst);  // leaves its kind's list (its entry cleared, closed up later)

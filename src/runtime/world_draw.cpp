@@ -232,6 +232,8 @@ void World::get_ready_for(const View& ahead) {
 
 void World::phase_draw() {
   if (!drawing_ || !renderer_->active()) return;
+  renderer_->set_first_frame(!drawn_in_room_);
+  drawn_in_room_ = true;
   renderer_->begin_frame(room_ ? room_->background : Color{0, 0, 0});
   // The next view's pictures first: drawn into while the frame holds nothing else, a
   // software driver need not finish the frame's drawing to switch to them.

@@ -231,6 +231,36 @@ TEST(Report, CountsWhatCameIntoBeingOverTheRunAndListsTheOutcomes) {
   EXPECT_NE(r.find("\"counts\": {\"hDrifter\": 1}"), std::string::npos) << r;
 }
 
+// Frames drawn are told apart by zoom and from those run undrawn; the first frame is in
+// none, and notes that do not match the times leave the groups out.
+TEST(Report, FramesDrawnAreGroupedByZoomAndThoseUndrawnApart) {
+  const std::vector<double> ms = {90, 10, 12, 40, 1, 2, 30};
+  const std::vector<FrameNote> notes = {{true, 800},  {true, 800},   {true, 800}, {true, 2880},
+                                        {false, 800}, {false, 2880}, {true, 0}};
+  const Timing t = summarise_frames(ms, notes);
+  EXPECT_EQ(t.first_frame_ms, 90);
+  EXPECT_EQ(t.frame_ms_max, 40) << "the whole run's figures stay as they were";
+  ASSERT_EQ(t.drawn_by_zoom.size(), 3u);
+  EXPECT_EQ(t.drawn_by_zoom[0].width, 0);
+  EXPECT_EQ(t.drawn_by_zoom[1].width, 800);
+  EXPECT_EQ(t.drawn_by_zoom[1].frames, 2u) << "the first frame left out";
+  EXPECT_EQ(t.drawn_by_zoom[1].median, 12);
+  EXPECT_EQ(t.drawn_by_zoom[1].max, 12);
+  EXPECT_EQ(t.drawn_by_zoom[2].p99, 40);
+  EXPECT_EQ(t.undrawn.frames, 2u);
+  EXPECT_EQ(t.undrawn.max, 2);
+  EXPECT_TRUE(summarise_frames(ms, {}).drawn_by_zoom.empty());
+  EXPECT_EQ(summarise_frames({}, {}).undrawn.frames, 0u);
+  mvtest::TestWorld w;
+  const std::string r = make_report(w.start(), {}, t);
+  EXPECT_NE(r.find("\"drawn_by_zoom\": [{\"view_w\": 0, \"frames\": 1, \"median\": 30.0000"),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("\"undrawn\": {\"frames\": 2, \"median\": 2.0000, \"p99\": 2.0000, \"max\": 2.0000}"),
+            std::string::npos)
+      << r;
+}
+
 TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
   EXPECT_EQ(json_number(std::nan("")), "null");
   EXPECT_EQ(json_number(1.0 / 0.0), "null");

@@ -80,6 +80,31 @@ TEST(SpriteCache, ANewSizeIsMadeInTheBackgroundWhileTheNearestStandsIn) {
   EXPECT_EQ(w, 64);
 }
 
+TEST(SpriteCache, ASpriteFirstSeenAfterARoomsFirstFrameIsMadeInTheBackground) {
+  Pages pages;
+  platform::Atlas atlas(pages.r);
+  SpriteCache cache(atlas);
+  cache.set_source([](std::string_view name) {
+    return name == "sTestCacheNoSvg" ? std::string_view() : std::string_view(kStrip);
+  });
+  cache.set_background(true);
+  cache.set_first_sizes_at_once(false);
+  const platform::SpriteFrame* waiting = cache.frame(sBar, 0, 2.0);
+  ASSERT_NE(waiting, nullptr) << "not drawn as a missing sprite";
+  EXPECT_FALSE(waiting->region) << "nothing drawn while it is made";
+  EXPECT_EQ(cache.stand_ins(), 1u) << "pictures drawn meanwhile are drawn again";
+  EXPECT_EQ(cache.frame(SpriteRef{"sTestCacheNoSvg"}, 0, 2.0), nullptr) << "no SVG is still a missing sprite";
+  int w = 0;
+  for (int i = 0; i < 500 && w != 32; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cache.collect();
+    w = cache.frame(sBar, 0, 2.0)->region.w;
+  }
+  EXPECT_EQ(w, 32);
+  cache.set_first_sizes_at_once(true);
+  EXPECT_EQ(cache.frame(SpriteRef{"sTestCacheAtOnce"}, 0, 1.0)->region.w, 16) << "a room's first frame waits";
+}
+
 // Pages of 256 pixels: the bar at eight times (128 x 64 inked) takes a page of its own.
 TEST(SpritePages, APageOutOfUseIsDroppedAloneAndItsSpriteMadeAgainWhenNextSeen) {
   Pages pages;

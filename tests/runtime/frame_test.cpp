@@ -317,3 +317,37 @@ TEST(Frame, RoomEdgeWhileCrossingAndLeftRoomWhileOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+// Says it draws, and keeps what it is told of each frame drawn: whether it is a room's
+// first.
+class FirstFrames final : public NullRenderer {
+ public:
+  bool active() const override { return true; }
+  void set_first_frame(bool on) override { told.push_back(on); }
+  std::vector<bool> told;
+};
+
+// A room's first frame drawn may wait for its pictures; every later frame of the room is
+// told not to, and a frame run undrawn does not count as the room's first.
+TEST(Frame, OnlyARoomsFirstFrameDrawnIsToldItIsTheFirst) {
+  mvtest::TestWorld t;
+  World& w = t.start();
+  FirstFrames r;
+  w.set_renderer(&r);
+  w.set_drawing(true);
+  w.step();
+  w.step();
+  w.go_to_room("rOther");
+  w.step();  // the room changes at the end of this frame
+  w.set_drawing(false);
+  w.step();
+  w.set_drawing(true);
+  w.step();
+  w.step();
+  EXPECT_EQ(r.told, (std::vector<bool>{true, false, false, true, false}));
+  w.set_renderer(nullptr);
+}
+
+}  // namespace
