@@ -262,7 +262,7 @@ void carrier_key_pressed(World& w, Instance& self, Key k) {
       }
       if (w.exists(oMarines)) {
         for (Instance* m : w.all_of(oMarines)) w.convert(*m, oMarineGarrison);
-        w.spawn(oCameraToCv, self.x, self.y, 0);
+        if (!w.exists(oCameraToCv)) w.spawn(oCameraToCv, self.x, self.y, 0);  // one return at a time
       }
       break;
     case Key::F3:

@@ -153,6 +153,8 @@ TEST(Carrier, LWithMarinesAshoreMakesAGarrisonAndLaunchesNothing) {
   Instance& cv = b.carrier();
   b.w->spawn(oMarines, 1000, 1000);
   b.w->spawn(oMarines, 1100, 1000);
+  // A marine already lost has the view coming back: the staging makes no second return.
+  b.w->spawn(oCameraToCv, 0, 0);
   b.press(Key::L);
   EXPECT_EQ(b.w->count(oLCP), 0);
   EXPECT_EQ(cv.get(lcp), 8);
