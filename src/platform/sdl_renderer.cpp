@@ -498,6 +498,20 @@ int SdlRenderer::begin_picture(int id, const Rect& world) {
   return id;
 }
 
+void SdlRenderer::clip_picture(int x1, int y1, int x2, int y2) {
+  if (!in_picture_) return;
+  flush();
+  // Within the picture's slot, which stays where its polygons are cut: the renderer's
+  // own clipping, by the pixel, samples every texel as it would uncut.
+  const int sx = static_cast<int>(bx1_), sy = static_cast<int>(by1_);
+  x1 = std::clamp(x1, 0, kPictureSide);
+  y1 = std::clamp(y1, 0, kPictureSide);
+  x2 = std::clamp(x2, x1, kPictureSide);
+  y2 = std::clamp(y2, y1, kPictureSide);
+  clip_ = {sx + x1, sy + y1, x2 - x1, y2 - y1};
+  SDL_RenderSetClipRect(r_, &clip_);
+}
+
 void SdlRenderer::end_picture() {
   if (!in_picture_) return;
   picture_whole_ = sprites_.stand_ins() == stand_ins_at_picture_;

@@ -23,6 +23,9 @@ constexpr size_t kFewMissing = 6;
 constexpr std::uint64_t kHeldCutFrames = 180;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
 constexpr int kMostShown = 4096;
+// Pixels past the window's edge that a picture of a pulsing kind is drawn in, so that
+// the view may scroll that far before its picture is due to be made again.
+constexpr double kPartMargin = 32;
 
 std::uint64_t key(int i, int j) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32) | static_cast<std::uint32_t>(j);
@@ -189,8 +192,27 @@ void StillGround::tidy() {
   scales_.remove_if([&](const Scale& s) { return s.chunks.empty() && &s != current_ && &s != shown_scale_; });
 }
 
-bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
-                       const ChunkLayer* to) {
+StillGround::PixelBox StillGround::part_of(const Chunk& c) const {
+  const int t = renderer_ ? renderer_->picture_size() : 256;
+  if (most_frames_old_ <= 0) return {0, 0, t, t};
+  const auto at = [t](double v, int origin) {
+    return std::clamp(static_cast<int>(std::floor(v)) - origin, 0, t);
+  };
+  return {at(sight_x1_ - kPartMargin, c.i * t), at(sight_y1_ - kPartMargin, c.j * t),
+          at(sight_x2_ + kPartMargin + 1, c.i * t), at(sight_y2_ + kPartMargin + 1, c.j * t)};
+}
+
+StillGround::PixelBox StillGround::in_sight(const Chunk& c) const {
+  const int t = renderer_ ? renderer_->picture_size() : 256;
+  const auto at = [t](double v, int origin) {
+    return std::clamp(static_cast<int>(std::floor(v)) - origin, 0, t);
+  };
+  return {at(sight_x1_ - 1, c.i * t), at(sight_y1_ - 1, c.j * t), at(sight_x2_ + 2, c.i * t),
+          at(sight_y2_ + 2, c.j * t)};
+}
+
+bool StillGround::bake(World& w, Renderer& g, const Rect& area, const PixelBox& part, Picture& pic,
+                       const ChunkLayer* from, const ChunkLayer* to) {
   const auto shows = [](const Member& m) { return m.p->seq_ == m.seq && !m.p->removed_ && m.p->visible; };
   bool any = false;
   for (const ChunkLayer* l = from; l != to && !any; ++l)
@@ -200,6 +222,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
     drop(g, pic);
     pic.baked = true;
     pic.made_at = w.frame();
+    pic.part = {0, 0, g.picture_size(), g.picture_size()};
     return true;
   }
   if (!pic.id && !make_room(g)) return false;
@@ -212,6 +235,14 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
   ++made_;
   pic.id = id;
   pic.cells = 0;
+  pic.part = part;
+  const int t = g.picture_size();
+  // The squares the part reaches into.
+  std::uint64_t in_part = 0;
+  for (int cy = part.y1 * 8 / t; cy < 8 && cy * t < part.y2 * 8; ++cy)
+    for (int cx = part.x1 * 8 / t; cx < 8 && cx * t < part.x2 * 8; ++cx)
+      in_part |= std::uint64_t{1} << (cy * 8 + cx);
+  if (!part.holds({0, 0, t, t})) g.clip_picture(part.x1, part.y1, part.x2, part.y2);
   const double cw = area.w() / 8, ch = area.h() / 8;
   for (const ChunkLayer* l = from; l != to; ++l) {
     for (const Member& m : l->members) {
@@ -234,6 +265,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
     prefetch_left_ -= static_cast<int>(l->members.size());
   }
   g.end_picture();
+  pic.cells &= in_part;
   pic.baked = true;
   pic.made_at = w.frame();
   pic.stand_in = !g.last_picture_whole();
@@ -303,7 +335,8 @@ bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int fro
   Picture& pic = it->picture;
   if (pic.baked && pic.stand_in && pic.sprites_made != g.sprites_made()) pic.baked = false;
   if (pic.baked) return true;
-  return bake(w, g, chunk_rect(s, c.i, c.j), pic, c.layers.data() + from, c.layers.data() + to + 1);
+  return bake(w, g, chunk_rect(s, c.i, c.j), part_of(c), pic, c.layers.data() + from,
+              c.layers.data() + to + 1);
 }
 
 bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
@@ -332,6 +365,10 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
   if (static_cast<long long>(i2 - i1 + 1) * (j2 - j1 + 1) > kMostShown) return false;
   Scale& s = scale_for(k.x, k.y);
   current_ = &s;
+  sight_x1_ = shown.x1 * k.x;
+  sight_y1_ = shown.y1 * k.y;
+  sight_x2_ = shown.x2 * k.x;
+  sight_y2_ = shown.y2 * k.y;
   if (most_frames_old_ > 0) forget_unused(g, s);
   // Mark every stretch in sight as used first, so that making room never drops one.
   for (int j = j1; j <= j2; ++j)
@@ -417,8 +454,10 @@ void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
     if (c->layers.empty()) continue;
     bool missing = c->groups.empty(), stand_in = false;
     std::uint64_t oldest = now;
+    const PixelBox seen = in_sight(*c);
     for (const Group& gr : c->groups) {
-      missing |= !gr.picture.baked;
+      // Drawn only in part, and the view has since moved past it.
+      missing |= !gr.picture.baked || !gr.picture.part.holds(seen);
       stand_in |= gr.picture.stand_in && gr.picture.sprites_made != g.sprites_made();
       oldest = std::min(oldest, gr.picture.made_at);
     }
@@ -453,8 +492,9 @@ void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
 bool StillGround::may_show(const World& w, const Chunk& c, int from, int to) const {
   for (const Group& gr : c.groups)
     if (gr.from == from && gr.to == to)
-      return gr.picture.baked && w.frame() - std::min(w.frame(), gr.picture.made_at) <=
-                                     static_cast<std::uint64_t>(most_frames_old_);
+      return gr.picture.baked && gr.picture.part.holds(in_sight(c)) &&
+             w.frame() - std::min(w.frame(), gr.picture.made_at) <=
+                 static_cast<std::uint64_t>(most_frames_old_);
   return false;
 }
 
