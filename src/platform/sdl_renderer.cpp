@@ -589,6 +589,19 @@ void SdlRenderer::picture(int id, const Rect& world, std::uint64_t cells) {
   }
 }
 
+void SdlRenderer::opaque_picture(int id, const Rect& world) {
+  int page = 0, x = 0, y = 0;
+  if (in_picture_ || rehearsing_ || !picture_slot(id, page, x, y)) return;
+  // Copied without blending: a software driver need not read what lies beneath. The
+  // renderer takes the page's blend as each batch is sent, so these go in one of their own.
+  SDL_Texture* t = pages_[static_cast<size_t>(page)].texture;
+  flush();
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  picture(id, world);
+  flush();
+  SDL_SetTextureBlendMode(t, software_ ? SDL_BLENDMODE_BLEND : premultiplied_);
+}
+
 void SdlRenderer::forget_picture(int id) {
   int page = 0, x = 0, y = 0;
   if (!picture_slot(id, page, x, y)) return;

@@ -123,6 +123,9 @@ class Renderer {
   // of its 8 x 8 squares may hold anything (bit row * 8 + column); the others are
   // left out.
   virtual void picture(int /*id*/, const Rect& /*world*/, std::uint64_t /*cells*/ = ~0ull) {}
+  // Shows a picture that is opaque wherever it shows (the sea): it replaces what lies
+  // beneath instead of being blended over it.
+  virtual void opaque_picture(int id, const Rect& world) { picture(id, world); }
   virtual void forget_picture(int /*id*/) {}
   // False when the picture last drawn used a sprite at a size near its own while its
   // own was still being made; the picture is then drawn again once sprites_made()

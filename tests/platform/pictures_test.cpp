@@ -1,4 +1,4 @@
-// The still ground drawn from kept pictures looks as it does drawn thing by thing:
+// The still ground and the sea drawn from kept pictures look as they do drawn thing by thing:
 // a "Medium" map with "Huge" islands, drawn both ways at every zoom by SDL's OpenGL
 // renderer and by its software one, compared pixel by pixel. OpenGL needs a display
 // (the test command runs it under Xvfb) and is skipped without one.
@@ -151,6 +151,8 @@ TEST_P(StillGround, LooksTheSameFromPictures) {
     ASSERT_EQ(direct.size(), 1280u * 720u);
     ASSERT_EQ(pictured.size(), direct.size());
     EXPECT_GT(w.ground().take_drawn_count(), 0) << "no picture was shown at width " << width;
+    // The sea beneath from its own pictures too.
+    EXPECT_GT(w.sea().take_made_count() + w.sea().pictures(), 0) << "no sea picture at width " << width;
     const auto [off, worst] = differences(direct, pictured);
     // Colours kept premultiplied in eight bits differ by a level or two, and an edge
     // that falls just on a pixel's centre may cover it in one drawing and not the
