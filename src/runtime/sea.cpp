@@ -10,6 +10,9 @@ namespace {
 constexpr long long kMostShown = 4096;
 // Frames a picture is kept out of sight (the view scrolls back and forth).
 constexpr std::uint64_t kKeptOutOfSight = 60;
+// Pictures made in a frame at most: a new zoom's are made over a few frames, the tile
+// laid directly until they all are, and none in its first, which makes its ground.
+constexpr int kMostMadeAFrame = 8;
 
 std::uint64_t key(int i, int j) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32) | static_cast<std::uint32_t>(j);
@@ -52,6 +55,7 @@ bool SeaPictures::draw(Renderer& g, const Rect& shown, SpriteRef tile, const Spr
     kx_ = k.x;
     ky_ = k.y;
     tile_ = tile;
+    return false;
   }
   const int i1 = static_cast<int>(std::floor((shown.x1 * k.x - 1) / t));
   const int i2 = static_cast<int>(std::floor((shown.x2 * k.x + 1) / t));
@@ -70,11 +74,18 @@ bool SeaPictures::draw(Renderer& g, const Rect& shown, SpriteRef tile, const Spr
       ++it;
     }
   }
+  int made = 0;
+  bool whole = true;
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) {
       Kept& p = kept_[key(i, j)];
       p.seen = frame_;
       if (p.id) continue;
+      if (made == kMostMadeAFrame) {
+        whole = false;
+        continue;
+      }
+      ++made;
       const Rect area = area_of(i, j);
       p.id = g.begin_picture(0, area);
       if (!p.id) {
@@ -85,6 +96,7 @@ bool SeaPictures::draw(Renderer& g, const Rect& shown, SpriteRef tile, const Spr
       g.end_picture();
       ++made_;
     }
+  if (!whole) return false;
   for (int j = j1; j <= j2; ++j)
     for (int i = i1; i <= i2; ++i) g.opaque_picture(kept_[key(i, j)].id, area_of(i, j));
   return true;

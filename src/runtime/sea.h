@@ -20,8 +20,9 @@ namespace mv {
 class SeaPictures {
  public:
   // Lays the tile `tile` (of `info`) over the view `shown` from pictures, making those
-  // missing. False when the renderer keeps none or has no room: the caller draws the
-  // tile directly.
+  // missing, a few a frame. False when the renderer keeps none, has no room, or some
+  // are still to be made (and in a zoom's first frame): the caller lays the tile
+  // directly.
   bool draw(Renderer& g, const Rect& shown, SpriteRef tile, const SpriteInfo& info);
   // Forgets every picture, handing them back to `current` when they are its own.
   void clear(Renderer* current);

@@ -60,6 +60,9 @@ TEST(SeaPictures, EachStretchIsMadeOnceWithTheTilesReachingIntoIt) {
   SeaPictures sea;
   // 590 x 300 pixels from (10, 10): stretches 0..2 across, 0..1 down.
   const Rect shown{10, 10, 600, 310};
+  // A zoom's first frame leaves them to the next.
+  ASSERT_FALSE(sea.draw(g, shown, sTile, kTile));
+  EXPECT_EQ(g.count("pic+"), 0);
   ASSERT_TRUE(sea.draw(g, shown, sTile, kTile));
   EXPECT_EQ(g.count("pic+"), 6);
   EXPECT_EQ(g.count("opaque"), 6);
@@ -77,19 +80,32 @@ TEST(SeaPictures, EachStretchIsMadeOnceWithTheTilesReachingIntoIt) {
   g.calls.clear();
   ASSERT_TRUE(sea.draw(g, {266, 10, 856, 310}, sTile, kTile));
   EXPECT_EQ(g.count("pic+"), 2);
-  // Another zoom gives every picture back and makes its own.
+  // Another zoom gives every picture back and makes its own, a few a frame from the
+  // next, the tile laid directly until all are made.
   g.calls.clear();
   g.k = 0.5;
-  ASSERT_TRUE(sea.draw(g, {20, 20, 1200, 620}, sTile, kTile));
+  const Rect wide{20, 20, 5100, 1500};  // 10 by 3 stretches
+  EXPECT_FALSE(sea.draw(g, wide, sTile, kTile));
   EXPECT_EQ(g.count("forget"), 8);
+  EXPECT_EQ(g.count("pic+"), 0);
+  for (const int made : {8, 8, 8}) {
+    g.calls.clear();
+    EXPECT_FALSE(sea.draw(g, wide, sTile, kTile));
+    EXPECT_EQ(g.count("pic+"), made);
+    EXPECT_EQ(g.count("opaque"), 0);
+  }
+  g.calls.clear();
+  EXPECT_TRUE(sea.draw(g, wide, sTile, kTile));
   EXPECT_EQ(g.count("pic+"), 6);
-  EXPECT_EQ(sea.pictures(), 6);
+  EXPECT_EQ(g.count("opaque"), 30);
+  EXPECT_EQ(sea.pictures(), 30);
 }
 
 TEST(SeaPictures, WithNoRoomForAPictureTheTileIsLaidDirectly) {
   SeaLog g;
   g.fail_after = 3;
   SeaPictures sea;
+  EXPECT_FALSE(sea.draw(g, {10, 10, 600, 310}, sTile, kTile));  // the first frame at a zoom
   EXPECT_FALSE(sea.draw(g, {10, 10, 600, 310}, sTile, kTile));
   // Shows none of them: the caller lays the whole view's tiles.
   EXPECT_EQ(g.count("opaque"), 0);
