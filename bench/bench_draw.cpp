@@ -161,8 +161,14 @@ struct DrawnLargestBattle {
     r->set_presents(target.window != nullptr);
     r->set_keeps_pictures(pictures);
     w->set_renderer(r.get());
-    if (first_frames)
-      for (int i = 0; i < 3; ++i) w->step();
+    if (first_frames) settle();
+  }
+  // A few frames, then on until the surf is shown from its pictures: a zoom's first
+  // frames draw it directly while they make them, a share a frame.
+  void settle() {
+    StillGround* surf = w->pulsing_pictures(oShoreWaves);
+    if (surf) surf->take_drawn_count();
+    for (int i = 0; i < 3 || (surf && i < 60 && surf->take_drawn_count() == 0); ++i) frame();
   }
   // One frame, waited for as showing it waits in the game.
   void frame() {
@@ -205,7 +211,7 @@ void BM_DrawWidestViewOfLargestMap(benchmark::State& state) {
       const Point p = somewhere();
       w.spawn(oFlak, p.x, p.y, -6);
     }
-    for (int i = 0; i < 3; ++i) b.frame();
+    b.settle();
   }
   const double cpu0 = process_ms();
   for (auto _ : state) b.frame();

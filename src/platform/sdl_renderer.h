@@ -70,8 +70,10 @@ class SdlRenderer final : public Renderer {
   std::uint64_t picture_generation() const override { return picture_gen_; }
   Point view_scale() const override { return {xf_.sx, xf_.sy}; }
   int begin_picture(int id, const Rect& world) override;
+  void clip_picture(int x1, int y1, int x2, int y2) override;
   void end_picture() override;
   void picture(int id, const Rect& world, std::uint64_t cells = ~0ull) override;
+  void opaque_picture(int id, const Rect& world) override;
   void forget_picture(int id) override;
   bool last_picture_whole() const override { return picture_whole_; }
   std::uint64_t sprites_made() const override { return sprites_.made(); }

@@ -17,8 +17,6 @@ constexpr double kReach = 8;
 // finds them ready, and the milliseconds after which no more of them is started.
 constexpr int kPrefetchDrawings = 3000;
 constexpr double kPrefetchMs = 3;
-// Stretches of a pulsing kind missing from a view that are all made in one frame.
-constexpr size_t kFewMissing = 6;
 // Frames a stretch stays cut where something was last drawn between its layers.
 constexpr std::uint64_t kHeldCutFrames = 180;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
@@ -189,8 +187,8 @@ void StillGround::tidy() {
   scales_.remove_if([&](const Scale& s) { return s.chunks.empty() && &s != current_ && &s != shown_scale_; });
 }
 
-bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
-                       const ChunkLayer* to) {
+bool StillGround::bake(World& w, Renderer& g, const Rect& area, const PixelBox& part, Picture& pic,
+                       const ChunkLayer* from, const ChunkLayer* to) {
   const auto shows = [](const Member& m) { return m.p->seq_ == m.seq && !m.p->removed_ && m.p->visible; };
   bool any = false;
   for (const ChunkLayer* l = from; l != to && !any; ++l)
@@ -200,6 +198,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
     drop(g, pic);
     pic.baked = true;
     pic.made_at = w.frame();
+    pic.part = {0, 0, g.picture_size(), g.picture_size()};
     return true;
   }
   if (!pic.id && !make_room(g)) return false;
@@ -212,6 +211,14 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
   ++made_;
   pic.id = id;
   pic.cells = 0;
+  pic.part = part;
+  const int t = g.picture_size();
+  // The squares the part reaches into.
+  std::uint64_t in_part = 0;
+  for (int cy = part.y1 * 8 / t; cy < 8 && cy * t < part.y2 * 8; ++cy)
+    for (int cx = part.x1 * 8 / t; cx < 8 && cx * t < part.x2 * 8; ++cx)
+      in_part |= std::uint64_t{1} << (cy * 8 + cx);
+  if (!part.holds({0, 0, t, t})) g.clip_picture(part.x1, part.y1, part.x2, part.y2);
   const double cw = area.w() / 8, ch = area.h() / 8;
   for (const ChunkLayer* l = from; l != to; ++l) {
     for (const Member& m : l->members) {
@@ -234,6 +241,7 @@ bool StillGround::bake(World& w, Renderer& g, const Rect& area, Picture& pic, co
     prefetch_left_ -= static_cast<int>(l->members.size());
   }
   g.end_picture();
+  pic.cells &= in_part;
   pic.baked = true;
   pic.made_at = w.frame();
   pic.stand_in = !g.last_picture_whole();
@@ -303,7 +311,8 @@ bool StillGround::ready(World& w, Renderer& g, const Scale& s, Chunk& c, int fro
   Picture& pic = it->picture;
   if (pic.baked && pic.stand_in && pic.sprites_made != g.sprites_made()) pic.baked = false;
   if (pic.baked) return true;
-  return bake(w, g, chunk_rect(s, c.i, c.j), pic, c.layers.data() + from, c.layers.data() + to + 1);
+  return bake(w, g, chunk_rect(s, c.i, c.j), part_of(c), pic, c.layers.data() + from,
+              c.layers.data() + to + 1);
 }
 
 bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::vector<Other>& others,
@@ -332,6 +341,10 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
   if (static_cast<long long>(i2 - i1 + 1) * (j2 - j1 + 1) > kMostShown) return false;
   Scale& s = scale_for(k.x, k.y);
   current_ = &s;
+  sight_x1_ = shown.x1 * k.x;
+  sight_y1_ = shown.y1 * k.y;
+  sight_x2_ = shown.x2 * k.x;
+  sight_y2_ = shown.y2 * k.y;
   if (most_frames_old_ > 0) forget_unused(g, s);
   // Mark every stretch in sight as used first, so that making room never drops one.
   for (int j = j1; j <= j2; ++j)
@@ -407,71 +420,6 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
     }
   shown_scale_ = &s;
   return true;
-}
-
-void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
-  const std::uint64_t now = w.frame();
-  std::vector<std::pair<std::uint64_t, Chunk*>> order;
-  for (Chunk* c : shown_) {
-    c->due = false;
-    if (c->layers.empty()) continue;
-    bool missing = c->groups.empty(), stand_in = false;
-    std::uint64_t oldest = now;
-    for (const Group& gr : c->groups) {
-      missing |= !gr.picture.baked;
-      stand_in |= gr.picture.stand_in && gr.picture.sprites_made != g.sprites_made();
-      oldest = std::min(oldest, gr.picture.made_at);
-    }
-    // Drawn with a sprite at a near size, now made: before the others.
-    order.emplace_back(missing ? ~0ull : stand_in ? ~0ull - 1 : now - oldest, c);
-  }
-  // The oldest first (the missing before them all), in the view's order among equals.
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  const auto per_turn = static_cast<size_t>(most_frames_old_);
-  size_t share = (order.size() + per_turn - 1) / per_turn;
-  // A few stretches missing (come into sight as the view scrolls) are made at once with
-  // the share; many (a new zoom) are made a share a frame, the kind drawn directly until
-  // they all are, so that the first frame at a zoom costs little more than before.
-  const auto missing = static_cast<size_t>(
-      std::count_if(order.begin(), order.end(), [](const auto& o) { return o.first == ~0ull; }));
-  if (missing <= std::max(share, kFewMissing)) share += missing;
-  // A zoom's first frame, which makes its sprites and ground, leaves its share to the
-  // next.
-  if (s.since == use_ && missing > kFewMissing && !remake_all_) share = 0;
-  for (size_t n = 0; n < order.size(); ++n) {
-    const auto [age, c] = order[n];
-    if (!remake_all_ && (n >= share || age == 0)) break;
-    c->due = true;
-    // Gathered again, for anything come or gone meanwhile, and drawn again.
-    c->built = false;
-    build(w, g, s, *c);
-    for (Group& gr : c->groups) gr.picture.baked = false;
-  }
-}
-
-bool StillGround::may_show(const World& w, const Chunk& c, int from, int to) const {
-  for (const Group& gr : c.groups)
-    if (gr.from == from && gr.to == to)
-      return gr.picture.baked && w.frame() - std::min(w.frame(), gr.picture.made_at) <=
-                                     static_cast<std::uint64_t>(most_frames_old_);
-  return false;
-}
-
-void StillGround::forget_unused(Renderer& g, const Scale& in_use) {
-  // Pictures not shown for as long as they may stay, or of another zoom, are of no
-  // more use.
-  for (Scale& sc : scales_)
-    for (auto it = sc.chunks.begin(); it != sc.chunks.end();) {
-      if (&sc != &in_use || it->second.last_used + static_cast<std::uint64_t>(most_frames_old_) < use_) {
-        forget(g, it->second);
-        it = sc.chunks.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  scales_.remove_if(
-      [&](const Scale& sc) { return sc.chunks.empty() && &sc != current_ && &sc != shown_scale_; });
 }
 
 void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, int j2,

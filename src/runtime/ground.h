@@ -112,6 +112,11 @@ class StillGround {
     Instance* p;
     std::uint32_t seq;  // tells a reclaimed slot from the instance itself
   };
+  // Pixels of a stretch's picture, x1 and y1 included, x2 and y2 not.
+  struct PixelBox {
+    int x1, y1, x2, y2;
+    bool holds(const PixelBox& o) const { return x1 <= o.x1 && y1 <= o.y1 && x2 >= o.x2 && y2 >= o.y2; }
+  };
   struct Picture {
     int id = 0;               // 0 while none is kept
     bool baked = false;       // drawn, or found to show nothing
@@ -121,6 +126,9 @@ class StillGround {
     bool stand_in = false;
     std::uint64_t sprites_made = 0;
     std::uint64_t made_at = 0;  // the frame it was drawn
+    // The pixels of its stretch it was drawn in (those that pulse: the part in sight
+    // and a margin); the rest is left clear.
+    PixelBox part{0, 0, 0, 0};
   };
   struct ChunkLayer {
     double depth = 0;
@@ -160,8 +168,12 @@ class StillGround {
   static std::uint64_t hash_of(const std::vector<Member>& members);
   // Brings the stretch's layers up to date, marking the pictures a change spoils.
   void build(World& w, Renderer& g, Scale& s, Chunk& c, bool look_for_changes = true);
-  bool bake(World& w, Renderer& g, const Rect& area, Picture& pic, const ChunkLayer* from,
-            const ChunkLayer* to);
+  bool bake(World& w, Renderer& g, const Rect& area, const PixelBox& part, Picture& pic,
+            const ChunkLayer* from, const ChunkLayer* to);
+  // The pixels of the stretch `c` a picture of it is drawn in now, and those of it in
+  // sight, which a picture shown must hold.
+  PixelBox part_of(const Chunk& c) const;
+  PixelBox in_sight(const Chunk& c) const;
   // The group of layers `from` to `to`, made when missing, drawn when not yet drawn.
   bool ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to);
   // The depths in sight of the stretches `grid` (i1..i2 by j1..j2, row by row; null
@@ -200,6 +212,8 @@ class StillGround {
   int most_frames_old_ = 0;
   bool remake_all_ = false;
   std::uint64_t oldest_shown_ = 0;
+  // The view last prepared, in pixels of the stretches' grid.
+  double sight_x1_ = 0, sight_y1_ = 0, sight_x2_ = 0, sight_y2_ = 0;
   std::vector<StillGround*> sharing_;
   // The stretches of the view last prepared, for draw_layer.
   const Scale* shown_scale_ = nullptr;

@@ -115,11 +115,17 @@ class Renderer {
   // `id` 0 makes a new picture; any other is drawn anew. Returns the picture's id, or 0
   // when none can be made.
   virtual int begin_picture(int /*id*/, const Rect& /*world*/) { return 0; }
+  // Draws only the pixels from (x1, y1) to (x2, y2) of the picture begun (of
+  // picture_size() square) until end_picture(); the rest stays clear.
+  virtual void clip_picture(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
   virtual void end_picture() {}
   // Shows a picture over its stretch `world` of the current view. `cells` tells which
   // of its 8 x 8 squares may hold anything (bit row * 8 + column); the others are
   // left out.
   virtual void picture(int /*id*/, const Rect& /*world*/, std::uint64_t /*cells*/ = ~0ull) {}
+  // Shows a picture that is opaque wherever it shows (the sea): it replaces what lies
+  // beneath instead of being blended over it.
+  virtual void opaque_picture(int id, const Rect& world) { picture(id, world); }
   virtual void forget_picture(int /*id*/) {}
   // False when the picture last drawn used a sprite at a size near its own while its
   // own was still being made; the picture is then drawn again once sprites_made()

@@ -103,6 +103,7 @@ void World::clear_instances() {
   pool_.clear();
   free_.clear();
   ground_.clear(renderer_);
+  sea_.clear(renderer_);
   for (PulsingLayer& l : pulsing_) l.pictures->clear(renderer_);
   ring_cover_.clear();
 }

@@ -28,6 +28,7 @@
 #include "runtime/media.h"
 #include "runtime/random.h"
 #include "runtime/ring_cover.h"
+#include "runtime/sea.h"
 
 namespace mv {
 
@@ -254,6 +255,7 @@ class World {
   std::vector<Instance*> all_instances() const;
   // The kept pictures of the still ground (figures for benchmarks and tests).
   StillGround& ground() { return ground_; }
+  SeaPictures& sea() { return sea_; }
   // The kept pictures of a pulsing kind (the surf), or null.
   StillGround* pulsing_pictures(KindRef k);
   RingCover& ring_cover() { return ring_cover_; }
@@ -344,6 +346,7 @@ class World {
   std::uint32_t still_epoch_ = 0;   // bumped when an instance of a still kind appears
   std::vector<KindRef> still_kinds_;
   StillGround ground_;
+  SeaPictures sea_;
   RingCover ring_cover_;
   struct DrawItem {
     double depth;

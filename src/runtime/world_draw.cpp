@@ -151,14 +151,9 @@ void World::draw_view(const View& v, ViewPass pass) {
   if (!rehearsal && !ground_only) draw_pulsing_from_pictures(r);
   if (room_ && room_->tile && !ground_only) {
     const SpriteInfo& t = sprites_->get(room_->tile);
-    if (t.known && t.width >= 16 && t.height >= 16) {
-      const double x0 = std::floor(r.x1 / t.width) * t.width, y0 = std::floor(r.y1 / t.height) * t.height;
-      // Each tile a hair larger than its step, so that rounding to pixels leaves no seam.
-      const double sx = 1 + 2 / t.width, sy = 1 + 2 / t.height;
-      for (double ty = y0; ty < r.y2; ty += t.height)
-        for (double tx = x0; tx < r.x2; tx += t.width)
-          renderer_->sprite(room_->tile, 0, tx + t.origin_x, ty + t.origin_y, sx, sy, 0, kWhite, 1);
-    }
+    if (t.known && t.width >= 16 && t.height >= 16 &&
+        (rehearsal || !sea_.draw(*renderer_, r, room_->tile, t)))
+      SeaPictures::lay(*renderer_, r, room_->tile, t);
   }
   if (pictures) {
     for (const StillGround::Layer& l : ground_layers_)

@@ -1,4 +1,4 @@
-// The still ground drawn from kept pictures looks as it does drawn thing by thing:
+// The still ground and the sea drawn from kept pictures look as they do drawn thing by thing:
 // a "Medium" map with "Huge" islands, drawn both ways at every zoom by SDL's OpenGL
 // renderer and by its software one, compared pixel by pixel. OpenGL needs a display
 // (the test command runs it under Xvfb) and is skipped without one.
@@ -147,10 +147,15 @@ TEST_P(StillGround, LooksTheSameFromPictures) {
     w.step();  // every sprite made at this size, and a new frame for the pictures
     const auto direct = frame_of(w, r);
     r.set_keeps_pictures(true);
+    // The sea's pictures are made a few a frame after a zoom's first.
+    for (int i = 0; i < 6; ++i) w.redraw();
+    w.sea().take_made_count();
     const auto pictured = frame_of(w, r);
     ASSERT_EQ(direct.size(), 1280u * 720u);
     ASSERT_EQ(pictured.size(), direct.size());
     EXPECT_GT(w.ground().take_drawn_count(), 0) << "no picture was shown at width " << width;
+    EXPECT_GT(w.sea().pictures(), 0) << "no sea picture at width " << width;
+    EXPECT_EQ(w.sea().take_made_count(), 0) << "sea pictures still made at width " << width;
     const auto [off, worst] = differences(direct, pictured);
     // Colours kept premultiplied in eight bits differ by a level or two, and an edge
     // that falls just on a pixel's centre may cover it in one drawing and not the

@@ -12,7 +12,8 @@ namespace {
 using namespace mv;
 using mvtest::sBox;
 
-const KindRef oStill{"oGroundStill"}, oStillShadowed{"oGroundShadowed"}, oMover{"oGroundMover"};
+const KindRef oStill{"oGroundStill"}, oStillShadowed{"oGroundShadowed"}, oMover{"oGroundMover"},
+    oPulsing{"oGroundPulsing"};
 
 // Logs drawing as text: "pic+N" while drawing picture N (with the sprites drawn into
 // it until "pic-"), "show N" for a picture shown, "sprite x,y" for a sprite drawn.
@@ -45,6 +46,10 @@ class PictureLog final : public Renderer {
     calls.push_back("pic+" + std::to_string(id) + " " + std::to_string(static_cast<int>(world.x1)) + "," +
                     std::to_string(static_cast<int>(world.y1)));
     return id;
+  }
+  void clip_picture(int x1, int y1, int x2, int y2) override {
+    calls.push_back("clip " + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
+                    std::to_string(y2));
   }
   void end_picture() override { calls.push_back("pic-"); }
   void picture(int id, const Rect&, std::uint64_t) override { calls.push_back("show " + std::to_string(id)); }
@@ -82,6 +87,8 @@ struct Ground : mvtest::TestWorld {
     reg.kind(oStill).sprite(sBox).still();
     reg.kind(oStillShadowed).sprite(sBox).still().on_draw(draw_with_shadow<2, -2>);
     reg.kind(oMover).sprite(sBox);
+    // From pictures at one unit a pixel, each made again before it is eight frames old.
+    reg.kind(oPulsing).sprite(sBox).pulsing(Pulse{0.5, 4, 0});
   }
   World& begin() {
     World& world = start();
@@ -312,6 +319,49 @@ TEST(StillGround, TheNextZoomFindsItsPicturesMadeAhead) {
   w.step();
   EXPECT_EQ(g.gfx.count("pic+"), 0) << "the zoom made pictures the frame it was shown";
   EXPECT_GT(g.gfx.count("show"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A kind that pulses is drawn into its pictures only where the view shows and a margin
+// past it: a stretch over the window's edge is drawn in part, and made again at once
+// when the view moves past that part.
+TEST(StillGround, APulsingPictureIsDrawnOnlyWhereInSight) {
+  const auto starting = [](const std::vector<std::string>& calls, const std::string& prefix) {
+    return std::count_if(calls.begin(), calls.end(),
+                         [&](const std::string& x) { return x.rfind(prefix, 0) == 0; });
+  };
+  Ground g;
+  World& w = g.begin();
+  w.spawn(oPulsing, 200, 100, 0);   // stretch 0, its left 100 pixels out of sight
+  w.spawn(oPulsing, 1050, 100, 0);  // stretch 4, in sight to 1100 only
+  w.spawn(oPulsing, 600, 100, 0);   // stretch 2, in the middle
+  w.view(0) = View{true, 100, 0, 1000, 1000};
+  w.step();
+  auto c = g.gfx.take();
+  // The part in sight and 32 pixels more; the middle whole.
+  EXPECT_EQ(std::count(c.begin(), c.end(), "clip 68,0,256,256"), 1);
+  EXPECT_EQ(std::count(c.begin(), c.end(), "clip 0,0,109,256"), 1);
+  EXPECT_EQ(starting(c, "clip"), 2);
+  EXPECT_EQ(starting(c, "pic+"), 3);
+  // Within the margin no more than the frame's share is made again.
+  w.view(0).x = 120;
+  w.step();
+  EXPECT_LE(g.gfx.count("pic+"), 1);
+  g.gfx.take();
+  // Past it, the stretch at the edge is made again in that frame, with its new part.
+  w.view(0).x = 150;
+  w.step();
+  c = g.gfx.take();
+  EXPECT_EQ(
+      std::count_if(c.begin(), c.end(),
+                    [](const std::string& x) { return x.rfind("pic+", 0) == 0 && x.ends_with(" 1024,0"); }),
+      1);
+  EXPECT_EQ(std::count(c.begin(), c.end(), "clip 0,0,159,256"), 1);
+  EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& x) { return x.rfind("show", 0) == 0; }),
+            3);
 }
 
 }  // namespace
