@@ -22,6 +22,10 @@ constexpr std::uint64_t kHeldCutFrames = 180;
 // A view needing more stretches than this is drawn directly (a window of absurd size).
 constexpr int kMostShown = 4096;
 
+double ms_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 std::uint64_t key(int i, int j) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32) | static_cast<std::uint32_t>(j);
 }
@@ -183,6 +187,10 @@ void StillGround::tidy() {
   for (Scale& s : scales_)
     for (auto it = s.chunks.begin(); it != s.chunks.end();)
       it = it->second.last_used < use_ && !it->second.built ? s.chunks.erase(it) : std::next(it);
+  drop_empty_scales();
+}
+
+void StillGround::drop_empty_scales() {
   // Scales left with nothing (an earlier window size) go, but never the one in use.
   scales_.remove_if([&](const Scale& s) { return s.chunks.empty() && &s != current_ && &s != shown_scale_; });
 }
@@ -401,9 +409,6 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
   }
   // The ring just out of sight, as far as this frame's allowance goes.
   const auto ring_start = std::chrono::steady_clock::now();
-  const auto ring_spent = [&] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ring_start).count();
-  };
   prefetch_left_ = kPrefetchDrawings;
   for (int j = j1 - 1; j <= j2 + 1 && prefetch_left_ > 0; ++j)
     for (int i = i1 - 1; i <= i2 + 1 && prefetch_left_ > 0; ++i) {
@@ -416,7 +421,7 @@ bool StillGround::prepare(World& w, Renderer& g, const Rect& shown, const std::v
       c.last_used = use_;
       build(w, g, s, c);
       if (!c.layers.empty() && !ready(w, g, s, c, 0, static_cast<int>(c.layers.size()) - 1)) break;
-      if (ring_spent() >= kPrefetchMs) break;
+      if (ms_since(ring_start) >= kPrefetchMs) break;
     }
   shown_scale_ = &s;
   return true;
@@ -486,9 +491,6 @@ void StillGround::find_cuts(const Point& k, double t, int i1, int i2, int j1, in
 void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const std::vector<Other>& others,
                                 int drawings, double most_ms) {
   const auto start = std::chrono::steady_clock::now();
-  const auto spent = [&] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
   // Stretches gathered a frame, at most, before any is drawn.
   constexpr int kMostGathered = 8;
   // Pictures of another renderer or lost ones are for prepare() to sort out.
@@ -542,7 +544,7 @@ void StillGround::prepare_ahead(World& w, Renderer& g, const Rect& ahead, const 
                                    [&](const Group& x) { return x.from == from && x.to == to; });
       if (gr != c->groups.end() && gr->picture.stand_in) return;
       from = to + 1;
-      if (spent() >= most_ms) return;
+      if (ms_since(start) >= most_ms) return;
     }
     if (prefetch_left_ <= 0) return;
   }

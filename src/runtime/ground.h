@@ -174,6 +174,8 @@ class StillGround {
   // sight, which a picture shown must hold.
   PixelBox part_of(const Chunk& c) const;
   PixelBox in_sight(const Chunk& c) const;
+  // The pixels of the stretch `c` within `margin` of the view last prepared.
+  PixelBox around_sight(const Chunk& c, double margin) const;
   // The group of layers `from` to `to`, made when missing, drawn when not yet drawn.
   bool ready(World& w, Renderer& g, const Scale& s, Chunk& c, int from, int to);
   // The depths in sight of the stretches `grid` (i1..i2 by j1..j2, row by row; null
@@ -192,6 +194,7 @@ class StillGround {
   void forget_unused(Renderer& g, const Scale& in_use);
   // Forgets stretches left with no pictures, and scales with no stretches.
   void tidy();
+  void drop_empty_scales();
   // Drops the pictures of runs of layers the stretch's cuts no longer make.
   void drop_other_groups(Renderer& g, Chunk& c);
   void drop(Renderer& g, Picture& pic);

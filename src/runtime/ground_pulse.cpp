@@ -19,24 +19,24 @@ constexpr double kPartMargin = 32;
 
 }  // namespace
 
-StillGround::PixelBox StillGround::part_of(const Chunk& c) const {
+StillGround::PixelBox StillGround::around_sight(const Chunk& c, double margin) const {
   const int t = renderer_ ? renderer_->picture_size() : 256;
-  if (most_frames_old_ <= 0) return {0, 0, t, t};
   const auto at = [t](double v, int origin) {
     return std::clamp(static_cast<int>(std::floor(v)) - origin, 0, t);
   };
-  return {at(sight_x1_ - kPartMargin, c.i * t), at(sight_y1_ - kPartMargin, c.j * t),
-          at(sight_x2_ + kPartMargin + 1, c.i * t), at(sight_y2_ + kPartMargin + 1, c.j * t)};
+  return {at(sight_x1_ - margin, c.i * t), at(sight_y1_ - margin, c.j * t),
+          at(sight_x2_ + margin + 1, c.i * t), at(sight_y2_ + margin + 1, c.j * t)};
 }
 
-StillGround::PixelBox StillGround::in_sight(const Chunk& c) const {
-  const int t = renderer_ ? renderer_->picture_size() : 256;
-  const auto at = [t](double v, int origin) {
-    return std::clamp(static_cast<int>(std::floor(v)) - origin, 0, t);
-  };
-  return {at(sight_x1_ - 1, c.i * t), at(sight_y1_ - 1, c.j * t), at(sight_x2_ + 2, c.i * t),
-          at(sight_y2_ + 2, c.j * t)};
+StillGround::PixelBox StillGround::part_of(const Chunk& c) const {
+  if (most_frames_old_ <= 0) {
+    const int t = renderer_ ? renderer_->picture_size() : 256;
+    return {0, 0, t, t};
+  }
+  return around_sight(c, kPartMargin);
 }
+
+StillGround::PixelBox StillGround::in_sight(const Chunk& c) const { return around_sight(c, 1); }
 
 void StillGround::choose_due(World& w, Renderer& g, Scale& s) {
   const std::uint64_t now = w.frame();
@@ -102,8 +102,7 @@ void StillGround::forget_unused(Renderer& g, const Scale& in_use) {
         ++it;
       }
     }
-  scales_.remove_if(
-      [&](const Scale& sc) { return sc.chunks.empty() && &sc != current_ && &sc != shown_scale_; });
+  drop_empty_scales();
 }
 
 }  // namespace mv
