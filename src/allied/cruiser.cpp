@@ -99,7 +99,7 @@ void cruiser_create(World& w, Instance& self) {
 // It makes way only while one of its light guns is left to fight with.
 void steam_toward(World& w, Instance& self, const Instance& goal) {
   if (w.find(self.ref(gun1)) || w.find(self.ref(gun4)))
-    w.steer_toward(self, goal.x, goal.y, kSteamStep, kSteering);
+    w.navigate(self, goal.x, goal.y, kSteamStep, kSteering);
   self.angle = self.direction;
 }
 

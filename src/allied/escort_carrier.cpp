@@ -88,7 +88,7 @@ void escort_frame(World& w, Instance& self) {
   const Instance* cv = w.nearest(oAiCarrier, self.x, self.y);
   if (!cv || w.edge_distance(self, oAiCarrier) <= kHoldOffAt) return;
   if (w.exists(oAiWarships) && w.edge_distance(self, oAiWarships) <= kHoldOffAt) return;
-  w.steer_toward(self, cv->x, cv->y, kSteamStep, kSteering);
+  w.navigate(self, cv->x, cv->y, kSteamStep, kSteering);
   self.angle = self.direction;
 }
 

@@ -132,7 +132,7 @@ void carrier_create(World& w, Instance& self) {
 void carrier_frame(World& w, Instance& self) {
   const Instance* ship = w.nearest(oUS_ships, self.x, self.y);
   if (!ship || self.get(planes) <= 0 || w.edge_distance(self, oUS_ships) <= kHoldOffAt) return;
-  w.steer_toward(self, ship->x, ship->y, kCruiseSpeed, kSteering);
+  w.navigate(self, ship->x, ship->y, kCruiseSpeed, kSteering);
   self.angle = self.direction;
 }
 

@@ -74,7 +74,7 @@ void ship_create(World& w, Instance& self) {
 void ship_frame(World& w, Instance& self) {
   if (const Instance* flag = w.nearest(oFlags, self.x, self.y);
       flag && w.edge_distance(self, oFlags) > kCloseTo) {
-    w.steer_toward(self, flag->x, flag->y, kSteamStep, kSteering);
+    w.navigate(self, flag->x, flag->y, kSteamStep, kSteering);
     self.angle = self.direction;
   }
   place_gun(w, self);

@@ -134,7 +134,7 @@ void warship_frame(World& w, Instance& self) {
   const double x0 = self.x, y0 = self.y;
   if (const Instance* target = w.nearest(oUS_ships, self.x, self.y);
       target && w.edge_distance(self, oUS_ships) > kCloseTo) {
-    if (armed(w, self, *h)) w.steer_toward(self, target->x, target->y, kSteamStep, steering(*h));
+    if (armed(w, self, *h)) w.navigate(self, target->x, target->y, kSteamStep, steering(*h));
     self.angle = self.direction;
   }
   self[way] = point_distance(x0, y0, self.x, self.y);

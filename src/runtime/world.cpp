@@ -106,6 +106,8 @@ void World::clear_instances() {
   sea_.clear(renderer_);
   for (PulsingLayer& l : pulsing_) l.pictures->clear(renderer_);
   ring_cover_.clear();
+  chart_.clear();
+  charted_epoch_ = ~0u;
 }
 
 void World::run_game_start() {
@@ -139,7 +141,9 @@ void World::attach(Instance& inst) {
   k.list.push_back(&inst);
   ++k.alive;
   ++k.made;
-  if (reg_.get(inst.kind).still) ++still_epoch_;
+  const Kind& kd = reg_.get(inst.kind);
+  if (kd.still) ++still_epoch_;
+  if (kd.solid) ++solid_epoch_;
   if (inst.off_) ++k.off;
   if (k.grid) k.grid->add(&inst);
 }
@@ -151,6 +155,7 @@ void World::detach(Instance& inst) {
     ++k.holes;
   }
   --k.alive;
+  if (reg_.get(inst.kind).solid) ++solid_epoch_;
   if (inst.off_) --k.off;
   if (k.grid) k.grid->forget();
 }

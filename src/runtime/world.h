@@ -29,6 +29,7 @@
 #include "runtime/random.h"
 #include "runtime/ring_cover.h"
 #include "runtime/sea.h"
+#include "runtime/sea_chart.h"
 
 namespace mv {
 
@@ -179,6 +180,27 @@ class World {
   // One potential-field step of `step` units toward (gx, gy), turning away from
   // solid instances ahead; leaves `speed` alone. True when it reached the goal.
   bool steer_toward(Instance& inst, double gx, double gy, double step, const SteerSettings& s = {});
+  // How a hull made its way this frame: straight at the goal as steer_toward would;
+  // round the land by the chart; at (or for) the nearest water to a goal it cannot
+  // reach; or not at all.
+  enum class Course { Straight, Around, Nearest, Held };
+  // One step of `step` units toward (gx, gy) by the sea chart: straight at the goal
+  // (one steer_toward step) while the open water between is clear, otherwise round
+  // the islands in straight runs and gentle turns; a goal no open water reaches is
+  // sailed for as far as the hull's own water goes. Leaves `speed` alone.
+  Course navigate(Instance& inst, double gx, double gy, double step, const SteerSettings& s = {});
+  // The way navigate takes, without moving: the point to steer for this frame (the
+  // goal itself when straight or at its nearest water; Held while its route is made).
+  // A kind that moves by its own means (a landing craft making for a beach) heads for it.
+  struct Route {
+    Course way;
+    Point to;
+  };
+  Route route(const Instance& inst, double gx, double gy, bool straight_blocked = false);
+  // The chart of the room's sea, laid from its solid instances (again when they change).
+  SeaChart& chart();
+  // How far the instance's box reaches from its origin at any heading.
+  double reach(const Instance& inst) const;
 
   // ---- switching off and on ----
   void switch_off(KindRef k);
@@ -283,6 +305,12 @@ class World {
   // Instances of kind or group `k` whose box meets `r` (switched on), in creation order.
   void gather(KindRef k, const Rect& r, std::vector<Instance*>& out, const Instance* exclude);
   std::vector<KindRef> solid_kinds_;
+  std::uint32_t solid_epoch_ = 0;      // bumped when a solid instance comes or goes
+  std::uint32_t charted_epoch_ = ~0u;  // the epoch the chart was laid at
+  SeaChart chart_;
+  // Moves a hull one step toward a point, turning at most a few degrees a frame where
+  // the way allows; false when every way near it is blocked.
+  bool sail(Instance& inst, Point to, double step);
   struct ContactPair {
     Instance* a;
     Instance* b;
