@@ -66,6 +66,9 @@ void map_create(World& w, Instance& self) {
     const double x = w.random().real(0, rw);
     w.spawn(oCloud, x, y, -6);
   }
+  // The chart the ships steer by is laid over the map's first frames, not in the frame
+  // the first arrival asks for it.
+  w.prepare_chart();
   arm_reinforcements(w, self);
 }
 

@@ -1,8 +1,12 @@
 // The enemy's landing ship oLandingShip: it comes in from beyond the room's edge, sails
-// for the nearest flag point and, once near it, puts its six landing craft oJapLCP into
-// the water one after another, carrying one anti-aircraft gun astern. Torpedo, deck-gun
-// and blast hits are taken by the tables of the ordnance and the deck gun; it sinks
-// into oLandingShipDest, laden or empty as it was.
+// for the nearest flag point the player holds (the nearest of all while the player holds
+// none) that it can come within launching range of, and, once near it, puts its six
+// landing craft oJapLCP into the water one after another, carrying one anti-aircraft gun
+// astern; empty, it steams out of the battle by the nearest edge. Torpedo, deck-gun and
+// blast hits are taken by the tables of the ordnance and the deck gun; it sinks into
+// oLandingShipDest, laden or empty as it was.
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "battle_control/battle_control.h"
@@ -19,6 +23,7 @@ namespace {
 
 const Field marines{"marines"};
 const Field landed{"landed"};
+const Field bound_for{"bound_for"};  // the flag point it sails for
 const SpriteRef sLandingShip{"sLandingShip"};
 
 // oLandingShip's timers: the wait after a launch is over; the next look for a launch.
@@ -41,6 +46,9 @@ constexpr double kLaunchRange = 400;
 constexpr int kLaunchPeriod = 60;
 constexpr int kReloadFrames = 450;
 constexpr double kCraftAhead = 192;
+// Empty, it makes for a point this far beyond the nearest room edge, and is gone once
+// its hull lies wholly outside the room.
+constexpr double kHomeBeyond = 400;
 
 void place_gun(World& w, const Instance& ship) {
   if (Instance* g = w.find(ship.ref(gun1))) {
@@ -70,10 +78,78 @@ void ship_create(World& w, Instance& self) {
   w.set_timer(self, kLaunchTimer, kLaunchPeriod);
 }
 
+// A flag point is within reach when the ship's own water comes within launching range
+// of it (a flag deep inland, or across a lagoon, may be beyond it).
+bool within_reach(World& w, const Instance& ship, const Instance& flag) {
+  return w.nearest_water(ship, flag.x, flag.y) <= kLaunchRange + w.reach(ship);
+}
+
+const Instance* nearest_within_reach(World& w, const Instance& ship, KindRef flags) {
+  const Instance* best = nullptr;
+  double best_d = 0;
+  w.for_each(flags, [&](Instance& f) {
+    const double d = point_distance(ship.x, ship.y, f.x, f.y);
+    if ((!best || d < best_d) && within_reach(w, ship, f)) {
+      best = &f;
+      best_d = d;
+    }
+  });
+  return best;
+}
+
+// The player's flag points first, so that its parties retake what the player holds;
+// then any in reach; failing all, the nearest, as near as its water goes.
+void choose_flag(World& w, Instance& self) {
+  const Instance* flag = nearest_within_reach(w, self, oCaptureFlagUS);
+  if (!flag) flag = nearest_within_reach(w, self, oFlags);
+  if (!flag) flag = w.nearest(oFlags, self.x, self.y);
+  self.set_ref(bound_for, flag ? flag->id : kNoInstance);
+}
+
+// The nearest point beyond the room's edges.
+Point way_home(const World& w, const Instance& ship) {
+  const double rw = w.room_width(), rh = w.room_height();
+  const double to_edge[4] = {ship.x, rw - ship.x, ship.y, rh - ship.y};
+  const int edge =
+      static_cast<int>(std::min_element(std::begin(to_edge), std::end(to_edge)) - std::begin(to_edge));
+  switch (edge) {
+    case 0:
+      return {-kHomeBeyond, ship.y};
+    case 1:
+      return {rw + kHomeBeyond, ship.y};
+    case 2:
+      return {ship.x, -kHomeBeyond};
+    default:
+      return {ship.x, rh + kHomeBeyond};
+  }
+}
+
+// Empty, the ship steams home and is gone once wholly outside the room, its gun with it.
+bool steam_home(World& w, Instance& self) {
+  const Rect room{0, 0, w.room_width(), w.room_height()};
+  if (!w.bbox(self).overlaps(room)) {
+    if (Instance* g = w.find(self.ref(gun1))) w.remove(*g);
+    w.remove(self);
+    return false;
+  }
+  const Point home = way_home(w, self);
+  w.navigate(self, home.x, home.y, kSteamStep, kSteering);
+  self.angle = self.direction;
+  return true;
+}
+
 // The ship keeps sailing while it launches, until it lies close by the flag point.
 void ship_frame(World& w, Instance& self) {
-  if (const Instance* flag = w.nearest(oFlags, self.x, self.y);
-      flag && w.edge_distance(self, oFlags) > kCloseTo) {
+  if (self.get(marines) <= 0) {
+    if (steam_home(w, self)) place_gun(w, self);
+    return;
+  }
+  const Instance* flag = w.find(self.ref(bound_for));
+  if (!flag || !w.registry().is_a(flag->kind, oFlags)) {
+    choose_flag(w, self);
+    flag = w.find(self.ref(bound_for));
+  }
+  if (flag && rect_distance(w.bbox(self), w.bbox(*flag)) > kCloseTo) {
     w.navigate(self, flag->x, flag->y, kSteamStep, kSteering);
     self.angle = self.direction;
   }
@@ -81,6 +157,8 @@ void ship_frame(World& w, Instance& self) {
 }
 
 void launch(World& w, Instance& self) {
+  // A flag taken or lost since changes the choice.
+  if (self.get(marines) > 0) choose_flag(w, self);
   if (w.edge_distance(self, oFlags) <= kLaunchRange && !self.flag(landed) && self.get(marines) > 0) {
     self[landed] = 1;
     self[marines] -= 1;

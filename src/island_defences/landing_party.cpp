@@ -1,8 +1,9 @@
 // The enemy's landing force, put into the water by its landing ships: the landing craft
-// oJapLCP makes for the nearest flag point and, where it touches an island, its troops
-// go ashore as the landing party oAiLcpMarines, which walks on to the flag point
-// (taking it back on the way, if it is the player's) and there stands as a garrison
-// oAiMarines. A party that walks into the water takes to its craft again.
+// oJapLCP makes for the nearest flag point the player holds (the nearest of all while
+// the player holds none), steering round the islands between, and, where it touches an
+// island, its troops go ashore as the landing party oAiLcpMarines, which walks on to the
+// flag point (taking it back on the way, if it is the player's) and there stands as a
+// garrison oAiMarines. A party that walks into the water takes to its craft again.
 #include "common/fields.h"
 #include "common/names.h"
 #include "island_defences/island_defences.h"
@@ -49,13 +50,35 @@ constexpr double kDigInAt = 16;
 constexpr int kGarrisonPeriod = 30;
 constexpr double kWalkAnimation = 0.1;
 
+// Successive parties spread over the flag points the player has taken, rather than
+// all digging in on the one nearest their ship.
+const Instance* flag_to_take(World& w, const Instance& self) {
+  if (const Instance* theirs = w.nearest(oCaptureFlagUS, self.x, self.y)) return theirs;
+  return w.nearest(oFlags, self.x, self.y);
+}
+
+// Ashore the party walks straight at its flag point.
 void make_for_flag(World& w, Instance& self) {
-  if (const Instance* flag = w.nearest(oFlags, self.x, self.y)) {
+  if (const Instance* flag = flag_to_take(w, self)) {
     w.head_for(self, flag->x, flag->y, kPace);
     self.angle = self.direction;
   } else {
     self.speed = 0;
   }
+}
+
+// Afloat the craft steers round the islands between it and its flag point's island,
+// then runs straight up the beach nearest the flag.
+void craft_frame(World& w, Instance& self) {
+  const Instance* flag = flag_to_take(w, self);
+  if (!flag) {
+    self.speed = 0;
+    return;
+  }
+  const World::Route r = w.route(self, flag->x, flag->y);
+  const Point to = r.way == World::Course::Around ? r.to : Point{flag->x, flag->y};
+  w.head_for(self, to.x, to.y, kPace);
+  self.angle = self.direction;
 }
 
 void fire_at(World& w, const Instance& self, KindRef bullet, const Instance& target, double speed) {
@@ -146,7 +169,7 @@ void register_landing_party(Registry& reg) {
   reg.kind(oJapLCP)
       .sprite(sJapLCP)
       .on_create(craft_create)
-      .on_frame(make_for_flag)
+      .on_frame(craft_frame)
       .on_timer(kBeachTimer, craft_beach)
       .on_timer(kCraftWakeTimer, craft_wake)
       .on_timer(kCraftAaTimer, [](World& w, Instance& self) { fire_aa(w, self, kCraftAaTimer); })

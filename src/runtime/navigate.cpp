@@ -2,6 +2,7 @@
 // instances, the course a hull takes toward a goal, and its step along it.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/world.h"
 
@@ -18,18 +19,32 @@ constexpr double kTightTurn = 60;
 constexpr int kReuseCells = 4;
 // Cells looked down the field for the farthest one in plain sight.
 constexpr int kLookCells = 32;
+// Pieces of land laid into a chart being made a frame (the largest map's 1,200 pieces
+// over eight frames, under a millisecond each).
+constexpr std::size_t kChartBodiesAFrame = 150;
 
 }  // namespace
 
-SeaChart& World::chart() {
-  if (charted_epoch_ == solid_epoch_ && chart_.laid()) return chart_;
+void World::prepare_chart() {
   std::vector<SeaChart::Body> land;
   for (KindRef k : solid_kinds_)
     for (Instance* p : ks(k).list)
       if (p && p->kind == k && !p->removed_ && has_box(*p))
         land.push_back({bbox(*p), [this, p](const Rect& cell) { return outline_meets(*p, cell); }});
-  chart_.lay(room_ ? room_->width : kGuiWidth, room_ ? room_->height : kGuiHeight, land);
+  chart_.begin(room_ ? room_->width : kGuiWidth, room_ ? room_->height : kGuiHeight, std::move(land));
   charted_epoch_ = solid_epoch_;
+}
+
+void World::lay_chart_some() {
+  if (!chart_.laying()) return;
+  // Land that came or went since the laying began is laid from the start again.
+  if (charted_epoch_ != solid_epoch_) prepare_chart();
+  chart_.lay_some(kChartBodiesAFrame);
+}
+
+SeaChart& World::chart() {
+  if (charted_epoch_ != solid_epoch_ || (!chart_.laid() && !chart_.laying())) prepare_chart();
+  if (chart_.laying()) chart_.lay_some(static_cast<std::size_t>(-1));
   return chart_;
 }
 
@@ -44,34 +59,56 @@ double World::reach(const Instance& inst) const {
   return std::hypot(across, down);
 }
 
-World::Route World::route(const Instance& inst, double gx, double gy, bool straight_blocked) {
+World::Bearings World::bearings(const Instance& inst, double gx, double gy) {
   SeaChart& ch = chart();
-  const int need = SeaChart::need_for(reach(inst));
-  const Point here{inst.x, inst.y}, goal{gx, gy};
-  const int hc = ch.cell_of(here.x, here.y);
-  const bool afloat = ch.open(hc, need);
+  Bearings b;
+  b.need = SeaChart::need_for(reach(inst));
+  b.here = ch.cell_of(inst.x, inst.y);
+  b.afloat = ch.open(b.here, b.need);
   // A hull pressed closer to land than its open water joins that water at the nearest
   // open cell.
-  const int from = afloat ? hc : ch.nearest_open(hc, need);
-  if (from < 0) return {Course::Straight, goal};
-  const int water = ch.body(from, need);
+  b.from = b.afloat ? b.here : ch.nearest_open(b.here, b.need);
+  if (b.from < 0) return b;
+  const int water = ch.body(b.from, b.need);
   const int gc = ch.cell_of(gx, gy);
-  const bool reachable = ch.open(gc, need) && ch.body(gc, need) == water;
-  const int target = reachable ? gc : ch.nearest_in_body(goal, need, water);
-  if (target < 0) return {Course::Straight, goal};
-  // As near as its water goes: the last of the way is straight at the goal, as far as
-  // the land lets the hull go.
-  if (!reachable && ch.cells_apart(hc, target) <= need + 2) return {Course::Nearest, goal};
-  if (!afloat) return {Course::Around, ch.centre(from)};
-  if (reachable && !straight_blocked && ch.sight(here, goal, need)) return {Course::Straight, goal};
-  if (!reachable && ch.sight(here, ch.centre(target), need)) return {Course::Around, ch.centre(target)};
-  const int reuse = ch.cells_apart(hc, target) > 4 * kReuseCells ? kReuseCells : 0;
-  const SeaChart::Field* f = ch.field(target, need, reuse, frame_);
-  if (f && f->dist[static_cast<std::size_t>(hc)] == SeaChart::kUnreached && reuse)
-    f = ch.field(target, need, 0, frame_);
-  if (!f || f->dist[static_cast<std::size_t>(hc)] == SeaChart::kUnreached) return {Course::Held, goal};
+  b.reachable = ch.open(gc, b.need) && ch.body(gc, b.need) == water;
+  b.target = b.reachable ? gc : ch.nearest_in_body({gx, gy}, b.need, water);
+  return b;
+}
+
+World::Route World::route(const Instance& inst, double gx, double gy, bool straight_blocked) {
+  const Bearings b = bearings(inst, gx, gy);
+  const Point here{inst.x, inst.y}, goal{gx, gy};
+  if (b.target < 0) return {Course::Straight, goal};
+  SeaChart& ch = chart_;
+  // A goal beyond its water, with the shore straight ahead about as near the goal as its
+  // water goes: the last of the way is straight at the goal, as far as the land lets it.
+  if (!b.reachable) {
+    const int shore = ch.first_closed(here, goal, b.need);
+    const Point s = ch.centre(shore), t = ch.centre(b.target);
+    if (shore >= 0 &&
+        point_distance(s.x, s.y, gx, gy) <= point_distance(t.x, t.y, gx, gy) + (b.need + 2) * SeaChart::kCell)
+      return {Course::Nearest, goal};
+  }
+  if (!b.afloat) return {Course::Around, ch.centre(b.from)};
+  if (b.reachable && !straight_blocked && ch.sight(here, goal, b.need)) return {Course::Straight, goal};
+  if (!b.reachable && ch.sight(here, ch.centre(b.target), b.need))
+    return {Course::Around, ch.centre(b.target)};
+  const int reuse = ch.cells_apart(b.here, b.target) > 4 * kReuseCells ? kReuseCells : 0;
+  const SeaChart::Field* f = ch.field(b.target, b.need, reuse, frame_);
+  auto unreached = [&] { return f->dist[static_cast<std::size_t>(b.here)] == SeaChart::kUnreached; };
+  if (f && unreached() && reuse) f = ch.field(b.target, b.need, 0, frame_);
+  if (!f || unreached()) return {Course::Held, goal};
   const int wp = ch.waypoint(*f, here, kLookCells);
-  return {Course::Around, wp == hc && reachable ? goal : ch.centre(wp)};
+  return {Course::Around, wp == b.here && b.reachable ? goal : ch.centre(wp)};
+}
+
+double World::nearest_water(const Instance& inst, double x, double y) {
+  const Bearings b = bearings(inst, x, y);
+  if (b.from < 0 || b.reachable) return 0;
+  if (b.target < 0) return kFar;
+  const Point c = chart_.centre(b.target);
+  return point_distance(c.x, c.y, x, y);
 }
 
 bool World::sail(Instance& inst, Point to, double step) {

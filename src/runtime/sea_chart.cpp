@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace mv {
 namespace {
@@ -22,6 +23,9 @@ constexpr Way kWays[8] = {{1, 0, 2}, {-1, 0, 2}, {0, 1, 2},  {0, -1, 2},
 
 void SeaChart::clear() {
   cols_ = rows_ = 0;
+  laid_ = false;
+  land_.clear();
+  next_land_ = 0;
   clear_.clear();
   for (auto& b : bodies_) b.clear();
   fields_.clear();
@@ -36,26 +40,47 @@ int SeaChart::need_for(double reach) {
   return std::clamp(static_cast<int>(std::ceil(reach / kCell + 1.0)), 1, kMostNeed);
 }
 
-void SeaChart::lay(double room_w, double room_h, const std::vector<Body>& land) {
+void SeaChart::lay(double room_w, double room_h, std::vector<Body> land) {
+  begin(room_w, room_h, std::move(land));
+  lay_some(land_.size());
+}
+
+void SeaChart::begin(double room_w, double room_h, std::vector<Body> land) {
   clear();
   x0_ = -kMargin;
   y0_ = -kMargin;
   cols_ = std::max(1, static_cast<int>(std::ceil((room_w + 2 * kMargin) / kCell)));
   rows_ = std::max(1, static_cast<int>(std::ceil((room_h + 2 * kMargin) / kCell)));
   clear_.assign(static_cast<std::size_t>(cells()), static_cast<std::uint8_t>(kMostNeed));
-  for (const Body& b : land) {
-    const int cx1 = std::max(0, static_cast<int>(std::floor((b.box.x1 - x0_) / kCell)));
-    const int cy1 = std::max(0, static_cast<int>(std::floor((b.box.y1 - y0_) / kCell)));
-    const int cx2 = std::min(cols_ - 1, static_cast<int>(std::floor((b.box.x2 - x0_) / kCell)));
-    const int cy2 = std::min(rows_ - 1, static_cast<int>(std::floor((b.box.y2 - y0_) / kCell)));
-    for (int cy = cy1; cy <= cy2; ++cy)
-      for (int cx = cx1; cx <= cx2; ++cx) {
-        std::uint8_t& v = clear_[static_cast<std::size_t>(cy * cols_ + cx)];
-        if (v == 0) continue;
-        const Rect cell{x0_ + cx * kCell, y0_ + cy * kCell, x0_ + (cx + 1) * kCell, y0_ + (cy + 1) * kCell};
-        if (b.meets(cell)) v = 0;
-      }
-  }
+  land_ = std::move(land);
+}
+
+void SeaChart::lay_some(std::size_t bodies_now) {
+  if (!laying()) return;
+  const std::size_t until = std::min(land_.size(), next_land_ + bodies_now);
+  for (; next_land_ < until; ++next_land_) mark(land_[next_land_]);
+  if (next_land_ < land_.size()) return;
+  std::vector<Body>().swap(land_);
+  next_land_ = 0;
+  measure_clearance();
+  laid_ = true;
+}
+
+void SeaChart::mark(const Body& b) {
+  const int cx1 = std::max(0, static_cast<int>(std::floor((b.box.x1 - x0_) / kCell)));
+  const int cy1 = std::max(0, static_cast<int>(std::floor((b.box.y1 - y0_) / kCell)));
+  const int cx2 = std::min(cols_ - 1, static_cast<int>(std::floor((b.box.x2 - x0_) / kCell)));
+  const int cy2 = std::min(rows_ - 1, static_cast<int>(std::floor((b.box.y2 - y0_) / kCell)));
+  for (int cy = cy1; cy <= cy2; ++cy)
+    for (int cx = cx1; cx <= cx2; ++cx) {
+      std::uint8_t& v = clear_[static_cast<std::size_t>(cy * cols_ + cx)];
+      if (v == 0) continue;
+      const Rect cell{x0_ + cx * kCell, y0_ + cy * kCell, x0_ + (cx + 1) * kCell, y0_ + (cy + 1) * kCell};
+      if (b.meets(cell)) v = 0;
+    }
+}
+
+void SeaChart::measure_clearance() {
   // Clearance: cells to the nearest land along the larger axis (boxes are square to the
   // axes, so this is the distance a box can grow before it meets land), two passes.
   auto at = [&](int cx, int cy) -> std::uint8_t& {
@@ -99,7 +124,9 @@ int SeaChart::cells_apart(int a, int b) const {
   return std::max(std::abs(a % cols_ - b % cols_), std::abs(a / cols_ - b / cols_));
 }
 
-bool SeaChart::sight(Point a, Point b, int need) const {
+bool SeaChart::sight(Point a, Point b, int need) const { return first_closed(a, b, need) < 0; }
+
+int SeaChart::first_closed(Point a, Point b, int need) const {
   // The cells the line crosses, one after another; where it passes exactly through a
   // corner, both cells beside the corner are asked too.
   const double lim_x = cols_ - 1e-6, lim_y = rows_ - 1e-6;
@@ -119,10 +146,11 @@ bool SeaChart::sight(Point a, Point b, int need) const {
     return x < 0 || y < 0 || x >= cols_ || y >= rows_ || open(y * cols_ + x, need);
   };
   for (int steps = cols_ + rows_ + 2; steps > 0; --steps) {
-    if (!ok(cx, cy)) return false;
-    if (cx == ex && cy == ey) return true;
+    if (!ok(cx, cy)) return cy * cols_ + cx;
+    if (cx == ex && cy == ey) return -1;
     if (std::abs(tx - ty) < 1e-12) {
-      if (!ok(cx + sx, cy) || !ok(cx, cy + sy)) return false;
+      if (!ok(cx + sx, cy)) return cy * cols_ + cx + sx;
+      if (!ok(cx, cy + sy)) return (cy + sy) * cols_ + cx;
       cx += sx;
       cy += sy;
       tx += tdx;
@@ -135,7 +163,7 @@ bool SeaChart::sight(Point a, Point b, int need) const {
       ty += tdy;
     }
   }
-  return true;
+  return -1;
 }
 
 std::vector<std::int32_t>& SeaChart::bodies(int need) {

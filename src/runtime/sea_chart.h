@@ -43,7 +43,8 @@ class SeaChart {
 
   // Forgets everything (a new room).
   void clear();
-  bool laid() const { return !clear_.empty(); }
+  bool laid() const { return laid_; }
+  bool laying() const { return !laid_ && !clear_.empty(); }
   // Lays the chart over a room: `land` is called for each solid body with the box it
   // covers and answers, for a cell's box within it, whether the body meets that cell.
   using LandTest = std::function<bool(const Rect& cell)>;
@@ -51,7 +52,11 @@ class SeaChart {
     Rect box;
     LandTest meets;
   };
-  void lay(double room_w, double room_h, const std::vector<Body>& land);
+  void lay(double room_w, double room_h, std::vector<Body> land);
+  // The same a share at a time: begin, then lay so many more bodies of land a frame;
+  // the chart is laid once the last is in.
+  void begin(double room_w, double room_h, std::vector<Body> land);
+  void lay_some(std::size_t bodies);
 
   // The clearance (in cells) a hull whose box reaches `reach` units from its origin
   // needs so that, anywhere within an open cell, its box meets no land.
@@ -69,6 +74,8 @@ class SeaChart {
   bool open(int c, int need) const { return clearance(c) >= need; }
   // Whether every cell the straight line from a to b crosses is open.
   bool sight(Point a, Point b, int need) const;
+  // The first cell along the line from a to b that is not open; -1 when all are.
+  int first_closed(Point a, Point b, int need) const;
   // The body of water of an open cell (an id shared by the cells it reaches).
   int body(int c, int need);
   // The open cell nearest the point among those of `body`; -1 when the body has none.
@@ -96,6 +103,11 @@ class SeaChart {
  private:
   void grow(Field& f, int budget);
   std::vector<std::int32_t>& bodies(int need);
+  void mark(const Body& b);
+  void measure_clearance();
+  std::vector<Body> land_;  // still to be laid
+  std::size_t next_land_ = 0;
+  bool laid_ = false;
   double x0_ = 0, y0_ = 0;
   int cols_ = 0, rows_ = 0;
   std::vector<std::uint8_t> clear_;

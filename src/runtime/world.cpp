@@ -519,6 +519,7 @@ void close_up(std::vector<Instance*>& list, size_t& holes, SlotOf slot_of) {
 }  // namespace
 
 void World::end_frame() {
+  lay_chart_some();
   for (auto& s : kind_state_)
     close_up(s.list, s.holes, [](Instance& p) -> std::uint32_t& { return p.list_slot_; });
   close_up(order_, order_holes_, [](Instance& p) -> std::uint32_t& { return p.order_slot_; });

@@ -197,8 +197,14 @@ class World {
     Point to;
   };
   Route route(const Instance& inst, double gx, double gy, bool straight_blocked = false);
+  // How near the point the hull's own open water comes: 0 where it reaches the point,
+  // the distance to its nearest open water otherwise (a flag inland, a lagoon).
+  double nearest_water(const Instance& inst, double x, double y);
   // The chart of the room's sea, laid from its solid instances (again when they change).
   SeaChart& chart();
+  // Begins laying the chart now, a share each frame, so that no frame pays for it whole
+  // (a battle map asks for it as it is built).
+  void prepare_chart();
   // How far the instance's box reaches from its origin at any heading.
   double reach(const Instance& inst) const;
 
@@ -311,6 +317,15 @@ class World {
   // Moves a hull one step toward a point, turning at most a few degrees a frame where
   // the way allows; false when every way near it is blocked.
   bool sail(Instance& inst, Point to, double step);
+  void lay_chart_some();
+  // Where a hull stands on the chart toward a goal: the open water it needs, its cell
+  // and the open cell by which it joins its water (-1 for none), whether the goal lies
+  // in that water, and the open cell it makes for (the goal's, or its water's nearest).
+  struct Bearings {
+    int need = 0, here = -1, from = -1, target = -1;
+    bool afloat = false, reachable = false;
+  };
+  Bearings bearings(const Instance& inst, double gx, double gy);
   struct ContactPair {
     Instance* a;
     Instance* b;

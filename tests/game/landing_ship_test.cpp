@@ -3,6 +3,7 @@
 // place that is not open sea, its wreck; the landing craft making for the flag point
 // and beaching, the landing party walking on, taking to the water again as a craft,
 // retaking the player's flag and standing there as the enemy's garrison.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,40 +35,57 @@ struct Shore : mvtest::Sky {
 
 }  // namespace
 
-TEST(LandingShip, LaunchesSixCraftAheadOfItsBowAt480FrameIntervalsThenShowsItselfEmpty) {
+TEST(LandingShip, LaunchesSixCraftAheadOfItsBowAt480FrameIntervalsThenShowsItselfEmptyAndSteamsAway) {
   // A flag point alone on open water, so that nothing stands in the ship's way.
   Shore s;
   s.w->spawn(oCaptureFlag, 2400, 1600, -4);
   Instance& ship = *s.w->spawn(oLandingShip, 2400, 2100, 0);
+  const InstanceId ship_id = ship.id;
   EXPECT_EQ(ship.get(marines), 6);
   EXPECT_EQ(ship.frame, 0);
   EXPECT_EQ(s.w->count(oTriple_aa), 1);
   EXPECT_EQ(s.w->count(oLST_enters), 1);
   std::vector<int> launched_at;
-  for (int frame = 1; frame <= 3200; ++frame) {
+  for (int frame = 1; frame <= 3200 && launched_at.size() < 6; ++frame) {
     const auto before = s.w->made(oJapLCP);
+    // Launches come before the ship's way in a frame: its bow where it lay.
+    const Point bow = offset(ship.x, ship.y, 192, ship.angle);
+    const double off_flag = s.w->edge_distance(ship, oFlags);
     s.steps(1);
     if (s.w->made(oJapLCP) == before) continue;
     launched_at.push_back(frame);
     // Ahead of the bow, at the ship's depth.
     const Instance* craft = s.w->all_of(oJapLCP).back();
-    const Point bow = offset(ship.x, ship.y, 192, ship.angle);
     EXPECT_LT(point_distance(craft->x, craft->y, bow.x, bow.y), 1.5);
     EXPECT_EQ(craft->depth, ship.depth);
     EXPECT_EQ(ship.frame, launched_at.size() < 6 ? 0 : 1);
+    // From the second on it has closed on the flag point to 160 and lies there, its gun
+    // 68 astern.
+    if (launched_at.size() < 2) continue;
+    EXPECT_NEAR(off_flag, 160, 1.01);
+    const Instance* gun = s.w->first(oTriple_aa);
+    ASSERT_NE(gun, nullptr);
+    const Point astern = offset(ship.x, ship.y, -68, ship.angle);
+    EXPECT_NEAR(gun->x, astern.x, 1e-6);
+    EXPECT_NEAR(gun->y, astern.y, 1e-6);
   }
   ASSERT_EQ(launched_at.size(), 6u);
   EXPECT_LE(launched_at[0], 60);
   for (size_t i = 1; i < launched_at.size(); ++i) EXPECT_EQ(launched_at[i] - launched_at[i - 1], 480) << i;
   EXPECT_EQ(ship.get(marines), 0);
   EXPECT_EQ(ship.frame, 1);
-  // It has closed on the flag point to 160 and lies there, its gun 68 astern.
-  EXPECT_NEAR(s.w->edge_distance(ship, oFlags), 160, 1.01);
-  const Instance* gun = s.w->first(oTriple_aa);
-  ASSERT_NE(gun, nullptr);
-  const Point astern = offset(ship.x, ship.y, -68, ship.angle);
-  EXPECT_NEAR(gun->x, astern.x, 1e-6);
-  EXPECT_NEAR(gun->y, astern.y, 1e-6);
+  // Empty, it makes for the nearest edge (the bottom, 1,260 off) and is gone with its gun
+  // once wholly outside: a landing ship's place is free for the next.
+  double farthest_down = ship.y;
+  for (int i = 0; i < 2000 && s.w->find(ship_id); ++i) {
+    farthest_down = std::max(farthest_down, ship.y);
+    s.steps(1);
+  }
+  EXPECT_EQ(s.w->find(ship_id), nullptr);
+  EXPECT_EQ(s.w->count(oLandingShip), 0);
+  EXPECT_EQ(s.w->count(oTriple_aa), 0);
+  EXPECT_EQ(s.w->count(oLandingShipDest), 0);
+  EXPECT_GT(farthest_down, s.w->room_height());
 }
 
 TEST(LandingShip, LaunchesNothingFartherThan400FromAFlagPointAndLiesStillWithNone) {
@@ -214,4 +232,55 @@ TEST(LandingForce, APartyDigsInAtItsCheckOnlyWithin16OfAFlagPoint) {
     EXPECT_EQ(party.kind, gap < 16 ? oAiMarines : oAiLcpMarines) << "gap " << gap;
     EXPECT_EQ(flag.kind, oCaptureFlag);
   }
+}
+
+TEST(LandingShip, ALadenShipWhoseFlagIsBeyondItsReachGoesForTheNextItCanReach) {
+  Shore s;
+  // The nearest flag point deep inland, 600 from its beaches; the next on an islet.
+  s.land(2200, 1600, 600);
+  Instance& inland = *s.w->spawn(oCaptureFlag, 2200, 1600, -4);
+  s.land(4400, 300, 64);
+  Instance& islet = *s.w->spawn(oCaptureFlag, 4400, 300, -4);
+  Instance& ship = *s.w->spawn(oLandingShip, 3600, 1600, 0);
+  ship.angle = ship.direction = 180;
+  ASSERT_LT(point_distance(ship.x, ship.y, inland.x, inland.y),
+            point_distance(ship.x, ship.y, islet.x, islet.y));
+  double launched_off = -1;
+  for (int frame = 0; frame < 4000 && launched_off < 0; ++frame) {
+    const double off = s.w->edge_distance(ship, oFlags);
+    const auto before = s.w->made(oJapLCP);
+    s.steps(1);
+    if (s.w->made(oJapLCP) > before) launched_off = off;
+  }
+  ASSERT_GE(launched_off, 0) << "no craft launched; the ship lies at (" << ship.x << ", " << ship.y << ")";
+  EXPECT_LE(launched_off, 401);
+  EXPECT_LT(point_distance(ship.x, ship.y, islet.x, islet.y),
+            point_distance(ship.x, ship.y, inland.x, inland.y));
+}
+
+TEST(LandingForce, ASecondPartyMakesForAnotherFlagOfThePlayersNotTheOneTheFirstTook) {
+  Shore s;
+  s.land(2000, 1600, 192);
+  s.land(2900, 1600, 192);
+  Instance& near = *s.w->spawn(oCaptureFlagUS, 2000, 1600, -4);
+  Instance& far = *s.w->spawn(oCaptureFlagUS, 2900, 1600, -4);
+  auto land_a_party = [&] {
+    Instance& craft = *s.w->spawn(oJapLCP, 1400, 1600, 0);
+    const InstanceId id = craft.id;
+    for (int i = 0; i < 4000; ++i) {
+      s.steps(1);
+      const Instance* u = s.w->find(id);
+      if (!u && s.w->count(oAiLcpMarines) == 0) break;
+      if (u && u->kind == oAiMarines) break;
+    }
+  };
+  land_a_party();
+  EXPECT_EQ(near.kind, oCaptureFlag);
+  EXPECT_EQ(far.kind, oCaptureFlagUS);
+  land_a_party();
+  EXPECT_EQ(far.kind, oCaptureFlag);
+  ASSERT_EQ(s.w->count(oAiMarines), 2);
+  int by_far = 0;
+  for (const Instance* g : s.w->all_of(oAiMarines)) by_far += point_distance(g->x, g->y, far.x, far.y) < 64;
+  EXPECT_EQ(by_far, 1);
 }
