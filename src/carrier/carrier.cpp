@@ -50,7 +50,6 @@ constexpr double kHandleTop = 200, kHandleBottom = 50, kHandleStep = 0.5, kHandl
 
 // Where things stand on the deck, along the keel from the centre (ahead positive).
 constexpr double kDeckGunAstern = -100, kDeckGunToPort = -24;
-constexpr double kLcpLaunchAhead = 212;
 constexpr double kSortieLaunchAhead = 16;
 constexpr int kSortieInterval = 60;  // frames between two sortie launches
 

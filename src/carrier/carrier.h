@@ -14,6 +14,9 @@ void register_carrier_guns(Registry& reg);
 // The elevator lies 64 astern of the carrier's centre: the player's plane is raised
 // and stands there until it takes off.
 inline constexpr double kElevatorAlong = -64;
+// The carrier puts its landing craft in the water this far ahead of its centre, off the
+// bow: a craft docks only once it has stood farther off than that.
+inline constexpr double kLcpLaunchAhead = 212;
 
 // A sortie plane's missions, held in its `sortie` field.
 enum SortieMission : int {

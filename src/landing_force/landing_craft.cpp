@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "carrier/carrier.h"
 #include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -17,6 +18,8 @@ namespace {
 const SpriteRef sLCP{"sLCP"};
 const SpriteRef sLCP_wake{"sLCP_wake"};
 const SpriteRef sUS_aamg{"sUS_aamg"};
+// 1 once the craft has drawn off from the carrier: until then it does not dock.
+const Field clear{"clear"};
 
 // oLCP's timers.
 enum LandingCraftTimer : int {
@@ -34,6 +37,10 @@ constexpr double kTurnRate = 0.6;  // degrees a frame
 constexpr double kThrottleStep = 0.01;
 constexpr double kFullAhead = 1, kFullAstern = -1;
 constexpr int kLandingCheckPeriod = 10;
+// Docking: the craft has drawn off once it stands farther from the carrier's centre than
+// the launch point off the bow (by more than the rounding dust of the point reckoned
+// again: a craft lying where it was put in the water has not).
+constexpr double kDrawnOff = kLcpLaunchAhead + 1e-9;
 
 // The wake: a mark every 3 frames at 0.3 or more ahead or astern, fading over 100 frames.
 constexpr int kWakePeriod = 3;
@@ -58,6 +65,17 @@ void craft_create(World& w, Instance& self) {
   w.set_timer(self, kWakeTimer, kWakePeriod);
   w.set_timer(self, kAaTimer, kAaPeriod);
   self.speed = 0;
+  // Put in the water off the bow, the craft has yet to draw off; marines boarding it
+  // again have been ashore, out, and keep what they had.
+  if (!self.has(clear)) self[clear] = 0;
+}
+
+// Launched with the carrier under way, the craft lies in its path: the carrier runs
+// over it, and takes it back aboard only once it has been out and comes back.
+void craft_frame(World& w, Instance& self) {
+  if (self.flag(clear)) return;
+  const Instance* cv = w.first(oCarrier);
+  if (cv && point_distance(cv->x, cv->y, self.x, self.y) > kDrawnOff) self[clear] = 1;
 }
 
 void craft_key_held(World& w, Instance& self, Key k) {
@@ -88,6 +106,7 @@ void craft_key_held(World& w, Instance& self, Key k) {
 // go ashore, keeping its way, astern included.
 void landing_check(World& w, Instance& self) {
   if (w.point_test(oIslandTerrain, self.x, self.y)) {
+    self[clear] = 1;
     w.convert(self, oMarines);
     w.stop(sndLCP);
   }
@@ -106,8 +125,9 @@ void craft_aa(World& w, Instance& self) {
   w.set_timer(self, kAaTimer, kAaPeriod);
 }
 
-// Steered into the carrier, the craft goes back into its stock.
+// Steered into the carrier once it has been out, the craft goes back into its stock.
 void dock(World& w, Instance& self, Instance& carrier) {
+  if (!self.flag(clear)) return;
   w.follow_in_shown_views(carrier.id);
   w.stop(sndLCP);
   carrier[lcp] += 1;
@@ -156,6 +176,7 @@ void register_landing_craft(Registry& reg) {
   reg.kind(oLCP)
       .sprite(sLCP)
       .on_create(craft_create)
+      .on_frame(craft_frame)
       .on_key_held(craft_key_held)
       .on_timer(kLandingCheckTimer, landing_check)
       .on_timer(kWakeTimer, craft_wake)

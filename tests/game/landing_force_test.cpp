@@ -191,7 +191,9 @@ TEST(LandingCraft, DocksIntoTheStockAndIsLostOutsideTheTheatre) {
   Instance& cv = s.carrier();
   const double stock = cv.get(lcp);
   Instance& craft = s.launch();
-  craft.x = cv.x + 100;  // run onto the carrier
+  craft.x = cv.x + 400;  // out
+  s.steps(1);
+  craft.x = cv.x + 100;  // and back onto the carrier
   s.steps(1);
   EXPECT_EQ(s.w->count(oLCP), 0);
   EXPECT_EQ(cv.get(lcp), stock);
@@ -205,6 +207,59 @@ TEST(LandingCraft, DocksIntoTheStockAndIsLostOutsideTheTheatre) {
   s.steps(220);
   EXPECT_EQ(s.w->count(oLCP), 0);
   EXPECT_EQ(cv.get(lcp), stock - 1);
+}
+
+// Launched with the carrier under way and its helm locked, the craft is not run down and
+// taken straight back aboard: it docks only once it has drawn off, farther from the
+// carrier than the 212 off the bow it was put in the water at, and then on its first
+// touch. At every throttle setting from full astern to full ahead the craft backs away
+// from the bow at once; at rest or ahead the two meet while it is fresh (the carrier
+// runs into it as it backs onto the bow) and the craft goes on through and out astern;
+// going astern the carrier has drawn off from it before it gathers way. Then the
+// carrier stops and the craft comes back to it.
+TEST(LandingCraft, DocksOnlyOnceItHasDrawnOffFromTheCarrierAtEveryThrottle) {
+  constexpr double kLaunchedAt = 212;
+  for (int hundredths = -100; hundredths <= 100; ++hundredths) {
+    SCOPED_TRACE("carrier at " + std::to_string(hundredths) + " hundredths of full ahead");
+    Sea s;
+    Instance& cv = s.carrier();
+    cv.x = 2000, cv.y = 1600, cv.angle = cv.direction = 0;
+    if (hundredths > 0) s.hold(Key::W, hundredths);
+    if (hundredths < 0) s.hold(Key::S, -hundredths);
+    ASSERT_NEAR(cv.speed, hundredths / 100.0, 1e-9);
+    const double stock = cv.get(lcp);
+    const InstanceId craft = s.launch().id;
+    const auto afloat = [&] { return s.w->find(craft) != nullptr && s.w->find(craft)->kind == oLCP; };
+    const auto off = [&] {
+      const Instance& c = *s.w->find(craft);
+      return point_distance(cv.x, cv.y, c.x, c.y);
+    };
+    // Fresh off the bow: it backs away, touching the carrier or not, until it has drawn off.
+    bool touched_fresh = false;
+    s.w->input().set_key(Key::S, true);
+    for (int n = 0; n < 1000 && afloat() && off() <= kLaunchedAt; ++n) {
+      s.steps(1);
+      if (afloat() && !s.w->overlapping(*s.w->find(craft), oCarrier).empty()) touched_fresh = true;
+    }
+    s.w->input().set_key(Key::S, false);
+    if (!afloat()) {
+      ADD_FAILURE() << "taken aboard before it had drawn off";
+      continue;
+    }
+    EXPECT_EQ(cv.get(lcp), stock - 1);
+    EXPECT_EQ(touched_fresh, hundredths >= 0) << "met the carrier fresh";
+    // All stop, and the craft comes back to the carrier: ahead if the carrier lies ahead
+    // of it (it came out astern), astern if it lies astern (off the bow still).
+    s.press(Key::Q);
+    const Key back = s.w->find(craft)->x < cv.x ? Key::W : Key::S;
+    s.w->input().set_key(back, true);
+    for (int n = 0; n < 2000 && afloat(); ++n) s.steps(1);
+    s.w->input().set_key(back, false);
+    EXPECT_FALSE(afloat()) << "did not dock when it came back";
+    EXPECT_EQ(s.w->count(oLCP), 0);
+    EXPECT_EQ(cv.get(lcp), stock);
+    EXPECT_EQ(s.w->view(0).follow, cv.id);
+  }
 }
 
 TEST(Marines, OneShotAPressThirtyFramesApartAndAHundredALanding) {
