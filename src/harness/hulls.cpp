@@ -31,7 +31,6 @@ const Watched kWatched[] = {
     {oJapLCP, Orders::LandingCraft}, {oUS_CL, Orders::AlliedCruiser},    {oUS_cvl, Orders::EscortCarrier},
 };
 static_assert(std::size(kWatched) == 9, "one tally a kind watched");
-constexpr std::uint8_t kLandingShipRow = 5;
 
 // The distances at which each closes no more.
 constexpr double kWarshipStandOff = 160;
@@ -199,7 +198,7 @@ std::string HullWatch::json(World& w) const {
     else if (w.edge_distance(ship, oFlags) > kLaunchRange)
       ++laden_far;
   });
-  o += "}, \"landing_ships\": {\"arrived\": " + std::to_string(tallies_[kLandingShipRow].seen) +
+  o += "}, \"landing_ships\": {\"arrived\": " + std::to_string(of(oLandingShip)->seen) +
        ", \"afloat\": " + std::to_string(afloat) + ", \"empty\": " + std::to_string(empty) +
        ", \"laden_far\": " + std::to_string(laden_far) + "}}";
   return o;
