@@ -142,7 +142,7 @@ std::string instance_json(World& w, const Instance& p) {
 }  // namespace
 
 std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing,
-                        const std::vector<Outcome>& outcomes) {
+                        const std::vector<Outcome>& outcomes, const std::string& hulls) {
   std::string o = "{";
   o += "\"frame\": " + std::to_string(w.frame()) + ", ";
   o += "\"room\": " + json_string(w.room().name) + ", ";
@@ -255,8 +255,9 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
   for (size_t i = 0; i < timing.drawn_by_zoom.size(); ++i)
     o += std::string(i ? ", " : "") + "{\"view_w\": " + json_number(timing.drawn_by_zoom[i].width) + ", " +
          group(timing.drawn_by_zoom[i]) + "}";
-  o += "], \"undrawn\": {" + group(timing.undrawn) + "}";
-  o += "}}";
+  o += "], \"undrawn\": {" + group(timing.undrawn) + "}}";
+  if (!hulls.empty()) o += ", \"hulls\": " + hulls;
+  o += "}";
   return o;
 }
 

@@ -44,9 +44,10 @@ struct Outcome {
 };
 
 // Writes the report. `dump` names kinds or groups whose instances are listed;
-// `outcomes` are the battles won and lost during the run, in order.
+// `outcomes` are the battles won and lost during the run, in order; `hulls`, when not
+// empty, is the hull watch's object (a JSON object's text).
 std::string make_report(World& w, const std::vector<std::string>& dump, const Timing& timing,
-                        const std::vector<Outcome>& outcomes = {});
+                        const std::vector<Outcome>& outcomes = {}, const std::string& hulls = {});
 
 // Median and maximum of frame times, the first frame left out of both.
 Timing summarise_frames(const std::vector<double>& frame_ms);

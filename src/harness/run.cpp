@@ -145,6 +145,7 @@ int GameRun::start() {
 
   if (o.autopilot) autopilot_.emplace();
   if (o.monkey) monkey_.emplace(o.seed.value_or(w.random().seed()), w.room().name);
+  if (o.report) hulls_.emplace();
   return -1;
 }
 
@@ -171,6 +172,7 @@ GameRun::Step GameRun::frame() {
   const std::uint64_t wins = w.made(oMissionWin), losses = w.made(oMissionLose);
   w.step();
   frame_ms_.push_back(w.last_frame_ms());
+  if (hulls_) hulls_->after_frame(w);
   double view_w = 0;
   for (int v = 0; v < kViewCount && view_w == 0; ++v)
     if (w.view(v).shown) view_w = w.view(v).w;
@@ -201,7 +203,9 @@ int GameRun::finish() {
   World& w = *world_;
   if (recorder_) recorder_->finish(w.frame());
   if (o_.report)
-    out_ << make_report(w, o_.dump, summarise_frames(frame_ms_, frame_notes_), outcomes_) << "\n";
+    out_ << make_report(w, o_.dump, summarise_frames(frame_ms_, frame_notes_), outcomes_,
+                        hulls_ ? hulls_->json(w) : std::string())
+         << "\n";
   return code_;
 }
 

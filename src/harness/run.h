@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/hulls.h"
 #include "harness/pilots.h"
 #include "harness/report.h"
 #include "harness/script.h"
@@ -46,6 +47,7 @@ class GameRun {
   std::optional<ScriptRecorder> recorder_;
   std::optional<Autopilot> autopilot_;
   std::optional<Monkey> monkey_;
+  std::optional<HullWatch> hulls_;  // with the report: the self-steering ships' way
   std::vector<double> frame_ms_;
   std::vector<FrameNote> frame_notes_;
   std::vector<Outcome> outcomes_;
