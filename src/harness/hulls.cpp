@@ -16,7 +16,7 @@ namespace {
 enum class Orders {
   Warship,        // the nearest of the player's ships, to 160, while a main gun is left
   EnemyCarrier,   // the nearest of the player's ships, to 1200, while it has aircraft aboard
-  LandingShip,    // the nearest flag point, to 160, while laden
+  LandingShip,    // within launching range of a flag point while laden; home once empty
   LandingCraft,   // the nearest flag point, while there is one
   AlliedCruiser,  // the nearest enemy warship or carrier, to 160, while a light gun is left
   EscortCarrier,  // the enemy carrier, to 1200, with planes aboard and no enemy warship as near
@@ -35,7 +35,6 @@ static_assert(std::size(kWatched) == 9, "one tally a kind watched");
 // The distances at which each closes no more.
 constexpr double kWarshipStandOff = 160;
 constexpr double kCarrierStandOff = 1200;
-constexpr double kLandingShipStandOff = 160;
 // A landing ship farther than this from every flag point cannot put its craft ashore.
 constexpr double kLaunchRange = 400;
 // A hull's box this near an island's lies against its coast: the hulls steer with a look
@@ -61,8 +60,10 @@ bool should_close(World& w, const Instance& hull, Orders orders) {
       return hull.get(planes) > 0 && w.exists(oUS_ships) &&
              w.edge_distance(hull, oUS_ships) > kCarrierStandOff;
     case Orders::LandingShip:
-      return hull.get(marines()) > 0 && w.exists(oFlags) &&
-             w.edge_distance(hull, oFlags) > kLandingShipStandOff;
+      // Empty, it steams out of the battle; laden, it closes until it can launch (it
+      // may then lie at the beach, putting its craft into the water, short of 160).
+      if (hull.get(marines()) <= 0) return true;
+      return w.exists(oFlags) && w.edge_distance(hull, oFlags) > kLaunchRange;
     case Orders::LandingCraft:
       return w.exists(oFlags);
     case Orders::AlliedCruiser: {

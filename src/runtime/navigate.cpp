@@ -111,17 +111,29 @@ double World::nearest_water(const Instance& inst, double x, double y) {
   return point_distance(c.x, c.y, x, y);
 }
 
+bool World::free_at_heading(Instance& inst, double x, double y, double heading) {
+  const double was = inst.angle;
+  inst.angle = heading;
+  const bool free = place_free(inst, x, y);
+  inst.angle = was;
+  return free;
+}
+
 bool World::sail(Instance& inst, Point to, double step) {
   const double d = point_distance(inst.x, inst.y, to.x, to.y);
   if (d <= 1e-9) return false;
   const double want = point_direction(inst.x, inst.y, to.x, to.y);
   const double most = d < kTightTurn ? 180.0 : kSailTurn;
   const double turn = std::clamp(angle_difference(want, inst.direction), -most, most);
-  const double tries[] = {inst.direction + turn, want, want + 30, want - 30, want + 60, want - 60};
   const double go = std::min(step, d);
+  // A hull already touching land (swung against it, or come in there) backs out along
+  // its way, so that nothing stays wedged on a beach.
+  const bool wedged = !free_at_heading(inst, inst.x, inst.y, inst.angle);
+  const double tries[] = {inst.direction + turn, want, want + 30, want - 30, want + 60, want - 60};
   for (double dir : tries) {
     const Point p = offset(inst.x, inst.y, go, dir);
-    if (!place_free(inst, p.x, p.y)) continue;
+    // The hull turns as it goes: its box is tried at the heading it will lie at.
+    if (!wedged && !free_at_heading(inst, p.x, p.y, dir)) continue;
     inst.x = p.x;
     inst.y = p.y;
     inst.direction = wrap_angle(dir);
@@ -131,25 +143,36 @@ bool World::sail(Instance& inst, Point to, double step) {
 }
 
 World::Course World::navigate(Instance& inst, double gx, double gy, double step, const SteerSettings& s) {
-  const double x0 = inst.x, y0 = inst.y;
+  const double x0 = inst.x, y0 = inst.y, dir0 = inst.direction;
   auto moved = [&] { return inst.x != x0 || inst.y != y0; };
+  // The straight step tries the hull's box at its old heading; one that would lie on
+  // land at its new heading is not taken.
+  auto straight = [&] {
+    const bool reached = steer_toward(inst, gx, gy, step, s);
+    if (moved() && !free_at_heading(inst, inst.x, inst.y, inst.direction)) {
+      inst.x = x0;
+      inst.y = y0;
+      inst.direction = dir0;
+      return false;
+    }
+    return reached || moved();
+  };
   Route r = route(inst, gx, gy, false);
   switch (r.way) {
     case Course::Straight:
-      if (steer_toward(inst, gx, gy, step, s) || moved()) return Course::Straight;
+      if (straight()) return Course::Straight;
       // The look ahead meets land the chart leaves open: round it by the chart.
       r = route(inst, gx, gy, true);
       if (r.way != Course::Around) return Course::Held;
       return sail(inst, r.to, step) ? Course::Around : Course::Held;
     case Course::Nearest:
-      steer_toward(inst, gx, gy, step, s);
+      straight();
       return Course::Nearest;
     case Course::Around:
       return sail(inst, r.to, step) ? Course::Around : Course::Held;
     case Course::Held:
       // Its route is still being made: straight on if the way is clear, as before.
-      steer_toward(inst, gx, gy, step, s);
-      return moved() ? Course::Straight : Course::Held;
+      return straight() ? Course::Straight : Course::Held;
   }
   return Course::Held;
 }

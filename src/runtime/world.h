@@ -317,6 +317,8 @@ class World {
   // Moves a hull one step toward a point, turning at most a few degrees a frame where
   // the way allows; false when every way near it is blocked.
   bool sail(Instance& inst, Point to, double step);
+  // Whether the instance's box, lying at `heading`, would be clear of solid instances at (x, y).
+  bool free_at_heading(Instance& inst, double x, double y, double heading);
   void lay_chart_some();
   // Where a hull stands on the chart toward a goal: the open water it needs, its cell
   // and the open cell by which it joins its water (-1 for none), whether the goal lies
