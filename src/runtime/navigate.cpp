@@ -2,6 +2,7 @@
 // instances, the course a hull takes toward a goal, and its step along it.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "runtime/world.h"
@@ -119,7 +120,7 @@ bool World::free_at_heading(Instance& inst, double x, double y, double heading) 
   return free;
 }
 
-bool World::sail(Instance& inst, Point to, double step) {
+bool World::sail(Instance& inst, Point to, double step, bool closing) {
   const double d = point_distance(inst.x, inst.y, to.x, to.y);
   if (d <= 1e-9) return false;
   const double want = point_direction(inst.x, inst.y, to.x, to.y);
@@ -130,7 +131,7 @@ bool World::sail(Instance& inst, Point to, double step) {
   // its way, so that nothing stays wedged on a beach.
   const bool wedged = !free_at_heading(inst, inst.x, inst.y, inst.angle);
   const double tries[] = {inst.direction + turn, want, want + 30, want - 30, want + 60, want - 60};
-  for (double dir : tries) {
+  for (double dir : closing ? std::span(tries).subspan(1, 1) : std::span(tries)) {
     const Point p = offset(inst.x, inst.y, go, dir);
     // The hull turns as it goes: its box is tried at the heading it will lie at.
     if (!wedged && !free_at_heading(inst, p.x, p.y, dir)) continue;
@@ -139,6 +140,19 @@ bool World::sail(Instance& inst, Point to, double step) {
     inst.direction = wrap_angle(dir);
     return true;
   }
+  if (closing) return false;
+  // Bow on to a beach with no room to swing: it goes astern, heading as it lies, until
+  // it has room to turn.
+  const Point back = offset(inst.x, inst.y, -go, inst.direction);
+  if (free_at_heading(inst, back.x, back.y, inst.angle)) {
+    inst.x = back.x;
+    inst.y = back.y;
+    return true;
+  }
+  // Boxed in a cove: it swings toward its way where it lies (its box may then meet the
+  // shore, and it backs out from there).
+  inst.direction =
+      wrap_angle(inst.direction + std::clamp(angle_difference(want, inst.direction), -kSailTurn, kSailTurn));
   return false;
 }
 
@@ -166,7 +180,8 @@ World::Course World::navigate(Instance& inst, double gx, double gy, double step,
       if (r.way != Course::Around) return Course::Held;
       return sail(inst, r.to, step) ? Course::Around : Course::Held;
     case Course::Nearest:
-      straight();
+      // Where the look ahead meets the beach, the hull edges on until its own box does.
+      if (!straight()) sail(inst, {gx, gy}, step, true);
       return Course::Nearest;
     case Course::Around:
       return sail(inst, r.to, step) ? Course::Around : Course::Held;

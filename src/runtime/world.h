@@ -316,7 +316,8 @@ class World {
   SeaChart chart_;
   // Moves a hull one step toward a point, turning at most a few degrees a frame where
   // the way allows; false when every way near it is blocked.
-  bool sail(Instance& inst, Point to, double step);
+  // `closing` keeps to the straight way, as a hull edging up to a beach does.
+  bool sail(Instance& inst, Point to, double step, bool closing = false);
   // Whether the instance's box, lying at `heading`, would be clear of solid instances at (x, y).
   bool free_at_heading(Instance& inst, double x, double y, double heading);
   void lay_chart_some();
