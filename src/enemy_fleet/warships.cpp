@@ -201,6 +201,35 @@ void register_warships(Registry& reg) {
               w.spawn(oCargoShip, 750, 330, 0);
             },
             SpriteRef{"sSea"}});
+  // A passage for the developers, reached only with --room rPassage: a long island across
+  // the middle of an open sea, a battleship on either side of it, so that whichever edge
+  // the carrier starts by one closes straight and the other rounds the island's end; and
+  // an empty landing ship by the top edge, steaming out of the battle.
+  reg.room({"rPassage",
+            3200,
+            1800,
+            {18, 78, 102},
+            [](World& w) {
+              w.spawn(oController, 0, 0, 0);
+              w.set_global("mission", 0.0);  // bare land, nothing on it to shoot
+              for (double y = 760; y <= 1560; y += 90) {
+                Instance* p = w.spawn(oIslandTerrain, 1600, y, 1);
+                p->frame = 0;
+                p->angle = y;
+                p->xscale = p->yscale = 1.5;
+              }
+              w.set_global("mission", 1.0);
+              for (double x : {900.0, 2300.0})
+                if (Instance* bb = w.spawn(oAi_BB, x, 1100, 0))
+                  bb->angle = bb->direction = x < 1600 ? 0 : 180;
+              if (Instance* lst = w.spawn(oLandingShip, 1100, 620, 0)) {
+                (*lst)[Field{"marines"}] = 0;
+                lst->frame = 1;
+                lst->angle = lst->direction = 120;
+              }
+              w.spawn(oCargoShip, 2900, 1600, 0);
+            },
+            SpriteRef{"sSea"}});
   for (const WreckRow& r : kWrecks)
     reg.kind(r.kind)
         .on_create(wreck_create)

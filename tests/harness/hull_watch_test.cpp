@@ -1,4 +1,4 @@
-// The report's hull watch: a warship with an island between it and the player's carrier
+// The report's hull watch: a warship shut in a lagoon away from the player's carrier
 // counts as standing still and held against the coast; one closing over open water, and
 // one that has lost its main guns and lies dead in the water, do not.
 #include <gtest/gtest.h>
@@ -12,16 +12,20 @@ using namespace mv;
 
 namespace {
 
-TEST(HullWatch, AHullBlockedByAnIslandIsStillAndHeldOneInOpenWaterIsNot) {
+TEST(HullWatch, AHullShutInALagoonIsStillAndHeldOneInOpenWaterIsNot) {
   mvtest::Battle b(4, "rTestSea");
   World& w = *b.w;
   Instance& cv = b.carrier();
   cv.speed = 0;
-  // Away from the carrier along its own line: a destroyer with an island in the way; a
-  // cruiser to one side with open water to the carrier; and a battleship beyond, its
-  // main guns gone.
+  // Away from the carrier along its own line: a destroyer shut in a lagoon, which no
+  // way leads out of; a cruiser to one side with open water to the carrier; and a
+  // battleship beyond, its main guns gone.
   const double out = cv.x < w.room_width() / 2 ? 1 : -1;
-  w.spawn(oIslandTerrain, cv.x + out * 1700, cv.y, 1);
+  w.set_global("mission", 0.0);  // bare land: no guns on it
+  for (int a = 0; a < 360; a += 10) {
+    const Point p = offset(cv.x + out * 2200, cv.y, 320, a);
+    w.spawn(oIslandTerrain, p.x, p.y, 1);
+  }
   ASSERT_NE(w.spawn(oDD, cv.x + out * 2200, cv.y, 0), nullptr);
   ASSERT_NE(w.spawn(oAi_CL, cv.x + out * 3000, cv.y - 1000, 0), nullptr);
   Instance* bb = w.spawn(oAi_BB, cv.x + out * 2200, cv.y + 1000, 0);
