@@ -3,6 +3,8 @@
 // takes within the budget of cells a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "largest_map.h"
@@ -61,5 +63,44 @@ void BM_RouteAcrossTheLargestMap(benchmark::State& state) {
   state.counters["cells"] = chart.cells();
 }
 BENCHMARK(BM_RouteAcrossTheLargestMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Ninety-six landing ships come in at once all over the largest map, each bound for a
+// flag point of its own choosing among forty, so that dozens of routes are wanted in
+// the same frames: the frames they are made over, and the slowest of them.
+void BM_NinetySixLandingShipsRoutingAtOnce(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = bench::largest_battle();
+    w->set_drawing(false);
+    // As in a battle, the chart is laid and its waters found long before ships arrive.
+    for (int f = 0; f < 30; ++f) w->step();
+    Random r(5);
+    for (int i = 0; i < 96;) {
+      const double x = r.real(0, w->room_width()), y = r.real(0, w->room_height());
+      if (Instance* ship = w->spawn(oLandingShip, x, y, 0); ship && !ship->removed()) ++i;
+    }
+    const std::uint64_t fields_before = w->chart().counts().fields_made;
+    state.ResumeTiming();
+    double slowest = 0, total = 0;
+    constexpr int kFrames = 600;
+    for (int f = 0; f < kFrames; ++f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      w->step();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      slowest = std::max(slowest, ms);
+      total += ms;
+    }
+    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["mean_frame_ms"] = total / kFrames;
+    state.counters["routes_made"] = static_cast<double>(w->chart().counts().fields_made - fields_before);
+    state.counters["most_cells_a_frame"] = w->chart().counts().most_cells_a_frame;
+  }
+}
+BENCHMARK(BM_NinetySixLandingShipsRoutingAtOnce)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

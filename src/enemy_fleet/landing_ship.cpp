@@ -6,6 +6,7 @@
 // blast hits are taken by the tables of the ordnance and the deck gun; it sinks into
 // oLandingShipDest, laden or empty as it was.
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -84,17 +85,28 @@ bool within_reach(World& w, const Instance& ship, const Instance& flag) {
   return w.nearest_water(ship, flag.x, flag.y) <= kLaunchRange + w.reach(ship);
 }
 
+// The nearest of `flags` within reach, asking the chart only of the nearest ones until
+// one is (it is the nearest, mostly).
 const Instance* nearest_within_reach(World& w, const Instance& ship, KindRef flags) {
-  const Instance* best = nullptr;
-  double best_d = 0;
-  w.for_each(flags, [&](Instance& f) {
-    const double d = point_distance(ship.x, ship.y, f.x, f.y);
-    if ((!best || d < best_d) && within_reach(w, ship, f)) {
-      best = &f;
-      best_d = d;
-    }
-  });
-  return best;
+  std::array<InstanceId, 16> beyond{};
+  std::size_t n_beyond = 0;
+  for (;;) {
+    const Instance* best = nullptr;
+    double best_d = 0;
+    w.for_each(flags, [&](Instance& f) {
+      if (std::find(beyond.begin(), beyond.begin() + static_cast<std::ptrdiff_t>(n_beyond), f.id) !=
+          beyond.begin() + static_cast<std::ptrdiff_t>(n_beyond))
+        return;
+      const double d = point_distance(ship.x, ship.y, f.x, f.y);
+      if (!best || d < best_d) {
+        best = &f;
+        best_d = d;
+      }
+    });
+    if (!best || within_reach(w, ship, *best)) return best;
+    if (n_beyond == beyond.size()) return nullptr;
+    beyond[n_beyond++] = best->id;
+  }
 }
 
 // The player's flag points first, so that its parties retake what the player holds;

@@ -201,7 +201,13 @@ std::string HullWatch::json(World& w) const {
   });
   o += "}, \"landing_ships\": {\"arrived\": " + std::to_string(of(oLandingShip)->seen) +
        ", \"afloat\": " + std::to_string(afloat) + ", \"empty\": " + std::to_string(empty) +
-       ", \"laden_far\": " + std::to_string(laden_far) + "}}";
+       ", \"laden_far\": " + std::to_string(laden_far) + "}";
+  // What their charts cost: routes made, the cells searched for them, and the most in
+  // any one frame (held to the chart's budget).
+  const SeaChart::Counts& c = w.chart().counts();
+  o += ", \"routes\": {\"fields_made\": " + std::to_string(c.fields_made) +
+       ", \"cells_searched\": " + std::to_string(c.cells_searched) +
+       ", \"most_cells_a_frame\": " + std::to_string(c.most_cells_a_frame) + "}}";
   return o;
 }
 

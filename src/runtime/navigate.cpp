@@ -37,7 +37,10 @@ void World::prepare_chart() {
 }
 
 void World::lay_chart_some() {
-  if (!chart_.laying()) return;
+  if (!chart_.laying()) {
+    if (charted_epoch_ == solid_epoch_) chart_.find_waters();
+    return;
+  }
   // Land that came or went since the laying began is laid from the start again.
   if (charted_epoch_ != solid_epoch_) prepare_chart();
   chart_.lay_some(kChartBodiesAFrame);
@@ -112,7 +115,14 @@ double World::nearest_water(const Instance& inst, double x, double y) {
   return point_distance(c.x, c.y, x, y);
 }
 
+bool World::charted_open(const Instance& inst, double x, double y) {
+  if (!chart_.laid() || charted_epoch_ != solid_epoch_) return false;
+  return chart_.open(chart_.cell_of(x, y), SeaChart::need_for(reach(inst)));
+}
+
 bool World::free_at_heading(Instance& inst, double x, double y, double heading) {
+  // Open water on the chart is clear of land at any heading: no need to ask the land.
+  if (charted_open(inst, x, y)) return true;
   const double was = inst.angle;
   inst.angle = heading;
   const bool free = place_free(inst, x, y);
@@ -162,6 +172,19 @@ World::Course World::navigate(Instance& inst, double gx, double gy, double step,
   // The straight step tries the hull's box at its old heading; one that would lie on
   // land at its new heading is not taken.
   auto straight = [&] {
+    // Out in open water the straight step's two places are open on the chart, and it is
+    // taken as steer_toward takes it, without asking the land.
+    if (s.max_turn >= 180 && point_distance(inst.x, inst.y, gx, gy) > step) {
+      const double dir = point_direction(inst.x, inst.y, gx, gy);
+      const Point p1 = offset(inst.x, inst.y, step, dir);
+      const Point pa = offset(inst.x, inst.y, step * std::max(1.0, s.look_ahead), dir);
+      if (charted_open(inst, p1.x, p1.y) && charted_open(inst, pa.x, pa.y)) {
+        inst.x = p1.x;
+        inst.y = p1.y;
+        inst.direction = wrap_angle(dir);
+        return true;
+      }
+    }
     const bool reached = steer_toward(inst, gx, gy, step, s);
     if (moved() && !free_at_heading(inst, inst.x, inst.y, inst.direction)) {
       inst.x = x0;

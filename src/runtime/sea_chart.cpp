@@ -24,6 +24,7 @@ constexpr Way kWays[8] = {{1, 0, 2}, {-1, 0, 2}, {0, 1, 2},  {0, -1, 2},
 void SeaChart::clear() {
   cols_ = rows_ = 0;
   laid_ = false;
+  waters_found_ = 0;
   land_.clear();
   next_land_ = 0;
   clear_.clear();
@@ -195,6 +196,12 @@ std::vector<std::int32_t>& SeaChart::bodies(int need) {
   return lab;
 }
 
+bool SeaChart::find_waters() {
+  if (!laid_ || waters_found_ >= kNeedsFoundAhead) return false;
+  bodies(++waters_found_);
+  return true;
+}
+
 int SeaChart::body(int c, int need) { return bodies(need)[static_cast<std::size_t>(c)]; }
 
 namespace {
@@ -232,15 +239,16 @@ int nearest_cell(int cols, int rows, double x0, double y0, double cell, Point p,
 
 int SeaChart::nearest_in_body(Point p, int need, int body_id) {
   const int from = cell_of(p.x, p.y);
-  for (const Nearest& n : nearest_kept_)
-    if (n.cell == from && n.need == need && n.body == body_id) return n.found;
+  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) |
+                            (static_cast<std::uint64_t>(need) << 24) | static_cast<std::uint32_t>(body_id);
+  if (auto it = nearest_kept_.find(key); it != nearest_kept_.end()) return it->second;
   const std::vector<std::int32_t>& lab = bodies(need);
   const Point at = centre(from);
   const int found = nearest_cell(cols_, rows_, x0_, y0_, kCell, at, from,
                                  [&](int c) { return lab[static_cast<std::size_t>(c)] == body_id; });
-  constexpr std::size_t kKept = 256;
-  if (nearest_kept_.size() >= kKept) nearest_kept_.erase(nearest_kept_.begin());
-  nearest_kept_.push_back({from, need, body_id, found});
+  constexpr std::size_t kKept = 4096;
+  if (nearest_kept_.size() >= kKept) nearest_kept_.clear();
+  nearest_kept_.emplace(key, found);
   return found;
 }
 

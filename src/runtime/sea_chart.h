@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/types.h"
@@ -57,6 +58,10 @@ class SeaChart {
   // the chart is laid once the last is in.
   void begin(double room_w, double room_h, std::vector<Body> land);
   void lay_some(std::size_t bodies);
+  // Once laid, finds the bodies of water for the next of the needs the game's hulls
+  // have (one a frame), so that no hull's first question pays for them; false when all are.
+  bool find_waters();
+  static constexpr int kNeedsFoundAhead = 6;
 
   // The clearance (in cells) a hull whose box reaches `reach` units from its origin
   // needs so that, anywhere within an open cell, its box meets no land.
@@ -108,6 +113,7 @@ class SeaChart {
   std::vector<Body> land_;  // still to be laid
   std::size_t next_land_ = 0;
   bool laid_ = false;
+  int waters_found_ = 0;
   double x0_ = 0, y0_ = 0;
   int cols_ = 0, rows_ = 0;
   std::vector<std::uint8_t> clear_;
@@ -115,10 +121,8 @@ class SeaChart {
   std::vector<Field> fields_;
   std::uint64_t budget_frame_ = ~0ull;
   int budget_left_ = 0;
-  struct Nearest {
-    int cell, need, body, found;
-  };
-  std::vector<Nearest> nearest_kept_;
+  // The nearest open cell of a body to a cell, by (cell, need, body).
+  std::unordered_map<std::uint64_t, int> nearest_kept_;
   Counts counts_;
 };
 

@@ -320,6 +320,8 @@ class World {
   bool sail(Instance& inst, Point to, double step, bool closing = false);
   // Whether the instance's box, lying at `heading`, would be clear of solid instances at (x, y).
   bool free_at_heading(Instance& inst, double x, double y, double heading);
+  // Whether the chart, laid from the land as it stands, has the point in water open to the hull.
+  bool charted_open(const Instance& inst, double x, double y);
   void lay_chart_some();
   // Where a hull stands on the chart toward a goal: the open water it needs, its cell
   // and the open cell by which it joins its water (-1 for none), whether the goal lies
