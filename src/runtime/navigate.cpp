@@ -15,9 +15,11 @@ namespace {
 // may turn at once, so that it never circles a point inside its turn.
 constexpr double kSailTurn = 3;
 constexpr double kTightTurn = 60;
-// A route field made for a goal this many cells from the one wanted serves as well while
-// the hull is still far off (four times as far): a moving goal is not chased field by field.
-constexpr int kReuseCells = 4;
+// A route field made for a goal near the one wanted serves as well while the hull is
+// still far off: within a sixth of the hull's distance from it, and only beyond
+// kExactWithin cells, so that a moving goal is not chased field by field.
+constexpr int kReuseShare = 6;
+constexpr int kExactWithin = 16;
 // Cells looked down the field for the farthest one in plain sight.
 constexpr int kLookCells = 32;
 // Pieces of land laid into a chart being made a frame (the largest map's 1,200 pieces
@@ -98,7 +100,8 @@ World::Route World::route(const Instance& inst, double gx, double gy, bool strai
   if (b.reachable && !straight_blocked && ch.sight(here, goal, b.need)) return {Course::Straight, goal};
   if (!b.reachable && ch.sight(here, ch.centre(b.target), b.need))
     return {Course::Around, ch.centre(b.target)};
-  const int reuse = ch.cells_apart(b.here, b.target) > 4 * kReuseCells ? kReuseCells : 0;
+  const int apart = ch.cells_apart(b.here, b.target);
+  const int reuse = apart > kExactWithin ? apart / kReuseShare : 0;
   const SeaChart::Field* f = ch.field(b.target, b.need, reuse, frame_);
   auto unreached = [&] { return f->dist[static_cast<std::size_t>(b.here)] == SeaChart::kUnreached; };
   if (f && unreached() && reuse) f = ch.field(b.target, b.need, 0, frame_);

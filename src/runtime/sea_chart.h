@@ -25,7 +25,7 @@ class SeaChart {
   static constexpr double kMargin = 512;  // charted sea beyond each room edge
   static constexpr int kMostNeed = 12;    // clearances are counted up to this
   // Route-field cells made in one frame, over all fields being made.
-  static constexpr int kCellsAFrame = 40000;
+  static constexpr int kCellsAFrame = 20000;
   static constexpr int kFieldsKept = 16;
   static constexpr std::uint32_t kUnreached = 0xffffffffu;
 
