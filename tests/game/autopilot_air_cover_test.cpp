@@ -102,7 +102,7 @@ TEST(AutopilotAirCover, ALandingWaitsForTheSkyAndTheSeaAboutToClear) {
       {"a fighter over the flag", oZero, kFx + 200, kFy + 350, true, false},
       {"a fighter far off", oZero, kCx - 1300, kCy + 600, false, false},
       {"a destroyer with the carrier under its gun", oDD, kCx + 150, kCy + 236, true, false},
-      {"a fighter staying over the flag", oZero, kFx + 200, kFy + 350, true, true},
+      {"a fighter staying over the flag", oZero, kFx + 300, kFy - 300, true, true},
   };
   for (const Case& c : cases) {
     Battle s(7, "rTestSea");
@@ -110,6 +110,7 @@ TEST(AutopilotAirCover, ALandingWaitsForTheSkyAndTheSeaAboutToClear) {
     s.w->spawn(oCaptureFlag, kFx, kFy, -4);
     Instance* threat = c.threat ? s.w->spawn(c.threat, c.x, c.y, c.threat == oDD ? 0 : -5) : nullptr;
     if (threat && threat->kind != oDD) mvtest::hold_still(*s.w, *threat);
+    if (c.stays) (*threat)[hp] = 1e9;  // the carrier's flak cannot bring it down
     Autopilot pilot;
     int launched_at = -1;
     auto run = [&](int frames) {
@@ -125,7 +126,7 @@ TEST(AutopilotAirCover, ALandingWaitsForTheSkyAndTheSeaAboutToClear) {
     // Cleared, or waited out, it goes.
     if (!c.stays) threat->kind == oDD ? remove_ship(*s.w, *threat) : s.w->remove(*threat);
     run(2500);
-    EXPECT_GE(launched_at, 0) << c.what << ": no landing once the threat had gone";
+    EXPECT_GE(launched_at, 0) << c.what << (c.stays ? ": never waited out" : ": no landing once it had gone");
     if (c.stays) {
       EXPECT_LT(launched_at, 600) << c.what;
     }
