@@ -57,6 +57,11 @@ constexpr double kRoundsToGoOn = 25;
 // A garrison staged on another's spot is lost with its craft: marines stand guard this
 // far at least from the nearest.
 constexpr double kGarrisonApart = 64;
+// Enemy fighters this near the carrier, or the flag, strafe and torpedo a craft going in
+// and a carrier lying stopped for it: the landing waits for them to pass, this long at
+// most (fighters on patrol over the islands stay).
+constexpr double kFightersOver = 500;
+constexpr std::uint64_t kFightersWait = 900;
 
 const Field stopping{"stopping"};  // all stop rung down: the carrier is coming to rest
 
@@ -124,7 +129,8 @@ void Autopilot::steer_unit(World& w, const Instance& unit, double goal_x, double
 
 bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   // Not with a raid coming in: stopped for a landing, the carrier cannot get out of a
-  // torpedo's way, and under way it can.
+  // torpedo's way, and under way it can. The landing goes when the sky and the sea
+  // about are clear.
   if (cv.get(lcp) <= 0 || raid_inbound(w, cv)) return false;
   const Point launch = offset(cv.x, cv.y, kLaunchAhead, cv.angle);
   Instance* goal = landing_flag(w, cv);
@@ -138,6 +144,16 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
       std::fabs(angle_difference(point_direction(cv.x, cv.y, goal->x, goal->y), cv.angle)) > kAbeam;
   // Backing off (below), the carrier is as good as at rest.
   if (d > (cv.speed > 0 && cv.get(stopping) == 0 && !abeam ? kStopWithin : kLaunchWithin)) return false;
+  // Nor with an enemy warship's guns reaching the carrier, which would lie stopped under
+  // them with its helm the landing's; nor with enemy fighters over it or over the flag,
+  // for a while.
+  if (warship_in_reach(w, cv)) return false;
+  if (fighter_over(w, cv.x, cv.y, kFightersOver) || fighter_over(w, goal->x, goal->y, kFightersOver)) {
+    if (fighters_since_ == 0) fighters_since_ = frame;
+    if (frame - fighters_since_ < kFightersWait) return false;
+  } else {
+    fighters_since_ = 0;
+  }
   release_all(w);
   // A craft put in the water over an island, or just off its beach, lands its marines at
   // once: among the enemy's riflemen they fall before they can shoot. The carrier backs
@@ -175,7 +191,7 @@ bool Autopilot::launch_landing(World& w, std::uint64_t frame, Instance& cv) {
   tap_key(w, Key::L);
   last_l_ = frame;
   landing_since_ = frame;
-  backing_since_ = 0;
+  backing_since_ = fighters_since_ = 0;
   landing_target_ = goal->id;
   landing_out_ = true;
   staged_ = false;

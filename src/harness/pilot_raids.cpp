@@ -58,6 +58,11 @@ Instance* bomber_inbound(World& w, const Instance& cv) {
   return best;
 }
 
+bool fighter_over(World& w, double x, double y, double within) {
+  const Instance* z = nearest_in_sight_of(w, {oZero}, x, y);
+  return z && point_distance(x, y, z->x, z->y) < within;
+}
+
 bool raid_inbound(World& w, const Instance& cv) { return w.exists(oG4M_airstrike) || bomber_inbound(w, cv); }
 
 Instance* landing_ship_seen(World& w, double x, double y) {

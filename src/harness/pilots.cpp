@@ -21,6 +21,8 @@ constexpr std::uint64_t kTapGap = 10;
 // The plane goes for warships this near the carrier, and for the islands' targets this
 // near; a flight lasts this long at most.
 constexpr double kShipReach = 1200;
+// A ship coming on at the carrier is met this far off it.
+constexpr double kComingReach = 1800;
 constexpr double kIslandReach = 1500;
 constexpr std::uint64_t kLongestFlight = 1500;
 
@@ -144,11 +146,23 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     // Torpedoes or bombs go at the warships it sees first, one ship until that one sinks.
     const bool armed_for_ships = plane->get(torpedos) > 0 || plane->get(bombs) > 0;
     Instance* ship = armed_for_ships ? w.find(ship_target_) : nullptr;
-    if (!ship && armed_for_ships) ship = warship_to_attack(w, plane->x, plane->y);
+    // A ship coming on at the carrier comes first, and the plane keeps to the one it is
+    // out for while that one still comes on (or is out of sight of the plane).
+    if (Instance* coming = armed_for_ships ? warship_coming_on(w, *cv) : nullptr;
+        coming && !(ship && ship_coming_ && (!seen(w, *ship) || comes_on(w, *cv, *ship)))) {
+      ship = coming;
+      ship_coming_ = true;
+    }
+    if (!ship && armed_for_ships) {
+      ship = warship_to_attack(w, plane->x, plane->y);
+      ship_coming_ = false;
+    }
     // Ships far off the carrier are the anti-ship sorties' work: chasing them would keep
     // the plane up, and the landings waiting, for half its fuel.
-    if (ship && point_distance(cv->x, cv->y, ship->x, ship->y) > kShipReach) ship = nullptr;
+    if (ship && point_distance(cv->x, cv->y, ship->x, ship->y) > (ship_coming_ ? kComingReach : kShipReach))
+      ship = nullptr;
     ship_target_ = ship ? ship->id : 0;
+    if (!ship) ship_coming_ = false;
     // With bombs and torpedoes gone the guns alone are for the fighters about it: with none
     // near, the plane comes home to rearm rather than strafe out its fuel, for while it is
     // up the carrier and the landings wait.
@@ -215,6 +229,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   }
   plane_since_ = 0;
   ship_target_ = 0;
+  ship_coming_ = false;
   hold(w, Key::Space, false);
   if (drive_landing(w, frame, *cv)) return;
   // Torpedoes running at the carrier come before everything else the helm does.

@@ -40,12 +40,14 @@ class Autopilot {
   Instance* landing_flag_to_bomb(World& w, const Instance& cv, double reach);
   void steer_unit(World& w, const Instance& unit, double goal_x, double goal_y);
   // Against the enemy's warships (pilot_warships.cpp): the carrier's part, true when it
-  // drove this frame; the plane's run at a ship with torpedoes or bombs, its heading
-  // to fly; the carrier
-  // at full ahead on a heading, clear of the room's edges.
+  // drove this frame; the plane raised with six torpedoes; the plane's run at a ship with
+  // torpedoes or bombs, its heading to fly; the heading for one wanted that keeps the
+  // carrier clear of the room's edges, and the carrier under way on it.
   bool fight_warships(World& w, std::uint64_t frame, Instance& cv);
+  void raise_for_ships(World& w, std::uint64_t frame, const Instance& cv);
   double attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship);
-  void steer_carrier(World& w, const Instance& cv, double goal_dir);
+  static double sea_heading(World& w, const Instance& cv, double goal_dir);
+  void steer_carrier(World& w, const Instance& cv, double goal_dir, double way_on = 0.8);
   // Sorties sent and recalled as the battle asks (sortie_pilot.cpp).
   void send_sorties(World& w, std::uint64_t frame);
   // The enemy air arm: the widest view while an enemy carrier is reported and unseen; the
@@ -97,6 +99,9 @@ class Autopilot {
   std::map<std::uint32_t, int> lost_at_;  // landings lost going for each flag (instance ids)
   std::uint64_t backing_since_ = 0;       // backing off to launch clear of the enemy's riflemen
   std::uint32_t ship_target_ = 0;         // the warship the plane is out for (an instance id)
+  bool ship_coming_ = false;              // that warship was coming on at the carrier
+  std::uint64_t air_seen_at_ = 0;         // enemy aircraft last seen (0: never)
+  std::uint64_t fighters_since_ = 0;      // a landing held for fighters over the carrier or the flag
 };
 
 // Is the instance on screen, in one of the shown views? The autopilot sees only that.
@@ -108,6 +113,13 @@ Instance* warship_seen(World& w, double x, double y);
 // The warship the player sees that most wants the plane's torpedoes and bombs (a
 // battleship, whose guns outrange the deck gun, first, and a landing ship last), or null.
 Instance* warship_to_attack(World& w, double x, double y);
+// Of the armed warships and patrol boats the player sees that have the carrier within
+// reach of their main guns or are coming on at it from near by, the one with the
+// carrier deepest inside, or nearest to, that reach; or null. Whether a ship is one of
+// them; whether any has the carrier within that reach.
+Instance* warship_coming_on(World& w, const Instance& cv);
+bool comes_on(World& w, const Instance& cv, const Instance& ship);
+bool warship_in_reach(World& w, const Instance& cv);
 // What the player sees of the enemy's reinforcements (pilot_raids.cpp): the nearest
 // enemy aircraft, fighter or bomber; the nearest enemy torpedo; the nearest landing ship.
 Instance* enemy_aircraft_seen(World& w, double x, double y);
@@ -117,6 +129,8 @@ Instance* landing_ship_seen(World& w, double x, double y);
 bool raid_inbound(World& w, const Instance& cv);
 // The nearest bomber in sight flying in at the carrier, or null.
 Instance* bomber_inbound(World& w, const Instance& cv);
+// Is an enemy fighter in sight within this distance of the point?
+bool fighter_over(World& w, double x, double y, double within);
 // With no primary target left, the nearest enemy flag with a garrison about it, for the
 // plane's bombs; else null.
 Instance* flag_to_bomb(World& w, double x, double y);

@@ -76,6 +76,8 @@ Instance* Autopilot::air_quarry(World& w, const Instance& plane) {
   if (const Instance* cv = w.first(oCarrier); cv && plane.get(mg) > 0)
     if (Instance* b = bomber_inbound(w, *cv); b && point_distance(cv->x, cv->y, b->x, b->y) < kBomberGuard)
       return b;
+  // A warship coming on at the carrier has its torpedoes before the enemy carrier.
+  if (ship_coming_ && w.find(ship_target_)) return nullptr;
   if (plane.get(torpedos) > 0 && enemy_carrier_known(w)) return w.find(enemy_carrier_);
   return nullptr;
 }
