@@ -175,19 +175,6 @@ World::Course World::navigate(Instance& inst, double gx, double gy, double step,
   // The straight step tries the hull's box at its old heading; one that would lie on
   // land at its new heading is not taken.
   auto straight = [&] {
-    // Out in open water the straight step's two places are open on the chart, and it is
-    // taken as steer_toward takes it, without asking the land.
-    if (s.max_turn >= 180 && point_distance(inst.x, inst.y, gx, gy) > step) {
-      const double dir = point_direction(inst.x, inst.y, gx, gy);
-      const Point p1 = offset(inst.x, inst.y, step, dir);
-      const Point pa = offset(inst.x, inst.y, step * std::max(1.0, s.look_ahead), dir);
-      if (charted_open(inst, p1.x, p1.y) && charted_open(inst, pa.x, pa.y)) {
-        inst.x = p1.x;
-        inst.y = p1.y;
-        inst.direction = wrap_angle(dir);
-        return true;
-      }
-    }
     const bool reached = steer_toward(inst, gx, gy, step, s);
     if (moved() && !free_at_heading(inst, inst.x, inst.y, inst.direction)) {
       inst.x = x0;

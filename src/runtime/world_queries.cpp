@@ -226,10 +226,10 @@ bool World::steer_toward(Instance& inst, double gx, double gy, double step, cons
   const double want = angle_difference(goal, cur);
   const double first = std::abs(want) > max_turn ? cur + (want > 0 ? max_turn : -max_turn) : goal;
   const double ahead = step * std::max(1.0, s.look_ahead);
+  // Open water on the chart is free at any heading: the land is asked only near it.
+  auto free = [&](const Point& p) { return charted_open(inst, p.x, p.y) || place_free(inst, p.x, p.y); };
   auto clear = [&](double dir) {
-    const Point p1 = offset(inst.x, inst.y, step, dir);
-    const Point pa = offset(inst.x, inst.y, ahead, dir);
-    return place_free(inst, p1.x, p1.y) && place_free(inst, pa.x, pa.y);
+    return free(offset(inst.x, inst.y, step, dir)) && free(offset(inst.x, inst.y, ahead, dir));
   };
   // Directions fanning out from the preferred one, nearer the goal first. The first
   // clear one is taken if the turn allows it; otherwise the ship turns toward it on
