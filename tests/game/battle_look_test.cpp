@@ -177,3 +177,34 @@ TEST(BattleLook, TheCarrierIsMarkedAtTheWideZoomsOnly) {
     EXPECT_EQ(cyan, expected[zoom - 1]) << "zoom " << zoom;
   }
 }
+
+// A flak burst's smudge thins away a few seconds after it burst, so that a long battle's
+// sky is not freckled with old bursts; the burst itself stands, as dangerous to the next
+// aircraft as before: only the look fades. The enemy's and the carrier's alike.
+TEST(BattleLook, FlakSmudgesFadeAwayWhileTheBurstStands) {
+  struct Case {
+    double age;
+    bool drawn;
+  };
+  const Case cases[] = {{1, true},
+                        {look::kFlakPuffFrames + look::kFlakSettleFrames, true},
+                        {look::kFlakGoneAt - 10, true},
+                        {look::kFlakGoneAt + 1, false},
+                        {3000, false}};
+  for (KindRef kind : {oFlak, oCarrierFlak}) {
+    mvtest::Battle b(1, "rTestSea");
+    Sketch sketch;
+    b.w->set_renderer(&sketch);
+    b.w->spawn(kind, 1200, 1200, -3);
+    look_at(*b.w, 1200, 1200);
+    double age = 0;
+    for (const Case& c : cases) {
+      b.steps(static_cast<int>(c.age - age));
+      age = c.age;
+      EXPECT_EQ(sketch.count(kind == oFlak ? "sFlak" : "sCarrierFlak") > 0, c.drawn) << kind.name() << " at " << c.age;
+      EXPECT_EQ(b.w->count(kind), 1) << kind.name() << " at " << c.age;
+    }
+  }
+  EXPECT_GT(look::flak_smudge_alpha(look::kFlakPuffFrames + look::kFlakSettleFrames), 0.8);
+  EXPECT_EQ(look::flak_smudge_alpha(look::kFlakGoneAt), 0);
+}
