@@ -187,7 +187,8 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   const std::string& path = w.host().settings_file;
   // A file that is there but could not be read whole holds the player's settings
   // still: it is not written over with what the game fell back on.
-  // The rest of the file (the extras) is kept as it stands.
+  // The rest of the file (the extras, comments, lines the game does not read) is kept as
+  // it stands: the settings are set into the file as it was read.
   Ini old;
   if (!path.empty()) {
     std::string text, error;
@@ -200,7 +201,7 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   } else if (!w.host().settings_kept.empty()) {
     old = Ini::parse(w.host().settings_kept);
   }
-  Ini ini;
+  Ini& ini = old;
   for (const auto& s : settings_table()) {
     if (s.real) {
       ini.set_real(kSettingsSection, s.file_key,
@@ -212,7 +213,7 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   }
   for (int i = 0; i < 12; ++i)
     ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
-  keep_other_sections(old, ini);
+  ini.put_first(kSettingsSection);
   if (path.empty()) {
     w.host().settings_kept = ini.to_text();
     return true;

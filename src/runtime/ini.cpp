@@ -1,12 +1,14 @@
 // INI reading and safe writing.
 #include "runtime/ini.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 
 #include "runtime/files.h"
 
@@ -30,45 +32,69 @@ bool printable_line(std::string_view s) {
 
 Ini Ini::parse(std::string_view text) {
   Ini ini;
-  Section* cur = nullptr;
-  size_t pos = 0;
+  // Where the lines go: the section of the last good header, else a block of lines that
+  // are only kept (before the first header, or after one that is not closed).
+  std::size_t cur = SIZE_MAX;
+  const auto loose = [&]() -> Section& {
+    if (cur == SIZE_MAX || ini.sections_[cur].header) {
+      ini.sections_.push_back(Section{{}, false, {}, {}});
+      cur = ini.sections_.size() - 1;
+    }
+    return ini.sections_[cur];
+  };
+  const auto keep = [&](std::string_view raw) {
+    Section& s = cur == SIZE_MAX ? loose() : ini.sections_[cur];
+    s.items.push_back(Item{std::string(raw), {}, true});
+  };
+  std::size_t pos = 0;
   // A byte-order mark, as some editors put at the start of a UTF-8 file.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = trim(text.substr(pos, end - pos));
+    const std::string_view raw = text.substr(pos, end - pos);
+    const std::string_view line = trim(raw);
     pos = end + 1;
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.find('\0') != std::string_view::npos) continue;
+    if (line.empty() || line.front() == ';' || line.front() == '#' ||
+        line.find('\0') != std::string_view::npos) {
+      keep(raw);
+      continue;
+    }
     if (line.front() == '[') {
-      const size_t close = line.find(']');
+      const std::size_t close = line.find(']');
       if (close == std::string_view::npos) {
-        cur = nullptr;
+        cur = SIZE_MAX;
+        keep(raw);
         continue;
       }
-      std::string name(trim(line.substr(1, close - 1)));
-      cur = ini.find(name);
-      if (!cur) {
-        ini.sections_.push_back({name, {}});
-        cur = &ini.sections_.back();
+      const std::string name(trim(line.substr(1, close - 1)));
+      const auto found = ini.by_name_.find(name);
+      if (found != ini.by_name_.end()) {
+        cur = found->second;
+      } else {
+        ini.sections_.push_back(Section{name, true, {}, {}});
+        cur = ini.sections_.size() - 1;
+        ini.by_name_.emplace(name, cur);
       }
       continue;
     }
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos || !cur) continue;
-    std::string key(trim(line.substr(0, eq)));
+    const std::size_t eq = line.find('=');
+    const std::string_view key = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(0, eq));
+    if (key.empty() || cur == SIZE_MAX || !ini.sections_[cur].header) {
+      keep(raw);
+      continue;
+    }
     std::string_view value = trim(line.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
-    if (key.empty()) continue;
-    bool replaced = false;
-    for (auto& kv : cur->keys)
-      if (kv.first == key) {
-        kv.second = std::string(value);
-        replaced = true;
-      }
-    if (!replaced) cur->keys.emplace_back(std::move(key), std::string(value));
+    Section& s = ini.sections_[cur];
+    const auto it = s.index.find(std::string(key));
+    if (it != s.index.end()) {
+      s.items[it->second].value = std::string(value);
+    } else {
+      s.index.emplace(std::string(key), s.items.size());
+      s.items.push_back(Item{std::string(key), std::string(value), false});
+    }
   }
   return ini;
 }
@@ -89,34 +115,63 @@ Ini Ini::load(const std::string& path, std::string* error) {
 }
 
 Ini::Section* Ini::find(std::string_view name) {
-  for (auto& s : sections_)
-    if (s.name == name) return &s;
-  return nullptr;
+  const auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? nullptr : &sections_[it->second];
 }
 
 const Ini::Section* Ini::find(std::string_view name) const {
-  for (const auto& s : sections_)
-    if (s.name == name) return &s;
-  return nullptr;
+  const auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? nullptr : &sections_[it->second];
+}
+
+Ini::Section& Ini::section(std::string_view name) {
+  if (Section* s = find(name)) return *s;
+  sections_.push_back(Section{std::string(name), true, {}, {}});
+  by_name_.emplace(std::string(name), sections_.size() - 1);
+  return sections_.back();
+}
+
+void Ini::put(Section& s, std::string_view key, std::string value) {
+  const auto it = s.index.find(std::string(key));
+  if (it != s.index.end()) {
+    s.items[it->second].value = std::move(value);
+    return;
+  }
+  // A new key goes after the section's last key, ahead of the comments and blank lines
+  // that end it.
+  std::size_t at = 0;
+  for (std::size_t i = s.items.size(); i > 0; --i)
+    if (!s.items[i - 1].raw) {
+      at = i;
+      break;
+    }
+  for (auto& [k, i] : s.index)
+    if (i >= at) ++i;
+  s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(at), Item{std::string(key), std::move(value), false});
+  s.index.emplace(std::string(key), at);
 }
 
 std::optional<std::string> Ini::get(std::string_view section, std::string_view key) const {
   const Section* s = find(section);
   if (!s) return std::nullopt;
-  for (const auto& kv : s->keys)
-    if (kv.first == key) return kv.second;
-  return std::nullopt;
+  const auto it = s->index.find(std::string(key));
+  if (it == s->index.end()) return std::nullopt;
+  return s->items[it->second].value;
 }
 
 std::vector<std::string> Ini::section_names() const {
   std::vector<std::string> names;
-  for (const auto& s : sections_) names.push_back(s.name);
+  for (const auto& s : sections_)
+    if (s.header) names.push_back(s.name);
   return names;
 }
 
 std::vector<std::pair<std::string, std::string>> Ini::keys(std::string_view section) const {
-  const Section* s = find(section);
-  return s ? s->keys : std::vector<std::pair<std::string, std::string>>{};
+  std::vector<std::pair<std::string, std::string>> out;
+  if (const Section* s = find(section))
+    for (const Item& i : s->items)
+      if (!i.raw) out.emplace_back(i.text, i.value);
+  return out;
 }
 
 std::string Ini::get_text(std::string_view section, std::string_view key, std::string_view def) const {
@@ -138,17 +193,19 @@ double Ini::get_real(std::string_view section, std::string_view key, double def)
 }
 
 void Ini::set(std::string_view section, std::string_view key, std::string value) {
-  Section* s = find(section);
-  if (!s) {
-    sections_.push_back({std::string(section), {}});
-    s = &sections_.back();
-  }
-  for (auto& kv : s->keys)
-    if (kv.first == key) {
-      kv.second = std::move(value);
-      return;
-    }
-  s->keys.emplace_back(std::string(key), std::move(value));
+  put(this->section(section), key, std::move(value));
+}
+
+void Ini::put_first(std::string_view name) {
+  const Section* s = find(name);
+  if (!s) return;
+  const auto from = static_cast<std::ptrdiff_t>(s - sections_.data());
+  std::ptrdiff_t to = 0;
+  while (to < from && !sections_[static_cast<std::size_t>(to)].header) ++to;
+  std::rotate(sections_.begin() + to, sections_.begin() + from, sections_.begin() + from + 1);
+  by_name_.clear();
+  for (std::size_t i = 0; i < sections_.size(); ++i)
+    if (sections_[i].header) by_name_.emplace(sections_[i].name, i);
 }
 
 void Ini::set_real(std::string_view section, std::string_view key, double value) {
@@ -158,10 +215,13 @@ void Ini::set_real(std::string_view section, std::string_view key, double value)
 std::string Ini::to_text() const {
   std::string out;
   for (const auto& s : sections_) {
-    out += "[" + s.name + "]\n";
-    for (const auto& kv : s.keys) {
-      if (!printable_line(kv.first) || !printable_line(kv.second)) continue;
-      out += kv.first + "=\"" + kv.second + "\"\n";
+    if (s.header) out += "[" + s.name + "]\n";
+    for (const Item& i : s.items) {
+      if (i.raw) {
+        out += i.text + "\n";
+      } else if (printable_line(i.text) && printable_line(i.value)) {
+        out += i.text + "=\"" + i.value + "\"\n";
+      }
     }
   }
   return out;

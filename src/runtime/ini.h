@@ -1,7 +1,9 @@
 // INI files: sections of key=value lines. Reading never fails: what can't be read
-// is simply absent and the caller's default applies. Writing goes to a fresh file
-// beside the old one that is then renamed over it, so a failed save leaves the old
-// file whole.
+// is simply absent and the caller's default applies. Every other line (comments, blank
+// lines, lines the game cannot read) is kept as it stood and written back where it was,
+// so a save changes only the keys the game sets. Writing goes to a fresh file beside the
+// old one that is then renamed over it, so a failed save leaves the old file whole.
+// Reading and looking up take time in proportion to the file's size.
 #pragma once
 
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,8 +19,9 @@ namespace mv {
 
 class Ini {
  public:
-  // Parses text. Lines that are not "[section]" or "key=value" are skipped; values
-  // may be quoted with ". Returns the parsed file.
+  // Parses text. Lines that are not "[section]" or "key=value" under a section are not
+  // read (but kept for writing back); values may be quoted with ". A key given twice
+  // keeps its first place and its last value.
   static Ini parse(std::string_view text);
   // Settings files are tiny; anything larger is not ours and is not read.
   static constexpr std::size_t kMostBytes = 1 << 20;
@@ -32,6 +36,9 @@ class Ini {
 
   void set(std::string_view section, std::string_view key, std::string value);
   void set_real(std::string_view section, std::string_view key, double value);
+  // Moves a section ahead of every other section (the lines before the first section
+  // stay first).
+  void put_first(std::string_view section);
 
   // The sections in the file's order, and a section's keys and values in order.
   std::vector<std::string> section_names() const;
@@ -42,13 +49,24 @@ class Ini {
   bool save(const std::string& path, std::string* error = nullptr) const;
 
  private:
+  // A key and its value, or (raw) a line kept as it stood, in `text`.
+  struct Item {
+    std::string text;
+    std::string value;
+    bool raw = false;
+  };
   struct Section {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> keys;
+    bool header = true;  // false: the lines before the first section, or under a broken header
+    std::vector<Item> items;
+    std::unordered_map<std::string, std::size_t> index;  // key -> its item
   };
   Section* find(std::string_view name);
   const Section* find(std::string_view name) const;
+  Section& section(std::string_view name);  // found or added at the end
+  static void put(Section& s, std::string_view key, std::string value);
   std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> by_name_;  // headed sections only
 };
 
 // Formats a real the way the settings file stores it ("0.5", "3").

@@ -139,6 +139,37 @@ TEST(Ini, RoundTripMissingKeysAndGarbage) {
   std::remove(path.c_str());
 }
 
+// A save changes only the keys the game sets: every line it does not read (comments,
+// blank lines, lines before the first section or under a header left unclosed, lines
+// with a NUL) is written back where it stood, and reading those lines still finds nothing.
+TEST(Ini, KeepsEveryLineItDoesNotOwn) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string text;  // the file as the player left it
+    std::string after;  // written back after save1.sound is set to OFF
+  };
+  const Case cases[] = {
+      {"comments and blank lines", "# mine\n[save1]\n; volume\nsound=\"ON\"\n\n[extras]\ncaptions=\"ON\"\n",
+       "# mine\n[save1]\n; volume\nsound=\"OFF\"\n\n[extras]\ncaptions=\"ON\"\n"},
+      {"keys before any section", "loose=1\n[save1]\nsound=ON\n", "loose=1\n[save1]\nsound=\"OFF\"\n"},
+      {"an unclosed header", "[save1]\nsound=ON\n[notes\ntodo=buy\n", "[save1]\nsound=\"OFF\"\n[notes\ntodo=buy\n"},
+      {"a NUL in a line", "[save1]\nso\0nd=1\nsound=ON\n"s, "[save1]\nso\0nd=1\nsound=\"OFF\"\n"s},
+      {"a key new to the section", "[save1]\nx=1\n# end\n", "[save1]\nx=\"1\"\nsound=\"OFF\"\n# end\n"},
+      {"a key given twice", "[save1]\nsound=ON\nsound=OFF\nx=2\n", "[save1]\nsound=\"OFF\"\nx=\"2\"\n"},
+      {"no section yet", "# only a comment", "# only a comment\n[save1]\nsound=\"OFF\"\n"},
+  };
+  for (const Case& c : cases) {
+    Ini ini = Ini::parse(c.text);
+    EXPECT_FALSE(ini.has("notes", "todo")) << c.what;
+    EXPECT_FALSE(ini.has("save1", "loose")) << c.what;
+    ini.set("save1", "sound", "OFF");
+    EXPECT_EQ(ini.to_text(), c.after) << c.what;
+    EXPECT_EQ(Ini::parse(ini.to_text()).to_text(), c.after) << c.what << ": a second round";
+  }
+  EXPECT_EQ(Ini::parse("[save1]\nsound=ON\nsound=OFF\n").get_text("save1", "sound", ""), "OFF");
+}
+
 TEST(Ini, AFailedSaveLeavesTheOldFileWhole) {
   const std::string dir = ::testing::TempDir() + "/marovant_ini_ro";
   std::filesystem::create_directories(dir);
