@@ -1,5 +1,6 @@
 // Marovant's entry point: reads the command line, picks the desktop or the headless
 // platform and runs the game on it.
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ constexpr bool kCrashReports = true;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write that passes it fail with EFBIG, which every save
+  // reports in its one line, instead of ending the game on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   mv::CliError error;
   const auto o = mv::parse_command_line(args, error);

@@ -67,15 +67,6 @@ int GameRun::start() {
     }
     player_.emplace(std::move(*events));
   }
-  if (!o.record.empty()) {
-    std::string error;
-    recorder_.emplace();
-    if (!recorder_->open(o.record, error)) {
-      err << "marovant: " << error << "\n";
-      return 2;
-    }
-  }
-
   static Registry reg;
   static bool registered = false;
   if (!registered) {
@@ -98,6 +89,15 @@ int GameRun::start() {
     const std::uint16_t id = find_name(NameSpace::Kind, name);
     if (id == 0 || !reg.defined(KindRef::from_id(id))) {
       err << "marovant: --dump: no kind or group named " << escape_for_terminal(name) << "\n";
+      return 2;
+    }
+  }
+  // Every option is checked before any file is touched.
+  if (!o.record.empty()) {
+    std::string error;
+    recorder_.emplace();
+    if (!recorder_->open(o.record, error)) {
+      err << "marovant: " << error << "\n";
       return 2;
     }
   }
@@ -201,7 +201,13 @@ GameRun::Step GameRun::frame() {
 
 int GameRun::finish() {
   World& w = *world_;
-  if (recorder_) recorder_->finish(w.frame());
+  if (recorder_) {
+    std::string error;
+    if (!recorder_->finish(w.frame(), error)) {
+      err_ << "marovant: " << error << "\n";
+      if (code_ == 0) code_ = 1;
+    }
+  }
   if (o_.report)
     out_ << make_report(w, o_.dump, summarise_frames(frame_ms_, frame_notes_), outcomes_,
                         hulls_ ? hulls_->json(w) : std::string())

@@ -165,26 +165,26 @@ void ScriptPlayer::apply(std::uint64_t frame, World& w) {
 }
 
 bool ScriptRecorder::open(const std::string& path, std::string& error) {
-  const auto fail = [&](const std::string& why) {
+  std::string why;
+  const int fd = begin_replacing(path, replacing_, why);
+  if (fd < 0) {
     error = "record " + escape_for_terminal(path) + ": cannot be written (" + why + ")";
     return false;
-  };
-  std::string why;
-  const int fd = open_regular_for_writing(path, why);
-  if (fd < 0) return fail(why);
-  if (!(f_ = ::fdopen(fd, "w"))) {
-    why = std::strerror(errno);
-    ::close(fd);
-    return fail(why);
   }
-  std::fprintf(f_, "# marovant input\n");
+  if (!(f_ = ::fdopen(fd, "w"))) {
+    error = "record " + escape_for_terminal(path) + ": cannot be written (" + std::strerror(errno) + ")";
+    finish_replacing(fd, replacing_, errno ? errno : EIO, why);
+    return false;
+  }
+  path_ = path;
+  line("# marovant input\n");
   return true;
 }
 
 void ScriptRecorder::line(const std::string& s) {
-  if (!f_) return;
-  std::fputs(s.c_str(), f_);
-  std::fflush(f_);
+  if (!f_ || write_error_) return;
+  errno = 0;
+  if (std::fputs(s.c_str(), f_) < 0 || std::fflush(f_) != 0) write_error_ = errno ? errno : EIO;
 }
 
 void ScriptRecorder::record(std::uint64_t frame, World& w) {
@@ -216,7 +216,8 @@ void ScriptRecorder::record(std::uint64_t frame, World& w) {
   }
 }
 
-void ScriptRecorder::finish(std::uint64_t last_frame) {
+bool ScriptRecorder::finish(std::uint64_t last_frame, std::string& error) {
+  if (!f_) return true;
   char buf[128];
   for (const Held& h : held_) {
     const std::uint64_t hold = std::max<std::uint64_t>(1, last_frame + 1 - h.since);
@@ -225,10 +226,26 @@ void ScriptRecorder::finish(std::uint64_t last_frame) {
     line(buf);
   }
   held_.clear();
+  // The stream is flushed after every line; its descriptor is synced, closed and renamed.
+  const int fd = ::dup(::fileno(f_));
+  std::fclose(f_);
+  f_ = nullptr;
+  std::string why;
+  if (fd < 0 || !finish_replacing(fd, replacing_, write_error_, why)) {
+    if (fd < 0) ::unlink(replacing_.temp.c_str());
+    error = "record " + escape_for_terminal(path_) + ": could not be written (" +
+            (fd < 0 ? std::string(std::strerror(errno)) : why) + "); an earlier recording by that name is kept";
+    return false;
+  }
+  return true;
 }
 
 ScriptRecorder::~ScriptRecorder() {
-  if (f_) std::fclose(f_);
+  // A run that never finished (it could not start) leaves nothing behind.
+  if (f_) {
+    std::fclose(f_);
+    ::unlink(replacing_.temp.c_str());
+  }
 }
 
 }  // namespace mv

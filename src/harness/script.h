@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/files.h"
 #include "runtime/types.h"
 
 namespace mv {
@@ -55,18 +56,25 @@ class ScriptPlayer {
 
 // Writes a run's input as a script: keys as press and release, every pointer as a
 // touch held where it went down for as long as it stayed down.
+// A recording is written beside its file as the run goes and put in its place only when
+// the run ends with every line written: a run that fails to start, or a write that fails
+// (a full disk, a size limit), leaves an earlier recording by that name whole.
 class ScriptRecorder {
  public:
   bool open(const std::string& path, std::string& error);
   // Writes what the world's input journal holds, as happening at `frame`.
   void record(std::uint64_t frame, World& w);
-  // Writes the pointers still down at the end of the run.
-  void finish(std::uint64_t last_frame);
+  // Writes the pointers still down at the end of the run and puts the recording in its
+  // place; false, with the reason in one line, when it could not be written whole.
+  bool finish(std::uint64_t last_frame, std::string& error);
   ~ScriptRecorder();
 
  private:
   void line(const std::string& s);
   std::FILE* f_ = nullptr;
+  std::string path_;
+  Replacement replacing_;
+  int write_error_ = 0;  // the errno of the first write that failed
   struct Held {
     std::int64_t id;
     std::uint64_t since;

@@ -34,7 +34,8 @@ void unpack_sounds(const std::string& from, const std::string& to) {
     std::string data, error;
     if (mv::read_regular_file(f.path().string(), 64u << 20, data, error) != mv::ReadResult::Ok) continue;
     // A call that cannot be unpacked is made in the page instead, as radio static.
-    if (mv::replace_file(to + "/" + f.path().stem().string(), mv::sound::unpack_sound_file(data), error))
+    if (mv::replace_file(to + "/" + f.path().stem().string(), mv::sound::unpack_sound_file(data), error,
+                         mv::Links::Replace))
       fs::remove(f.path(), ec);
   }
 }

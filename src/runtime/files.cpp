@@ -19,7 +19,9 @@ namespace {
 constexpr int kMostLinks = 40;  // as the kernel follows at most
 // A temporary younger than this may be another copy of the game saving right now.
 constexpr std::time_t kStaleSeconds = 60;
-constexpr const char* kTempMark = ".new-";
+// A save's temporary is `.<name>.marovant-XXXXXX` beside its file: hidden, and by a name
+// no one else gives a file, so that only the game's own are ever cleared away.
+constexpr const char* kTempMark = ".marovant-";
 
 std::string size_text(std::size_t bytes) {
   if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
@@ -51,22 +53,22 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// Temporaries of this file that a save cut short left behind, and the `.new` file of
-// the game's older saves. Only regular files: a symlink by such a name is not ours.
+// Temporaries of this file that a save cut short left behind: only files the game can
+// tell are its own (its name for them, a regular file of the player's with one link, not
+// touched for a minute); anything else by a like name is the player's and is left alone.
 void remove_stale_temporaries(const std::string& dir, const std::string& name) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
-  const std::string prefix = name + kTempMark;
-  const std::string old_style = name + ".new";
+  const std::string prefix = "." + name + kTempMark;
   const std::time_t now = std::time(nullptr);
   while (const dirent* e = ::readdir(d)) {
     const std::string f = e->d_name;
-    const bool temp = f.size() == prefix.size() + 6 && f.compare(0, prefix.size(), prefix) == 0;
-    if (!temp && f != old_style) continue;
+    if (f.size() != prefix.size() + 6 || f.compare(0, prefix.size(), prefix) != 0) continue;
     struct stat st {};
     const std::string p = dir + "/" + f;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (temp && now - st.st_mtime < kStaleSeconds) continue;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
+      continue;
+    if (now - st.st_mtime < kStaleSeconds) continue;
     ::unlink(p.c_str());
   }
   ::closedir(d);
@@ -182,52 +184,79 @@ bool resolve_links(const std::string& path, std::string& target, std::string& er
   return false;
 }
 
-bool replace_file(const std::string& path, const std::string& text, std::string& error) {
-  std::string target;
-  if (!resolve_links(path, target, error)) return false;
+int begin_replacing(const std::string& path, Replacement& r, std::string& error, Links links) {
+  r = Replacement{};
+  std::string target = path;
+  if (links == Links::Follow && !resolve_links(path, target, error)) return -1;
   const std::string dir = dir_of(target);
   const std::string name = name_of(target);
   remove_stale_temporaries(dir, name);
 
   mode_t mode = new_file_mode();
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  const bool replaced_link = links == Links::Replace && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (!replaced_link && ::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
       error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-      return false;
+      return -1;
+    }
+    // A file the player made read-only is one they want left as it is.
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      error = "the file is read-only";
+      return -1;
     }
     mode = st.st_mode & 07777;
   }
 
-  std::string temp = dir + "/" + name + kTempMark + "XXXXXX";
+  std::string temp = dir + "/." + name + kTempMark + "XXXXXX";
   // mkostemp creates with O_EXCL: it never opens what is already there, symlink or not.
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
+  if (fd < 0 || ::fchmod(fd, mode) != 0) {
     error = std::strerror(errno);
-    return false;
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
+    return -1;
   }
-  bool ok = write_all(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  int saved = errno;
+  r.temp = temp;
+  r.target = target;
+  r.dir = dir;
+  return fd;
+}
+
+bool finish_replacing(int fd, const Replacement& r, int write_error, std::string& error) {
+  int saved = write_error;
+  bool ok = write_error == 0 && ::fsync(fd) == 0;
+  if (write_error == 0 && !ok) saved = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     saved = errno;
   }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && ::rename(r.temp.c_str(), r.target.c_str()) != 0) {
     ok = false;
     saved = errno;
   }
   if (!ok) {
     error = std::strerror(saved ? saved : EIO);
-    ::unlink(temp.c_str());
+    ::unlink(r.temp.c_str());
     return false;
   }
   // The rename itself lasts only once the directory is on disk.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(r.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return true;
+}
+
+bool replace_file(const std::string& path, const std::string& text, std::string& error, Links links) {
+  Replacement r;
+  const int fd = begin_replacing(path, r, error, links);
+  if (fd < 0) return false;
+  const int write_error = write_all(fd, text) ? 0 : (errno ? errno : EIO);
+  return finish_replacing(fd, r, write_error, error);
 }
 
 std::string home_dir() {

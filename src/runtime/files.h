@@ -31,9 +31,25 @@ bool resolve_links(const std::string& path, std::string& target, std::string& er
 
 // Writes `text` as the new content of `path`, atomically: a fresh temporary beside the
 // target, synced, renamed over it, and the directory synced. A symlink at `path` keeps
-// pointing at its file, whose mode is kept. Temporaries left by an earlier save that
-// was cut short are removed. On failure the old file is untouched.
-bool replace_file(const std::string& path, const std::string& text, std::string& error);
+// pointing at its file, whose mode is kept. A file that is read-only is not replaced.
+// Temporaries left by an earlier save that was cut short are removed. On failure the old
+// file is untouched.
+// Links::Replace is for the game's own disposable files (the sound cache): a symlink at
+// `path` is itself replaced by the new file, and nothing is ever written through it.
+enum class Links { Follow, Replace };
+bool replace_file(const std::string& path, const std::string& text, std::string& error,
+                  Links links = Links::Follow);
+
+// The same in two steps, for a file written as the game goes (a recording): a fresh
+// temporary beside the target, open for writing (-1 with the reason when the target
+// cannot be replaced), then, once all is written, synced and renamed over the target.
+// When `write_error` is not 0 (the errno of a write that failed), or the sync or the
+// rename fails, the temporary is removed and the target is untouched.
+struct Replacement {
+  std::string temp, target, dir;
+};
+int begin_replacing(const std::string& path, Replacement& r, std::string& error, Links links = Links::Follow);
+bool finish_replacing(int fd, const Replacement& r, int write_error, std::string& error);
 
 // The user's home: $HOME when set, else the password database's entry; empty if neither.
 std::string home_dir();

@@ -192,7 +192,7 @@ struct SoundCache::Shared {
 
     // Written aside and renamed into place, so no reader ever sees half a file.
     std::string error;
-    if (!replace_file(path.string(), data, error)) return;
+    if (!replace_file(path.string(), data, error, Links::Replace)) return;
     // Files of earlier versions of this sound are of no more use.
     const std::string stem = file_stem(entry.name) + "-";
     fs::directory_iterator it(dir, ec), end;

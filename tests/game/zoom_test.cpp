@@ -103,7 +103,8 @@ Played play(const std::string* script, const std::vector<std::pair<std::uint64_t
   }
   Played out{battle_report(w), {}};
   if (!script) {
-    recorder.finish(w.frame());
+    std::string why;
+    EXPECT_TRUE(recorder.finish(w.frame(), why)) << why;
     out.recorded = Game::read_file(path);
   }
   return out;

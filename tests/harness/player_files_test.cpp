@@ -59,6 +59,44 @@ TEST(PlayerFilesRun, FilesThatAreNotScriptsOrSettingsEndTheRunWithOneLine) {
   }
 }
 
+// A recording takes the place of an earlier one only once it is whole: not when the
+// command line turns out wrong after --record, nor when a write fails (here a size limit
+// of 512 bytes, as a full disk would), which says so in one line and fails the run.
+TEST(PlayerFilesRun, ARecordingReplacesAnEarlierOneOnlyWhenWhole) {
+  ScratchDir d;
+  struct Case {
+    std::string limit, args;
+    int code;
+    std::string says;  // empty: nothing
+    bool kept;         // the earlier recording is still there
+  };
+  const std::string rec = d / "rec.txt";
+  const std::string battle = "--seed 1 --room rMapSmall --settings /nonexistent --autopilot --frames 3000 ";
+  const Case cases[] = {
+      {"", "--record " + rec + " --room rNoSuchRoom", 2, "--room: no room named rNoSuchRoom", true},
+      {"", "--record " + rec + " --scenario nosuch", 2, "--scenario: no scenario named nosuch (there are convoy, duel, bombers, beachhead, sweep)", true},
+      {"ulimit -f 1; ", battle + "--record " + rec, 1,
+       "record " + rec + ": could not be written (File too large); an earlier recording by that name is kept", true},
+      {"", battle + "--record " + rec, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    d.write("rec.txt", "an earlier recording\n");
+    const std::string err_file = d / "stderr.txt";
+    const std::string cmd = "(" + c.limit + "timeout -s KILL 120 " + std::string(MAROVANT_BINARY) +
+                            " --headless " + c.args + " >/dev/null 2>" + err_file + " </dev/null)";
+    const int status = std::system(cmd.c_str());
+    const std::string err = ScratchDir::read(err_file);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code) << c.args << "\n" << err;
+    EXPECT_EQ(err, c.says.empty() ? "" : "marovant: " + c.says + "\n") << c.args;
+    const std::string now = ScratchDir::read(rec);
+    EXPECT_EQ(now == "an earlier recording\n", c.kept) << c.args;
+    if (!c.kept) {
+      EXPECT_EQ(now.rfind("# marovant input\n", 0), 0u);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 2) << "a temporary was left";
+  }
+}
+
 TEST(PlayerFilesRun, ScreenshotsOfTheLargestScreensAreTaken) {
   // SDL's software renderer crashed from 2304 x 1296 up; 16384 is the largest size taken.
   ScratchDir d;

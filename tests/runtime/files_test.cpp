@@ -103,28 +103,41 @@ TEST(PlayerFiles, ASaveKeepsLinksModesAndOtherFiles) {
   EXPECT_TRUE(fs::is_symlink(d / "savedata.ini"));
   EXPECT_EQ(ScratchDir::read(d / "real/kept.ini"), "new");
 
-  // Its mode stays, read-only included.
-  for (const mode_t mode : {0600, 0444, 0640}) {
+  // Its mode stays; a file the player made read-only is left as it is, with the reason.
+  for (const mode_t mode : {0600, 0640, 0444, 0400}) {
     ::chmod((d / "real/kept.ini").c_str(), mode);
-    ASSERT_TRUE(mv::replace_file(d / "savedata.ini", "again", error)) << error;
+    const bool writable = (mode & 0200) != 0;
+    EXPECT_EQ(mv::replace_file(d / "savedata.ini", "again" + std::to_string(mode), error), writable) << mode;
     EXPECT_EQ(mode_of(d / "real/kept.ini"), mode);
+    if (!writable) {
+      EXPECT_EQ(error, "the file is read-only");
+      EXPECT_EQ(ScratchDir::read(d / "real/kept.ini"), "again416");  // the last 0640 save
+    }
   }
 
-  // A `.new` that is a link is never written through; an interrupted save's old
-  // temporaries go, but not one another copy of the game may be writing right now.
+  // A `.new` file, a link or a file by a temporary's look that the game did not make are
+  // never removed or written through; an interrupted save's old temporaries go, but not
+  // one another copy of the game may be writing right now.
   fs::create_directory(d / "plain");
   const std::string victim = d.write("victim.txt", "keep me");
-  fs::create_symlink(victim, d / "plain/savedata.ini.new");
-  d.write("plain/savedata.ini.new-a1b2c3", "cut short");
-  d.write("plain/savedata.ini.new-zzzzzz", "being written");
+  fs::create_symlink(victim, d / "plain/.savedata.ini.marovant-linked");
+  d.write("plain/savedata.ini.new", "the player's");
+  d.write("plain/savedata.ini.new-backup", "the player's too");
+  d.write("plain/.savedata.ini.marovant-a1b2c3", "cut short");
+  d.write("plain/.savedata.ini.marovant-zzzzzz", "being written");
   const timeval two_hours_ago[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-  ::utimes((d / "plain/savedata.ini.new-a1b2c3").c_str(), two_hours_ago);
+  for (const char* f : {"plain/.savedata.ini.marovant-a1b2c3", "plain/savedata.ini.new", "plain/savedata.ini.new-backup"})
+    ::utimes((d / f).c_str(), two_hours_ago);
+  ::lutimes((d / "plain/.savedata.ini.marovant-linked").c_str(), two_hours_ago);
   ASSERT_TRUE(mv::replace_file(d / "plain/savedata.ini", "fresh", error)) << error;
   EXPECT_EQ(ScratchDir::read(victim), "keep me");
   EXPECT_EQ(ScratchDir::read(d / "plain/savedata.ini"), "fresh");
-  EXPECT_FALSE(fs::exists(d / "plain/savedata.ini.new-a1b2c3"));
-  EXPECT_TRUE(fs::exists(d / "plain/savedata.ini.new-zzzzzz"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(d / "plain"), {}), 3) << "no temporary of this save is left";
+  EXPECT_FALSE(fs::exists(d / "plain/.savedata.ini.marovant-a1b2c3"));
+  EXPECT_TRUE(fs::exists(d / "plain/.savedata.ini.marovant-zzzzzz"));
+  EXPECT_TRUE(fs::is_symlink(d / "plain/.savedata.ini.marovant-linked"));
+  EXPECT_EQ(ScratchDir::read(d / "plain/savedata.ini.new"), "the player's");
+  EXPECT_EQ(ScratchDir::read(d / "plain/savedata.ini.new-backup"), "the player's too");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d / "plain"), {}), 5) << "no temporary of this save is left";
 
   // A link that goes round in a circle: nothing is written, and it says why.
   fs::create_symlink("circle", d / "circle");

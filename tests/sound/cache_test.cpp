@@ -183,6 +183,26 @@ TEST_F(SoundCacheTest, WhatIsNotARegularFileIsPassedBy) {
   EXPECT_EQ(looped.get("sndButton")->size(), 8u * 735);
 }
 
+// A link planted in the cache folder where a sound's file belongs, to a player's own
+// file: the cache is the game's and disposable, so the link itself is replaced by the
+// sound, and the player's file is never written through it.
+TEST_F(SoundCacheTest, APlantedLinkIsReplacedNeverWrittenThrough) {
+  fs::create_directories(dir_);
+  const fs::path victim = dir_ / "notes.txt";
+  write(victim, "the player's notes");
+  for (const bool dangling : {false, true}) {
+    SoundCache cache(dir_, {}, std::span<const SoundEntry>(&kClick, 1));
+    const fs::path file = cache.file_of(kClick);
+    fs::remove(file);
+    fs::create_symlink(dangling ? dir_ / "nowhere.txt" : victim, file);
+    ASSERT_NE(cache.get("sndButton"), nullptr);
+    EXPECT_EQ(read(victim), "the player's notes") << dangling;
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere.txt")) << "nothing is made at the end of a dangling link";
+    EXPECT_FALSE(fs::is_symlink(file)) << dangling;
+    EXPECT_EQ(fs::file_size(file), 32u + 2 * 8 * 735) << dangling;
+  }
+}
+
 TEST_F(SoundCacheTest, StaticInPlaceOfAVoiceIsNotKept) {
   const SoundEntry call{"sndMayday", SoundType::Radio, "Mayday, mayday!", 96, false, Speaker::Wingman};
   SoundCache cache(dir_, SynthOptions{"libmarovant-no-such-speech.so.0"},
