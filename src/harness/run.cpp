@@ -171,12 +171,16 @@ GameRun::Step GameRun::frame() {
   w.set_drawing(drawn);
   const std::uint64_t wins = w.made(oMissionWin), losses = w.made(oMissionLose);
   w.step();
-  frame_ms_.push_back(w.last_frame_ms());
+  // Each frame's time is kept only for the report that asks for it: a run without one
+  // (a demo left on all night) stays the same size.
+  if (o.report) {
+    frame_ms_.push_back(w.last_frame_ms());
+    double view_w = 0;
+    for (int v = 0; v < kViewCount && view_w == 0; ++v)
+      if (w.view(v).shown) view_w = w.view(v).w;
+    frame_notes_.push_back({drawn, view_w});
+  }
   if (hulls_) hulls_->after_frame(w);
-  double view_w = 0;
-  for (int v = 0; v < kViewCount && view_w == 0; ++v)
-    if (w.view(v).shown) view_w = w.view(v).w;
-  frame_notes_.push_back({drawn, view_w});
   if (w.made(oMissionWin) > wins) outcomes_.push_back({w.frame(), true, w.room().name});
   if (w.made(oMissionLose) > losses) outcomes_.push_back({w.frame(), false, w.room().name});
   for (const auto& s : o.screenshots) {

@@ -17,7 +17,6 @@ World::World(Registry& registry, WorldOptions options)
     if (reg_.get(k).still) still_kinds_.push_back(k);
   }
   set_up_pulsing();
-  by_id_.push_back(nullptr);  // id 0 is "no instance"
   if (options.seed_fixed) {
     rng_.fix_seed(options.seed);
   } else {
@@ -86,7 +85,7 @@ void World::enter_room(const RoomDef& room) {
 void World::clear_instances() {
   for (Instance* p : order_) {
     if (!p) continue;
-    if (!p->removed_ && p->id < by_id_.size()) by_id_[p->id] = nullptr;
+    if (!p->removed_) by_id_.drop(p->id);
     p->removed_ = true;
   }
   order_.clear();
@@ -165,8 +164,7 @@ Instance* World::spawn(KindRef kind, double x, double y, double depth) {
   const Kind& kd = reg_.get(kind);
   if (kd.is_group) return nullptr;
   Instance* p = alloc();
-  p->id = static_cast<InstanceId>(by_id_.size());
-  by_id_.push_back(p);
+  p->id = by_id_.add(p);
   p->kind = kind;
   p->x = x;
   p->y = y;
@@ -193,7 +191,7 @@ void World::remove(Instance& inst) {
     order_[inst.order_slot_] = nullptr;
     ++order_holes_;
   }
-  if (inst.id < by_id_.size()) by_id_[inst.id] = nullptr;
+  by_id_.drop(inst.id);
   graveyard_.push_back(&inst);
 }
 
@@ -212,15 +210,39 @@ void World::convert(Instance& inst, KindRef kind) {
 }
 
 Instance* World::find(InstanceId id) {
-  if (id == kNoInstance || id >= by_id_.size()) return nullptr;
-  Instance* p = by_id_[id];
+  Instance* p = by_id_.get(id);
   return p && active(*p) ? p : nullptr;
 }
 
 const Instance* World::find(InstanceId id) const {
-  if (id == kNoInstance || id >= by_id_.size()) return nullptr;
-  const Instance* p = by_id_[id];
+  const Instance* p = by_id_.get(id);
   return p && active(*p) ? p : nullptr;
+}
+
+InstanceId World::IdTable::add(Instance* p) {
+  const InstanceId id = next_++;
+  const std::size_t page = id >> kPageBits;
+  if (page >= pages_.size()) pages_.resize(page + 1);
+  if (!pages_[page]) pages_[page] = std::make_unique<Page>();
+  pages_[page]->at[id & (kPageSize - 1)] = p;
+  ++pages_[page]->live;
+  return id;
+}
+
+void World::IdTable::drop(InstanceId id) {
+  if (id == kNoInstance || id >= next_) return;
+  const std::size_t page = id >> kPageBits;
+  Page* pg = pages_[page].get();
+  if (!pg || !pg->at[id & (kPageSize - 1)]) return;
+  pg->at[id & (kPageSize - 1)] = nullptr;
+  // The page still being filled stays; one whose ids are all given out and gone goes.
+  if (--pg->live == 0 && page != (next_ >> kPageBits)) pages_[page].reset();
+}
+
+std::size_t World::IdTable::pages_held() const {
+  std::size_t n = 0;
+  for (const auto& p : pages_) n += p != nullptr;
+  return n;
 }
 
 bool World::active(const Instance& inst) const {

@@ -131,6 +131,8 @@ class World {
   // Converts in place: fields, timers and position stay; the new kind's create runs.
   void convert(Instance& inst, KindRef kind);
   Instance* find(InstanceId id);
+  // Pages of the id table held now (each for 512 ids): a measure of what ids cost.
+  std::size_t id_pages_held() const { return by_id_.pages_held(); }
   const Instance* find(InstanceId id) const;
   bool active(const Instance& inst) const;
 
@@ -382,7 +384,31 @@ class World {
 
   std::deque<Instance> pool_;
   std::vector<Instance*> free_;
-  std::vector<Instance*> by_id_;  // index = id
+  // Instances by id. Ids only grow, and most instances (shells, bursts, smoke) live a few
+  // seconds: the table is kept in pages of ids, and a page whose instances are all gone is
+  // let go, so that a long run keeps only the pages of what still lives.
+  class IdTable {
+   public:
+    static constexpr std::uint32_t kPageBits = 9, kPageSize = 1u << kPageBits;
+    InstanceId next() const { return next_; }
+    InstanceId add(Instance* p);
+    void drop(InstanceId id);
+    Instance* get(InstanceId id) const {
+      if (id == kNoInstance || id >= next_ || (id >> kPageBits) >= pages_.size()) return nullptr;
+      const Page* page = pages_[id >> kPageBits].get();
+      return page ? page->at[id & (kPageSize - 1)] : nullptr;
+    }
+    std::size_t pages_held() const;
+
+   private:
+    struct Page {
+      Instance* at[kPageSize]{};
+      std::uint32_t live = 0;
+    };
+    std::vector<std::unique_ptr<Page>> pages_;
+    InstanceId next_ = 1;  // id 0 is "no instance"
+  };
+  IdTable by_id_;
   std::vector<Instance*> order_;  // creation order; null where one was removed
   size_t order_holes_ = 0;        // null entries in `order_`, closed up once they are half of it
   std::vector<KindState> kind_state_;

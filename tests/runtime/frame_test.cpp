@@ -248,6 +248,34 @@ TEST(Frame, SpawnRunsCreateAtOnceAndIsFoundAtOnce) {
 
 const KindRef kStarter{"tStarter"};
 
+// Ids are never given twice, and what a long run spawns and removes costs nothing once
+// gone: a million short-lived instances later the id table holds only the pages of the
+// ones still alive, and each is still found by its id.
+TEST(Frame, IdsOfTheGoneCostNothing) {
+  mvtest::TestWorld t;
+  t.reg.kind(kWall).sprite(mvtest::sBox);
+  World& w = t.start();
+  const std::size_t at_start = w.id_pages_held();
+  std::vector<Instance*> kept;
+  InstanceId last = kNoInstance;
+  for (int i = 0; i < 1000000; ++i) {
+    Instance* p = w.spawn(kWall, 100, 100);
+    ASSERT_GT(p->id, last);
+    last = p->id;
+    if (i % 100000 == 0) {
+      kept.push_back(p);
+    } else {
+      w.remove(*p);
+      EXPECT_EQ(w.find(p->id), nullptr);
+    }
+    if (i % 64 == 0) w.step();
+  }
+  EXPECT_LE(w.id_pages_held(), at_start + kept.size() + 1);
+  for (Instance* p : kept) EXPECT_EQ(w.find(p->id), p);
+  EXPECT_EQ(w.find(kNoInstance), nullptr);
+  EXPECT_EQ(w.find(last + 1), nullptr);
+}
+
 TEST(Frame, RoomChangeAndRestart) {
   mvtest::TestWorld t;
   t.reg.kind(kStarter).on_game_start([](World&, Instance&) { log().push_back("game start"); });
