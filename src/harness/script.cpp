@@ -136,13 +136,9 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(
 
 void ScriptPlayer::apply(std::uint64_t frame, World& w) {
   // Lifts first, so a touch ending as another begins at the same point works.
-  for (auto it = lifts_.begin(); it != lifts_.end();) {
-    if (it->frame <= frame) {
-      w.input().pointer_up(it->id);
-      it = lifts_.erase(it);
-    } else {
-      ++it;
-    }
+  while (!lifts_.empty() && lifts_.begin()->first <= frame) {
+    w.input().pointer_up(lifts_.begin()->second);
+    lifts_.erase(lifts_.begin());
   }
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const ScriptEvent& e = events_[next_++];
@@ -157,7 +153,7 @@ void ScriptPlayer::apply(std::uint64_t frame, World& w) {
       case ScriptEvent::Type::Touch: {
         const std::int64_t id = next_id_++;
         press_pointer(w, id, e.x, e.y);
-        lifts_.push_back({frame + (e.type == ScriptEvent::Type::Tap ? 1 : e.hold), id});
+        lifts_.emplace(frame + (e.type == ScriptEvent::Type::Tap ? 1 : e.hold), id);
         break;
       }
     }

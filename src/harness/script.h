@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,11 +47,7 @@ class ScriptPlayer {
  private:
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
-  struct Lift {
-    std::uint64_t frame;
-    std::int64_t id;
-  };
-  std::vector<Lift> lifts_;
+  std::multimap<std::uint64_t, std::int64_t> lifts_;  // frame -> the pointer lifted then
   std::int64_t next_id_ = 100;
 };
 

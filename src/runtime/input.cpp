@@ -53,6 +53,8 @@ void Input::set_key(Key k, bool down) {
 
 void Input::pointer_down(std::int64_t id, Point gui, Point window_frac) {
   pointer_up(id);
+  // More fingers than any screen reports at once: a touch beyond them is not taken.
+  if (pointers_.size() >= kMostPointers) return;
   journal_.push_back({Change::Type::PointerDown, Key::None, id, gui});
   Pointer p{id, gui, window_frac};
   pointers_.push_back(p);

@@ -93,6 +93,8 @@ class Input {
   const KeySet& pressed_set() const { return pressed_; }
   const KeySet& released_set() const { return released_; }
   const std::vector<Pointer>& pointers() const { return pointers_; }
+  // Pointers held at once at most; a press beyond them is not taken.
+  static constexpr std::size_t kMostPointers = 20;
   // Left presses that began since the last frame.
   const std::vector<Pointer>& presses() const { return presses_this_frame_; }
 

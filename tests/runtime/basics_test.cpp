@@ -249,6 +249,25 @@ TEST(Input, TouchRegionsActAsTheirKeys) {
 
 // The GUI layer fills the window: 450 high on a wide window, 800 wide on a tall one,
 // and what is anchored to an edge moves with it.
+// More fingers down than any screen reports (twenty) are not taken, so a flood of
+// touches costs no more than twenty held; one lifting makes room for the next.
+TEST(Input, TwentyFingersAtMost) {
+  mvtest::TestWorld t;
+  World& w = t.start();
+  Input& in = w.input();
+  in.add_virtual_key(Rect::xywh(0, 350, 64, 64), Key::A);
+  for (int id = 0; id < 30; ++id) in.pointer_down(id, {500, 100}, {});
+  EXPECT_EQ(in.pointers().size(), Input::kMostPointers);
+  in.pointer_down(30, {30, 380}, {});  // the key's region, with every finger in use
+  w.step();
+  EXPECT_FALSE(in.down(Key::A));
+  in.pointer_up(3);
+  in.pointer_down(31, {30, 380}, {});
+  w.step();
+  EXPECT_TRUE(in.down(Key::A));
+  EXPECT_EQ(in.pointers().size(), Input::kMostPointers);
+}
+
 TEST(Input, GuiLayerFillsTheWindowAndAnchorsFollowItsEdges) {
   struct Case {
     int w, h;
