@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,12 @@ namespace {
 
 // The largest sprite file read from disk; the biggest built one is far smaller.
 constexpr std::size_t kMostSvgBytes = 4u << 20;
+// What a sprite costs to draw grows faster than its length: the numbers (coordinates) in
+// one path, and in the whole file, that a disk copy may hold. The game's own longest path
+// has about 1,000 and its largest file about 14,000; at these bounds a sprite is drawn
+// in a tenth of a second or so.
+constexpr std::size_t kMostNumbersInAPath = 8000;
+constexpr std::size_t kMostNumbers = 60000;
 
 // The data folder's copies, by sprite name; empty while none was read.
 std::map<std::string, std::string, std::less<>>& disk_copies() {
@@ -39,11 +46,51 @@ bool same_points(const SpriteOutline& a, const SpriteOutline& b) {
   return true;
 }
 
+// Numbers in a run of path data or a points list (a number: digits, a point, an exponent).
+std::size_t numbers_in(std::string_view data) {
+  std::size_t n = 0;
+  bool in = false;
+  for (const char c : data) {
+    const bool part = (c >= '0' && c <= '9') || c == '.';
+    if (part && !in) ++n;
+    in = part || ((c == 'e' || c == 'E') && in);
+  }
+  return n;
+}
+
+// Why the file would take too long to draw; empty when it would not. Every attribute
+// `d` and `points`, quoted either way, is counted.
+std::string too_costly(std::string_view svg) {
+  std::size_t total = 0, longest = 0;
+  for (std::size_t at = 0; at < svg.size(); ++at) {
+    const bool d = svg.compare(at, 2, "d=") == 0, points = svg.compare(at, 7, "points=") == 0;
+    if (!d && !points) continue;
+    if (at > 0 && svg[at - 1] != ' ' && svg[at - 1] != '\n' && svg[at - 1] != '\t' && svg[at - 1] != '\r')
+      continue;
+    const std::size_t open = at + (d ? 2 : 7);
+    if (open >= svg.size() || (svg[open] != '"' && svg[open] != '\'')) continue;
+    const std::size_t close = svg.find(svg[open], open + 1);
+    const std::string_view data = svg.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+    const std::size_t n = numbers_in(data);
+    total += n;
+    longest = std::max(longest, n);
+    at = close == std::string_view::npos ? svg.size() : close;
+  }
+  if (longest > kMostNumbersInAPath)
+    return "a path of " + std::to_string(longest) + " numbers would take too long to draw (at most " +
+           std::to_string(kMostNumbersInAPath) + ")";
+  if (total > kMostNumbers)
+    return "its " + std::to_string(total) + " numbers would take too long to draw (at most " +
+           std::to_string(kMostNumbers) + ")";
+  return {};
+}
+
 // Why a disk copy cannot stand in for the built sprite; empty when it can.
 std::string differs(std::string_view built, std::string_view disk) {
   const auto a = read_sprite_info(built);
   const auto b = read_sprite_info(disk);
   if (!b) return "not a sprite SVG the game can read";
+  if (std::string why = too_costly(disk); !why.empty()) return why;
   if (!a) return {};
   if (a->width != b->width || a->height != b->height) return "its size differs from the game's";
   if (a->frames != b->frames) return "its frame count differs from the game's";

@@ -78,3 +78,48 @@ TEST(DataDir, TheFirstFolderWithSpritesIsTakenAndOnlyArtOfTheGamesOwnShapeIsDraw
   EXPECT_EQ(sprite_svg("sCarrier"), std::string_view(carrier->data, carrier->size));
   fs::remove_all(root);
 }
+
+// A sprite whose paths would take the rasteriser minutes (one path of 32,000 points drew
+// for 41 s) is drawn as built, with its one line; one of the game's own length is read.
+TEST(DataDir, ArtTooCostlyToDrawIsDrawnAsBuilt) {
+  const std::string root = ::testing::TempDir() + "/marovant_costly_" + std::to_string(getpid());
+  fs::remove_all(root);
+  fs::create_directories(root + "/sprites");
+  const EmbeddedFile* button = find_sprite_file("sButton128x64");
+  ASSERT_NE(button, nullptr);
+  const std::string built(button->data, button->size);
+  struct Case {
+    const char* what;
+    int paths, points;
+    const char* quote;
+    const char* says;  // empty: read
+  };
+  const Case cases[] = {
+      {"a path as long as the game's own", 3, 500, "\"", ""},
+      {"one path too long", 1, 16000, "\"", "a path of 32002 numbers would take too long to draw"},
+      {"one too long, quoted singly", 1, 16000, "'", "a path of 32002 numbers"},
+      {"many long paths", 12, 3000, "\"", "numbers would take too long to draw (at most 60000)"},
+  };
+  for (const Case& c : cases) {
+    std::string svg = built, paths;
+    for (int p = 0; p < c.paths; ++p) {
+      paths += "<path d=" + std::string(c.quote) + "M0,0 L";
+      for (int i = 0; i < c.points; ++i) paths += std::to_string((i * 7919) % 128) + "," + std::to_string(i % 2 * 64) + " ";
+      paths += "Z" + std::string(c.quote) + " fill=\"#fff\"/>\n";
+    }
+    svg.insert(svg.rfind("</svg>"), paths);
+    std::ofstream(root + "/sprites/sButton128x64.svg") << svg;
+    const DiskArt art = use_data_dir(root);
+    if (*c.says) {
+      EXPECT_EQ(art.read, 0) << c.what;
+      ASSERT_EQ(art.warnings.size(), 1u) << c.what;
+      EXPECT_NE(art.warnings[0].find(c.says), std::string::npos) << art.warnings[0];
+      EXPECT_EQ(sprite_svg("sButton128x64"), built) << c.what;
+    } else {
+      EXPECT_EQ(art.read, 1) << c.what;
+      EXPECT_TRUE(art.warnings.empty()) << c.what;
+    }
+    forget_data_dir();
+  }
+  fs::remove_all(root);
+}
