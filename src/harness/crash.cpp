@@ -56,14 +56,16 @@ struct Line {
     while (k > 0 && n < sizeof buf - 1) buf[n++] = digits[--k];
     return *this;
   }
-  void write_to(int fd) const {
+  // True when every byte went.
+  bool write_to(int fd) const {
     size_t done = 0;
     while (done < n) {
       const ssize_t w = ::write(fd, buf + done, n - done);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return;
+      if (w <= 0) return false;
       done += static_cast<size_t>(w);
     }
+    return true;
   }
 };
 
@@ -91,7 +93,7 @@ void on_fatal_signal(int sig) {
     Line name;
     name.add("crash-").add(now).add("-").add(static_cast<std::uint64_t>(getpid())).add(".txt");
     name.buf[name.n] = '\0';
-    const int fd = openat(dir_fd, name.buf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openat(dir_fd, name.buf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       Line head;
       head.add("Marovant crashed on signal ").add(static_cast<std::uint64_t>(sig)).add(", ");
@@ -103,14 +105,19 @@ void on_fatal_signal(int sig) {
       head.add("room: ").add(room ? room : "(none yet)").add("\n");
       head.add("time: ").add(now).add(" (seconds since 1970)\n");
       head.add("backtrace:\n");
-      head.write_to(fd);
+      bool whole = head.write_to(fd);
 #ifdef MV_BACKTRACE
       void* frames[kMostFrames];
       const int n = backtrace(frames, kMostFrames);
       backtrace_symbols_fd(frames, n, fd);
 #endif
-      fsync(fd);
-      close(fd);
+      // A report that did not reach the disk whole (a full disk) is not left as if it had.
+      whole = fsync(fd) == 0 && whole;
+      whole = close(fd) == 0 && whole;
+      if (!whole) {
+        unlinkat(dir_fd, name.buf, 0);
+        fd = -1;
+      }
     }
     Line say;
     say.add("marovant: crashed on signal ").add(static_cast<std::uint64_t>(sig));

@@ -44,6 +44,32 @@ int segments_for(double radius_px) { return std::clamp(static_cast<int>(std::cei
 
 }  // namespace
 
+namespace {
+
+// An SDL stream that collects what is written to it in a string.
+SDL_RWops* string_sink(std::string& into) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &into;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool save_png(SDL_Surface* s, const std::string& file, std::string& error) {
   if (!s) {
     error = "nothing was drawn";
@@ -55,22 +81,18 @@ bool save_png(SDL_Surface* s, const std::string& file, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  // Opened by the game: a FIFO or a device named as the picture must not hang it.
-  const int fd = open_regular_for_writing(file, error);
-  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-  if (fd >= 0 && !f) {
-    error = std::strerror(errno);
-    ::close(fd);
-  }
-  SDL_RWops* out = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
-  if (f && !out) {
-    error = SDL_GetError();
-    std::fclose(f);
-  }
-  const bool ok = out && IMG_SavePNG_RW(rgb, out, 1) == 0;
-  if (out && !ok) error = IMG_GetError();
+  // Made in memory, then written beside the file and renamed over it once every byte is
+  // on disk: a full disk gives its one line and never an empty picture. The game opens
+  // the file itself: a FIFO or a device named as the picture must not hang it.
+  std::string png;
+  SDL_RWops* out = string_sink(png);
+  const bool made = out && IMG_SavePNG_RW(rgb, out, 1) == 0 && !png.empty();
   SDL_FreeSurface(rgb);
-  return ok;
+  if (!made) {
+    error = out ? IMG_GetError() : SDL_GetError();
+    return false;
+  }
+  return replace_file(file, png, error);
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteBook* book)

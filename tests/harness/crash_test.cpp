@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,30 @@ TEST(CrashReport, AFatalSignalWritesTheReportAndTheGameDiesOfIt) {
       EXPECT_EQ(fs::status(e.path()).permissions() & fs::perms::all,
                 fs::perms::owner_read | fs::perms::owner_write);
   }
+  unsetenv("MAROVANT_CRASH_TEST_STATE");
+  fs::remove_all(state);
+}
+
+// On a full disk (here a size limit of 64 bytes, short of a report) no cut file is left to
+// be taken for a report.
+TEST(CrashReport, AReportThatCannotBeWrittenWholeIsNotLeft) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* given = std::getenv("MAROVANT_CRASH_TEST_STATE");
+  const std::string state = given ? std::string(given) : scratch("full");
+  setenv("MAROVANT_CRASH_TEST_STATE", state.c_str(), 1);
+  const std::string dir = state + "/marovant";
+  EXPECT_EXIT(
+      {
+        std::string error;
+        if (!mv::crash::arm(dir, error)) std::exit(9);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "marovant: crashed on signal");
+  EXPECT_EQ(only_report(dir), "(0 reports)");
   unsetenv("MAROVANT_CRASH_TEST_STATE");
   fs::remove_all(state);
 }

@@ -59,10 +59,11 @@ TEST(PlayerFilesRun, FilesThatAreNotScriptsOrSettingsEndTheRunWithOneLine) {
   }
 }
 
-// A recording takes the place of an earlier one only once it is whole: not when the
-// command line turns out wrong after --record, nor when a write fails (here a size limit
-// of 512 bytes, as a full disk would), which says so in one line and fails the run.
-TEST(PlayerFilesRun, ARecordingReplacesAnEarlierOneOnlyWhenWhole) {
+// A recording or a screenshot takes the place of an earlier one only once it is whole:
+// not when the command line turns out wrong after --record, nor when a write fails (here
+// a size limit of 512 bytes, as a full disk would), which says so in one line and fails
+// the run.
+TEST(PlayerFilesRun, ARecordingOrAPictureReplacesAnEarlierOneOnlyWhenWhole) {
   ScratchDir d;
   struct Case {
     std::string limit, args;
@@ -78,6 +79,8 @@ TEST(PlayerFilesRun, ARecordingReplacesAnEarlierOneOnlyWhenWhole) {
       {"ulimit -f 1; ", battle + "--record " + rec, 1,
        "record " + rec + ": could not be written (File too large); an earlier recording by that name is kept", true},
       {"", battle + "--record " + rec, 0, "", false},
+      {"ulimit -f 1; ", "--frames 3 --settings /nonexistent --screenshot 2:" + rec, 1,
+       "screenshot " + rec + ": File too large", true},
   };
   for (const Case& c : cases) {
     d.write("rec.txt", "an earlier recording\n");
