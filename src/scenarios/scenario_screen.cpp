@@ -49,6 +49,10 @@ void draw_row(World& w, Instance& self) {
                on ? look::kYellow : look::kLightGrey, 1.0, Align::Center);
 }
 
+// Each scenario's best result, read from the records file as the screen opens (a result
+// is only ever added away from it), not at every frame it is drawn.
+std::string best_key(const Scenario& s) { return std::string("scenario_best_") + s.id; }
+
 }  // namespace
 
 void press_scenario_row(World& w, Instance& row_button) { choose(w, row_button); }
@@ -57,6 +61,7 @@ void play_chosen_scenario(World& w) { start_scenario(w, scenarios()[static_cast<
 
 void place_scenario_screen(World& w) {
   w.set_global("scenario_row_pressed", 0.0);
+  for (const Scenario& s : scenarios()) w.set_global(best_key(s), best_text(record_of(w, s)));
   for (std::size_t n = 0; n < scenarios().size(); ++n) {
     Instance* r = w.spawn(oScenarioRow, kRowX, kFirstRowY + kRowStep * static_cast<double>(n), 0);
     if (r) (*r)[row] = static_cast<double>(n);
@@ -82,7 +87,7 @@ void draw_scenario_screen(World& w, Instance& self) {
   line(s.name, look::kOrange);
   line(s.briefing, look::kLightGrey);
   line(std::string("GOAL: ") + s.goal_text, look::kYellow);
-  line(best_text(record_of(w, s)), look::kGreen);
+  line(w.global_text(best_key(s)), look::kGreen);
   line("Tap a scenario to read it, tap it again or PLAY to begin.", look::kLightGrey);
 }
 

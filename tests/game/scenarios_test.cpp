@@ -169,6 +169,30 @@ TEST(ScenarioScreen, ATapChoosesASecondPlaysAndTheBattleIsDecided) {
   EXPECT_EQ(r.won, 0);
 }
 
+// The screen reads the records file as it opens, not at every frame it draws (a large
+// file read 60 times a second froze it): what it shows is the file as it was then, and
+// opening it again reads the file again.
+TEST(ScenarioScreen, ReadsTheRecordsAsItOpens) {
+  Game g(4);
+  World& w = g.launch();
+  const std::string path = g.dir + "/records.ini";
+  w.host().records_file = path;
+  std::ofstream(path, std::ios::binary) << "[convoy]\nplayed=3\nwon=1\nbest=600\n";
+  g.tap(480, 192);  // SCENARIOS
+  g.steps(1);
+  ASSERT_EQ(w.room().name, "rScenarios");
+  const std::string shown = w.global_text("scenario_best_convoy");
+  EXPECT_NE(shown.find("(1 won of 3)"), std::string::npos) << shown;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "[convoy]\nplayed=9\nwon=1\nbest=600\n";
+  g.steps(30);
+  EXPECT_EQ(w.global_text("scenario_best_convoy"), shown);
+  g.tap(704, 384);  // BACK
+  g.steps(1);
+  g.tap(480, 192);
+  g.steps(1);
+  EXPECT_NE(w.global_text("scenario_best_convoy").find("(1 won of 9)"), std::string::npos);
+}
+
 TEST(ScenarioScreen, TheKeyboardWalksTheRowsAndPlaysOne) {
   Game g(4);
   World& w = g.launch();
