@@ -4,8 +4,9 @@
 //
 // The address's query is the command line: ?seed=6&room=rMapSmall&report gives
 // --seed 6 --room rMapSmall --report. input=URL and settings=URL fetch a script or a
-// settings file from the page's own site first; record keeps the run's input, which
-// the page then holds in marovant.record. Without size=WxH the window is the page's.
+// settings file from the page's own site first (no redirect followed); record keeps the
+// run's input, which the page then holds in marovant.record. Without size=WxH the window
+// is the page's. Only the options listed below are taken, none that writes a file.
 (function () {
   'use strict';
   const page = (window.marovant = {
@@ -19,11 +20,25 @@
   const args = [];
   const fetches = [];
   let sized = false;
+  // Only these options come from the address, and only with values of their shape: a
+  // link must never name a file for the game to write (a screenshot, a recording, the
+  // data folder) nor slip a bare value in after an option.
+  const flags = ['report', 'autopilot', 'monkey', 'audit'];
+  const valued = {
+    seed: /^[0-9]{1,20}$/, frames: /^[0-9]{1,12}$/, size: /^[0-9]{1,5}x[0-9]{1,5}$/,
+    room: /^r[A-Za-z0-9_]{1,40}$/, scenario: /^[a-z]{1,20}$/, dump: /^[A-Za-z0-9_]{1,40}$/,
+  };
+  const refuse = (key, why) => console.error('marovant: ?' + key + ' ' + why + '; it is left out');
   // (No destructuring here: Emscripten's own JavaScript tools would mangle it.)
   new URLSearchParams(location.search).forEach((value, key) => {
-    if (!/^[a-z][a-z0-9-]*$/.test(key)) return;
     if (key === 'input' || key === 'settings') {
-      const url = new URL(value, location.href);
+      let url;
+      try {
+        url = new URL(value, location.href);
+      } catch (e) {
+        refuse(key, 'is not an address');
+        return;
+      }
       if (url.origin !== location.origin) {
         console.error('marovant: ' + key + ' must come from this site, not ' + url.origin);
         return;
@@ -33,10 +48,18 @@
     } else if (key === 'record') {
       page.recording = true;
       args.push('--record', '/tmp/record.txt');
-    } else {
+    } else if (flags.indexOf(key) >= 0) {
+      if (value !== '') refuse(key, 'takes no value');
+      else args.push('--' + key);
+    } else if (Object.prototype.hasOwnProperty.call(valued, key)) {
+      if (!valued[key].test(value)) {
+        refuse(key, 'has a value this page does not take');
+        return;
+      }
       if (key === 'size') sized = true;
-      args.push('--' + key);
-      if (value !== '') args.push(value);
+      args.push('--' + key, value);
+    } else {
+      refuse(key.slice(0, 40), 'is not an option this page takes');
     }
   });
   if (!sized) args.push('--size', Math.max(1, innerWidth) + 'x' + Math.max(1, innerHeight));
@@ -88,9 +111,11 @@
     fetches.forEach((f) => {
       const url = f.url, path = f.path;
       addRunDependency(path);
-      fetch(url)
+      // A redirect could lead off the site: none is followed.
+      fetch(url, { redirect: 'error' })
         .then((r) => {
           if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+          if (new URL(r.url).origin !== location.origin) throw new Error('not from this site');
           return r.arrayBuffer();
         })
         .then((b) => FS.writeFile(path, new Uint8Array(b)))

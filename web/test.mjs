@@ -244,8 +244,32 @@ async function settings_kept() {
   await until(page, 'marovant.done', 60000);
   const r = report_of(await page.evaluate('marovant.out.join("\\n")'), 'the page');
   if (r.globals.difficulty !== 'Hard') fail(`the settings were not kept: difficulty ${r.globals.difficulty}`);
+  // A crafted link can neither write a picture over the kept settings nor fetch a file
+  // from another site through a redirect of this one.
+  await page.setRequestInterception(true);
+  page.on('request', (req) => {
+    if (new URL(req.url()).pathname === '/go') {
+      req.respond({ status: 302, headers: { location: 'http://elsewhere.invalid/evil.ini' } });
+    } else {
+      req.continue();
+    }
+  });
+  const kept = '/save/config/marovant/savedata.ini';
+  page.logs = [];
+  await page.goto(site + `?seed=1&frames=30&screenshot=3:${kept}&record=${kept}&report=${kept}&settings=/go`,
+                  { waitUntil: 'load' });
+  await until(page, 'marovant.done', 60000);
+  await new Promise((r) => setTimeout(r, 2500));
+  for (const said of ['?screenshot is not an option this page takes', '?report takes no value', '/go: Failed to fetch']) {
+    if (!page.logs.some((l) => l.includes(said))) fail(`a crafted link was not refused (${said}):\n  ${page.logs.join('\n  ')}`);
+  }
+  await page.goto(site + '?seed=1&frames=30&report', { waitUntil: 'load' });
+  await until(page, 'marovant.done', 60000);
+  const after = report_of(await page.evaluate('marovant.out.join("\\n")'), 'the page after a crafted link');
+  if (after.globals.difficulty !== 'Hard') fail(`a crafted link lost the settings: difficulty ${after.globals.difficulty}`);
   await page.browserContext().close();
-  console.log('The settings file is kept in the browser\'s storage and read again on the next visit.');
+  console.log('The settings file is kept in the browser\'s storage and read again on the next visit; ' +
+              'a crafted link can neither write over it nor fetch from elsewhere.');
 }
 
 // The game stands still while its tab is hidden (another tab in front) and goes on when
