@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
   const auto o = mv::parse_command_line(args, error);
   if (!o) {
     std::cerr << "marovant: " << error.message << "\n";
-    if (error.show_usage) std::cerr << mv::usage_text();
     return 2;
   }
   if (o->help) {

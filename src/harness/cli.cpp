@@ -46,12 +46,33 @@ const char* usage_text() {
 
 const char* version_text() { return "marovant " MAROVANT_VERSION; }
 
-std::optional<Options> parse_command_line(const std::vector<std::string>& args, CliError& error) {
+std::optional<Options> parse_command_line(const std::vector<std::string>& given, CliError& error) {
   Options o;
   auto fail = [&](const std::string& msg) {
     error.message = escape_for_terminal(msg);
     return std::nullopt;
   };
+  // `--option=value` is `--option value`; `--` ends the options (the game takes nothing
+  // after them). A value given with `=` belongs to its option whatever it looks like.
+  std::vector<std::string> args;
+  std::vector<bool> glued;  // the argument after this one came with `=`
+  for (size_t i = 0; i < given.size(); ++i) {
+    const std::string& a = given[i];
+    if (a == "--") {
+      if (i + 1 < given.size()) return fail("unexpected argument: " + given[i + 1] + " (see marovant --help)");
+      break;
+    }
+    const size_t eq = a.find('=');
+    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      args.push_back(a.substr(0, eq));
+      glued.push_back(true);
+      args.push_back(a.substr(eq + 1));
+      glued.push_back(false);
+    } else {
+      args.push_back(a);
+      glued.push_back(false);
+    }
+  }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -59,7 +80,13 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
       out = args[++i];
       return true;
     };
+    // An option that takes no value, given one with `=`.
+    const auto no_value = [&]() -> bool { return glued[i]; };
     std::string v;
+    static const char* const kFlags[] = {"--headless", "--report",   "--autopilot", "--monkey", "--audit",
+                                         "--fullscreen", "--windowed", "--help",      "--version"};
+    for (const char* f : kFlags)
+      if (a == f && no_value()) return fail(a + " takes no value (see marovant --help)");
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--seed") {
@@ -127,8 +154,8 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
     } else if (a == "--version") {
       o.version = true;
     } else {
-      error.show_usage = a.size() > 1 && a[0] == '-';
-      return fail("unknown argument: " + a);
+      return fail(std::string(a.size() > 1 && a[0] == '-' ? "unknown option: " : "unexpected argument: ") + a +
+                  " (see marovant --help)");
     }
   }
   if (!o.dump.empty() && !o.report) return fail("--dump needs --report");

@@ -38,7 +38,6 @@ struct Options {
 
 struct CliError {
   std::string message;      // one line, naming the bad argument (escaped for a terminal)
-  bool show_usage = false;  // an unknown option: the usage text follows
 };
 
 // Parses argv (without argv[0]). Either options or an error.

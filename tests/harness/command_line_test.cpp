@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -67,14 +68,26 @@ TEST(CommandLine, BadArgumentsNameThemselvesAndExit2) {
       {"--headless --report --dump oNoSuchKind", "no kind or group named oNoSuchKind"},
       {"--frames 3 --screenshot 5:late.png", "frame 5 comes after --frames 3"},
       {"--seed '1\x1b[2J'", "not a whole number: 1\\x1b[2J"},  // escaped, not sent to the terminal
+      {"--seed=abc", "--seed: not a whole number: abc"},
+      {"--report=yes", "--report takes no value (see marovant --help)"},
+      {"--headless -- extra", "unexpected argument: extra (see marovant --help)"},
+      {"stray", "unexpected argument: stray"},
   };
   for (const Case& c : cases) {
     const Result r = run(c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     const std::string first_line = r.out.substr(0, r.out.find('\n'));
     EXPECT_NE(first_line.find(c.names), std::string::npos) << c.args << " -> " << first_line;
-    // The usage text follows an unknown option only; other mistakes are one line.
-    EXPECT_EQ(r.out.find("usage: marovant") != std::string::npos, c.args == "--bogus") << c.args;
+    // Every mistake is one line; an unknown option points at --help rather than print it.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << " -> " << r.out;
+    EXPECT_EQ(r.out.find("usage: marovant"), std::string::npos) << c.args;
+  }
+  EXPECT_NE(run("--bogus").out.find("unknown option: --bogus (see marovant --help)"), std::string::npos);
+  // `--option=value` as well as `--option value`, and `--` at the end of the options.
+  for (const char* ok : {"--headless --seed=7 --frames=2 --report", "--headless --seed 7 --frames 2 --report --"}) {
+    const Result r = run(ok);
+    EXPECT_EQ(r.code, 0) << ok << "\n" << r.out;
+    EXPECT_NE(r.stdout_only.find("\"frame\": 2"), std::string::npos) << ok;
   }
   EXPECT_EQ(run("--help").code, 0);
   EXPECT_NE(run("--version").out.find("marovant"), std::string::npos);
