@@ -44,7 +44,7 @@ Ini Ini::parse(std::string_view text) {
   };
   const auto keep = [&](std::string_view raw) {
     Section& s = cur == SIZE_MAX ? loose() : ini.sections_[cur];
-    s.items.push_back(Item{std::string(raw), {}, true});
+    s.items.push_back(Item{std::string(raw), {}, true, {}});
   };
   std::size_t pos = 0;
   // A byte-order mark, as some editors put at the start of a UTF-8 file.
@@ -85,6 +85,17 @@ Ini Ini::parse(std::string_view text) {
       continue;
     }
     std::string_view value = trim(line.substr(eq + 1));
+    // A comment may follow the value, after a space: `captions=OFF   # no captions`.
+    std::string_view note;
+    const std::size_t quote_end = value.size() >= 2 && value.front() == '"' ? value.find('"', 1) : 0;
+    for (std::size_t i = std::max<std::size_t>(quote_end, 1); i < value.size(); ++i)
+      if ((value[i] == '#' || value[i] == ';') && (value[i - 1] == ' ' || value[i - 1] == '\t')) {
+        std::size_t from = i;
+        while (from > 0 && (value[from - 1] == ' ' || value[from - 1] == '\t')) --from;
+        note = value.substr(from);
+        value = value.substr(0, from);
+        break;
+      }
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
     Section& s = ini.sections_[cur];
@@ -93,7 +104,7 @@ Ini Ini::parse(std::string_view text) {
       s.items[it->second].value = std::string(value);
     } else {
       s.index.emplace(std::string(key), s.items.size());
-      s.items.push_back(Item{std::string(key), std::string(value), false});
+      s.items.push_back(Item{std::string(key), std::string(value), false, std::string(note)});
     }
   }
   return ini;
@@ -147,7 +158,7 @@ void Ini::put(Section& s, std::string_view key, std::string value) {
     }
   for (auto& [k, i] : s.index)
     if (i >= at) ++i;
-  s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(at), Item{std::string(key), std::move(value), false});
+  s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(at), Item{std::string(key), std::move(value), false, {}});
   s.index.emplace(std::string(key), at);
 }
 
@@ -220,7 +231,7 @@ std::string Ini::to_text() const {
       if (i.raw) {
         out += i.text + "\n";
       } else if (printable_line(i.text) && printable_line(i.value)) {
-        out += i.text + "=\"" + i.value + "\"\n";
+        out += i.text + "=\"" + i.value + "\"" + i.note + "\n";
       }
     }
   }

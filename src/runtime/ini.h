@@ -20,8 +20,9 @@ namespace mv {
 class Ini {
  public:
   // Parses text. Lines that are not "[section]" or "key=value" under a section are not
-  // read (but kept for writing back); values may be quoted with ". A key given twice
-  // keeps its first place and its last value.
+  // read (but kept for writing back); values may be quoted with ", and followed by a
+  // comment after a space (`key=value  # why`). A key given twice keeps its first place
+  // and its last value.
   static Ini parse(std::string_view text);
   // Settings files are tiny; anything larger is not ours and is not read.
   static constexpr std::size_t kMostBytes = 1 << 20;
@@ -49,11 +50,13 @@ class Ini {
   bool save(const std::string& path, std::string* error = nullptr) const;
 
  private:
-  // A key and its value, or (raw) a line kept as it stood, in `text`.
+  // A key and its value (and the comment after it, kept as written), or (raw) a line
+  // kept as it stood, in `text`.
   struct Item {
     std::string text;
     std::string value;
     bool raw = false;
+    std::string note;
   };
   struct Section {
     std::string name;

@@ -158,6 +158,8 @@ TEST(Ini, KeepsEveryLineItDoesNotOwn) {
       {"a key new to the section", "[save1]\nx=1\n# end\n", "[save1]\nx=\"1\"\nsound=\"OFF\"\n# end\n"},
       {"a key given twice", "[save1]\nsound=ON\nsound=OFF\nx=2\n", "[save1]\nsound=\"OFF\"\nx=\"2\"\n"},
       {"no section yet", "# only a comment", "# only a comment\n[save1]\nsound=\"OFF\"\n"},
+      {"a comment after a value", "[save1]\nsound=ON   # loud\nx=\"a #b\" ; mine\n",
+       "[save1]\nsound=\"OFF\"   # loud\nx=\"a #b\" ; mine\n"},
   };
   for (const Case& c : cases) {
     Ini ini = Ini::parse(c.text);
@@ -168,6 +170,11 @@ TEST(Ini, KeepsEveryLineItDoesNotOwn) {
     EXPECT_EQ(Ini::parse(ini.to_text()).to_text(), c.after) << c.what << ": a second round";
   }
   EXPECT_EQ(Ini::parse("[save1]\nsound=ON\nsound=OFF\n").get_text("save1", "sound", ""), "OFF");
+  // What a comment after a value leaves: the value alone; a # within a word or quotes stays.
+  const Ini noted = Ini::parse("[extras]\ncaptions=OFF    # no captions\na=b#c\nq=\"x #y\"  # z\n");
+  EXPECT_EQ(noted.get_text("extras", "captions", ""), "OFF");
+  EXPECT_EQ(noted.get_text("extras", "a", ""), "b#c");
+  EXPECT_EQ(noted.get_text("extras", "q", ""), "x #y");
 }
 
 TEST(Ini, AFailedSaveLeavesTheOldFileWhole) {
