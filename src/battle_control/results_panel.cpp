@@ -25,6 +25,8 @@ constexpr double kColumnGap = 34;
 // Rows in the left column (the ships and the aircraft); the rest go right.
 constexpr std::size_t kLeftRows = 8;
 constexpr double kHeaderAlpha = 0.8;
+// Near opaque: the alerts that may still show under it must not read through.
+constexpr double kPanelAlpha = 0.94;
 
 constexpr char kHint[] = "Tap or press Space to continue";
 
@@ -45,7 +47,7 @@ void draw_end_banner(World& w, Instance& banner, std::string_view headline, Colo
   const double rows_h = kRow * static_cast<double>(std::max(kLeftRows, right_rows) + 1);
   const double height = head_h + 8 + kRow + 8 + rows_h + 8 + kRow + (hint ? kRow + 6 : 0);
   const double top = c.y - (225 - kPanelTop), left = c.x - width / 2;
-  look::panel(w, Rect{left - kPadX, top - kPadY, left + width + kPadX, top + height + kPadY}, 0.8);
+  look::panel(w, Rect{left - kPadX, top - kPadY, left + width + kPadX, top + height + kPadY}, kPanelAlpha);
 
   double y = top;
   g.text(Font::Font1, c.x, y, headline, colour, 1.0, Align::Center);
