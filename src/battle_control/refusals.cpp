@@ -23,7 +23,7 @@ struct Words {
 constexpr std::array kWords{
     Words{Refusal::SortieTooSoon, "Deck still clearing: one sortie a second"},
     Words{Refusal::NoPlanesAboard, "No planes aboard"},
-    Words{Refusal::UnitOut, "One at a time: bring the plane, landing craft or marines home first"},
+    Words{Refusal::UnitOut, "The plane, a landing craft or the marines are still out"},
     Words{Refusal::NoCraftAboard, "No landing craft aboard"},
     Words{Refusal::NotOverDeck, "Fly over the carrier's deck to land"},
     Words{Refusal::StillClimbing, "Still climbing: land once at full height"},

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::array<TallyRow, kTallyCount> kRows{{
     {Tally::DestroyersSunk, "destroyers", "Destroyers sunk", Better::More},
+    {Tally::PatrolBoatsSunk, "patrol_boats", "Patrol boats sunk", Better::More},
     {Tally::CruisersSunk, "cruisers", "Cruisers sunk", Better::More},
     {Tally::BattleshipsSunk, "battleships", "Battleships sunk", Better::More},
     {Tally::CarriersSunk, "carriers", "Carriers sunk", Better::More},
@@ -40,7 +41,7 @@ constexpr char kSection[] = "battle";
 // one: 0 until it has).
 const Field& counter(Tally t) {
   static const std::array<Field, kTallyCount> fields = [] {
-    std::array<Field, kTallyCount> out{Field("tally_destroyers"), Field("tally_cruisers"),
+    std::array<Field, kTallyCount> out{Field("tally_destroyers"), Field("tally_patrol_boats"), Field("tally_cruisers"),
                                        Field("tally_battleships"), Field("tally_carriers"),
                                        Field("tally_landing_ships"), Field("tally_cargo_ships"),
                                        Field("tally_fighters"), Field("tally_bombers"),
@@ -59,7 +60,7 @@ const Field shown_frames{"results_frames"};
 const Field shown_won{"results_won"};
 const Field& shown(Tally t) {
   static const std::array<Field, kTallyCount> fields = [] {
-    std::array<Field, kTallyCount> out{Field("results_destroyers"), Field("results_cruisers"),
+    std::array<Field, kTallyCount> out{Field("results_destroyers"), Field("results_patrol_boats"), Field("results_cruisers"),
                                        Field("results_battleships"), Field("results_carriers"),
                                        Field("results_landing_ships"), Field("results_cargo_ships"),
                                        Field("results_fighters"), Field("results_bombers"),
@@ -89,6 +90,7 @@ void tally(World& w, Tally t) {
 void count_kill(World& w, const Instance& victim) {
   const KindRef k = victim.kind;
   if (k == oDD) tally(w, Tally::DestroyersSunk);
+  if (k == oPT) tally(w, Tally::PatrolBoatsSunk);
   if (k == oAi_CL) tally(w, Tally::CruisersSunk);
   if (k == oAi_BB) tally(w, Tally::BattleshipsSunk);
   if (k == oAiCarrier) tally(w, Tally::CarriersSunk);

@@ -23,6 +23,7 @@ class Ini;
 // One figure of the battle. The order is the panel's and the report's.
 enum class Tally : std::uint8_t {
   DestroyersSunk,
+  PatrolBoatsSunk,
   CruisersSunk,
   BattleshipsSunk,
   CarriersSunk,

@@ -22,7 +22,7 @@ constexpr double kRow = 16;          // a figure's row, in Font2
 constexpr double kLabelWidth = 150;  // the longest label, "Landing ships sunk"
 constexpr double kValueWidth = 44, kBestWidth = 48;
 constexpr double kColumnGap = 34;
-// Rows in the left column (the ships and the aircraft); the rest go right.
+// Rows in the left column (the ships sunk and the fighters); the rest go right.
 constexpr std::size_t kLeftRows = 8;
 constexpr double kHeaderAlpha = 0.8;
 // Near opaque: the alerts that may still show under it must not read through.
@@ -90,7 +90,7 @@ void draw_end_banner(World& w, Instance& banner, std::string_view headline, Colo
   } else {
     tally_line = "Best results are not kept this time";
   }
-  g.text(Font::Font2, c.x, y, tally_line, look::kLightGrey, 0.9, Align::Center);
+  g.text(Font::Font2, c.x, y, tally_line, look::kLightGrey, 1.0, Align::Center);
   y += kRow + 6;
   if (hint) g.text(Font::Font2, c.x, y, kHint, kWhite, 1.0, Align::Center);
 }

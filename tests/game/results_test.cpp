@@ -63,7 +63,7 @@ TEST(BattleResults, TheLoseBannerShowsWhatTheBattleCameToAndTheRecordsKeepIt) {
   struct Kill {
     KindRef kind;
     int count;
-  } const kills[] = {{oDD, 2},        {oAi_CL, 1},     {oAi_BB, 1}, {oAiCarrier, 1},
+  } const kills[] = {{oDD, 2},        {oPT, 1},        {oAi_CL, 1},     {oAi_BB, 1}, {oAiCarrier, 1},
                      {oLandingShip, 1}, {oCargoShip, 2}, {oZero, 3},  {oG4M, 1},
                      {oArmyCamp, 2},  {oAiMarines, 4}};
   double x = 3000;
@@ -101,7 +101,7 @@ TEST(BattleResults, TheLoseBannerShowsWhatTheBattleCameToAndTheRecordsKeepIt) {
   const struct {
     Tally t;
     int n;
-  } want[] = {{Tally::DestroyersSunk, 2}, {Tally::CruisersSunk, 1}, {Tally::BattleshipsSunk, 1},
+  } want[] = {{Tally::DestroyersSunk, 2}, {Tally::PatrolBoatsSunk, 1}, {Tally::CruisersSunk, 1}, {Tally::BattleshipsSunk, 1},
               {Tally::CarriersSunk, 1},   {Tally::LandingShipsSunk, 1}, {Tally::CargoShipsSunk, 2},
               {Tally::FightersDown, 3},   {Tally::BombersDown, 1},    {Tally::FlagsTaken, 2},
               {Tally::FlagsLost, 1},      {Tally::TargetsDestroyed, 4},  // two camps, two cargo ships
