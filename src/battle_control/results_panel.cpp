@@ -26,7 +26,7 @@ constexpr double kColumnGap = 34;
 constexpr std::size_t kLeftRows = 8;
 constexpr double kHeaderAlpha = 0.8;
 // Near opaque: the alerts that may still show under it must not read through.
-constexpr double kPanelAlpha = 0.94;
+constexpr double kPanelAlpha = 0.97;
 
 constexpr char kHint[] = "Tap or press Space to continue";
 

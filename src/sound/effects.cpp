@@ -461,7 +461,7 @@ Buffer refused(int n, Rng& rng) {
       // A square softened by the lowpass, with a breath of noise on its edge.
       const float square = std::sin(phase) >= 0 ? 1.0f : -1.0f;
       const float env = std::min(1.0f, t / 0.004f) * std::min(1.0f, (0.085f - t) / 0.015f);
-      b[static_cast<std::size_t>(start + i)] += 0.35f * env * lp(square + 0.1f * rng.bipolar());
+      b[static_cast<std::size_t>(start + i)] += 0.12f * env * lp(square + 0.1f * rng.bipolar());
     }
   }
   return b;
