@@ -33,6 +33,7 @@ constexpr std::array kWords{
     Words{Refusal::LoadoutClosed, "Open the loadout panel (O) to choose a load"},
     Words{Refusal::DeckGunLocked, "Deck gun locked while the plane is out"},
     Words{Refusal::DeckGunEmpty, "Deck gun out of shells"},
+    Words{Refusal::MarinesEmpty, "The marines are out of rounds"},
 };
 
 }  // namespace

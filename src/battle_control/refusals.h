@@ -23,6 +23,7 @@ enum class Refusal : std::uint8_t {
   LoadoutClosed,     // a digit with the loadout panel closed
   DeckGunLocked,     // G while the plane is out (on the elevator or aloft)
   DeckGunEmpty,      // Space at the deck gun with no shells left
+  MarinesEmpty,      // Space with the marines out of rounds
 };
 
 // The line the captions strip shows for a refusal.

@@ -89,6 +89,14 @@ const Case kCases[] = {
        (*s.w->first(oDeckGun))[ammo] = 0;
      },
      Key::Space, Refusal::DeckGunEmpty, [](Sea& s) { return !s.w->exists(oDeckGunBullet); }},
+    {"the marines' rifles with no rounds left",
+     [](Sea& s) {
+       Instance* m = s.w->spawn(oMarines, 2400, 400, -2);
+       (*m)[mg] = 0;
+       for (double dx = -128; dx <= 128; dx += 64)
+         for (double dy = -128; dy <= 128; dy += 64) s.w->spawn(oIslandTerrain, 2400 + dx, 400 + dy, 1);
+     },
+     Key::Space, Refusal::MarinesEmpty, [](Sea& s) { return !s.w->exists(oMarinesBullet); }},
 };
 
 TEST(Refusals, EachRefusedPressBuzzesAndSaysWhyAndTheRuleStands) {
