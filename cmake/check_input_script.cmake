@@ -6,7 +6,8 @@
 #
 # where oKind=N is the number of oKind (a kind or group) at the end, made.oKind=N how
 # many came to be over the run, oKind.field=V the field of every oKind the command
-# dumps (--dump oKind), and outcome=won (or lost) how the first battle ended.
+# dumps (--dump oKind), outcome=won (or lost) how the first battle ended, and
+# results.figure=N a figure of its end as the banner showed it (results.destroyers=2).
 #
 # A script played on settings of its own names them in a line
 #
@@ -107,6 +108,12 @@ foreach(claim IN LISTS expect)
       list(APPEND seen "${v}")
     endforeach()
     list(REMOVE_DUPLICATES seen)
+  elseif(what MATCHES "^results\\.([a-z_]+)$")
+    # A figure of the first battle's end, as its banner showed it.
+    string(JSON seen ERROR_VARIABLE e GET "${out}" outcomes 0 results "${CMAKE_MATCH_1}")
+    if(e)
+      set(seen "(none)")
+    endif()
   elseif(what STREQUAL "outcome")
     string(JSON seen ERROR_VARIABLE e GET "${out}" outcomes 0 result)
     if(e)
@@ -118,7 +125,7 @@ foreach(claim IN LISTS expect)
       set(seen 0)
     endif()
   else()
-    message(FATAL_ERROR "${name}: '${what}' is neither oKind, made.oKind nor oKind.field")
+    message(FATAL_ERROR "${name}: '${what}' is neither oKind, made.oKind, oKind.field nor results.figure")
   endif()
   if(NOT seen STREQUAL want)
     string(APPEND wrong "\n  ${what}: ${seen}, not ${want}")

@@ -49,8 +49,8 @@ void register_game(Registry& reg) {
   register_scenarios(reg);
   register_placeholders(reg);
   // With the sound switched off nothing reaches the speakers, though the radio's calls
-  // still go out for their captions.
-  reg.set_audible([](const World& w) { return sound_on(w); });
+  // still go out for their captions; over GAME OVER the radio is silent.
+  reg.set_audible([](const World& w, SoundRef s) { return sound_on(w) && !radio_silent(w, s); });
 }
 
 }  // namespace mv

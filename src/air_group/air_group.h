@@ -15,6 +15,17 @@ void register_sortie_plane(Registry& reg);
 void register_escort_plane(Registry& reg);
 void register_ordnance(Registry& reg);
 
+// What the player's plane carries, by the controller's loadout 1 to 9 when it is
+// raised; the HUD draws each on its loadout button.
+struct Loadout {
+  int bombs, torpedos, mg, fuel;
+};
+inline constexpr Loadout kPlaneLoadouts[9] = {{4, 2, 40, 100}, {0, 4, 40, 100}, {8, 0, 30, 100},
+                                              {0, 0, 80, 100}, {2, 1, 20, 150}, {4, 2, 60, 75},
+                                         {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
+// Loadout k, 1 to 9 (held to that range).
+inline const Loadout& loadout_of(int k) { return kPlaneLoadouts[k < 1 ? 0 : k > 9 ? 8 : k - 1]; }
+
 // An escort carrier's plane's mission, held in its `sortie` field (the words the field
 // reports).
 enum class EscortMission : int {

@@ -4,6 +4,8 @@
 // wreck of every plane of the player's side.
 #include "air_group/air_group.h"
 #include "battle_control/battle_control.h"
+#include "battle_control/refusals.h"
+#include "battle_control/results.h"
 #include "carrier/carrier.h"
 #include "common/battle_look.h"
 #include "common/damage.h"
@@ -51,13 +53,6 @@ constexpr double kGunAhead = 16, kTorpedoAstern = -16;
 constexpr double kWreckSpeed = 2, kWreckShrink = 0.01, kWreckSmallest = 0.1, kWreckFade = 0.001;
 constexpr std::int64_t kMaxSmokePeriod = 15;
 
-struct Loadout {
-  int bombs, torpedos, mg, fuel;
-};
-constexpr Loadout kLoadouts[9] = {{4, 2, 40, 100}, {0, 4, 40, 100}, {8, 0, 30, 100},
-                                  {0, 0, 80, 100}, {2, 1, 20, 150}, {4, 2, 60, 75},
-                                  {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
-
 // What the enemy's fire does to the plane. A flak burst's hit lands 1 in N by
 // difficulty and takes a uniform integer of hp in [kFlakDamageMin, kFlakDamageMax];
 // a fighter's shot always lands; a machine-gun bullet lands 1 in 3. A cloud under the
@@ -79,7 +74,7 @@ void plane_create(World& w, Instance& self) {
   self[hp] = kPlaneHp;
   const Instance* c = w.first(oController);
   const int k = c ? std::clamp(static_cast<int>(c->get(loadout)), 1, 9) : 1;
-  const Loadout& l = kLoadouts[k - 1];
+  const Loadout& l = loadout_of(k);
   self[mg] = l.mg;
   self[bombs] = l.bombs;
   self[torpedos] = l.torpedos;
@@ -138,15 +133,20 @@ void plane_key_pressed(World& w, Instance& self, Key k) {
         w.follow_in_shown_views(cv->id);
         w.stop(sndPlane);
         w.remove(self);
+      } else {
+        refuse(w, flying(self) ? Refusal::NotOverDeck : Refusal::StillClimbing);
       }
       break;
     case Key::Space:
       if (flying(self) && self.get(mg) > 0) fire(w, self);
+      else if (flying(self)) refuse(w, Refusal::GunsEmpty);
       break;
     case Key::F2:
       if (flying(self) && self.get(bombs) > 0) {
         if (Instance* b = w.spawn(oBomb, self.x, self.y, self.depth + 1)) b->angle = self.angle;
         self[bombs] -= 1;
+      } else if (flying(self)) {
+        refuse(w, Refusal::NoBombs);
       }
       break;
     case Key::F1:
@@ -154,6 +154,8 @@ void plane_key_pressed(World& w, Instance& self, Key k) {
         const Point at = offset(self.x, self.y, kTorpedoAstern, self.angle);
         if (Instance* t = w.spawn(oTorpedo, at.x, at.y, self.depth)) t->angle = self.angle;
         self[torpedos] -= 1;
+      } else if (flying(self)) {
+        refuse(w, Refusal::NoTorpedoes);
       }
       break;
     default:
@@ -190,6 +192,7 @@ void burn_fuel(World& w, Instance& self) {
     if (cv->get(planes) > 0) (*cv)[planes] -= 1;
   return_camera_to_carrier(w);
   w.stop(sndPlane);
+  tally(w, Tally::PlanesLost);
   w.convert(self, oPlaneDest);
 }
 

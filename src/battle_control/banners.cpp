@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/results.h"
 #include "battle_map/battle_map.h"
 #include "common/look.h"
 #include "common/names.h"
@@ -87,6 +88,7 @@ void place_carrier(World& w, Instance& self) {
   Instance* cv = w.spawn(oCarrier, x, w.room_height() / 2, 0);
   if (cv && x != kCarrierStartIn) cv->angle = 180;
   if (cv) clear_land_under(w, *cv);
+  note_carrier_arrived(w);
   w.remove(self);
 }
 
@@ -106,11 +108,14 @@ void win_create(World& w, Instance& self) {
   place(self, 400, 150);
   self[close] = 0;
   w.set_timer(self, kBannerTimer, kWinBannerDelay);
+  freeze_results(w, self, true);
 }
 
 void lose_create(World& w, Instance& self) {
   place(self, 400, 150);
   w.set_timer(self, kBannerTimer, kLoseBannerDelay);
+  freeze_results(w, self, false);
+  silence_radio(w);
 }
 
 // ---- the timed alerts ----
@@ -143,9 +148,7 @@ constexpr Color kGrey = look::kLightGrey;
 
 void win_draw(World& w, Instance& self) {
   if (w.exists(oScenarioGoal)) return;  // the scenario's result shows instead
-  alert_draw<kWin, &kGreen>(w, self);
-  const Point c = shown_at(w, self);
-  if (self.flag(close)) draw_continue_hint(w, c.x, c.y + w.gfx().text_height(Font::Font1, kWin) / 2 + 24);
+  draw_end_banner(w, self, kWin, kGreen, self.flag(close));
 }
 
 // ---- the outside-theatre notice ----
@@ -169,10 +172,12 @@ void outside_timeout(World& w, Instance& self) {
   if (w.exists(oCarrier)) {
     if (Instance* plane = w.first(oPlane)) {
       return_camera_to_carrier(w);
+      tally(w, Tally::PlanesLost);
       w.remove(*plane);
     }
     if (Instance* lcp = w.first(oLCP)) {
       return_camera_to_carrier(w);
+      tally(w, Tally::CraftLost);
       w.stop(sndLCP);
       w.remove(*lcp);
     }
@@ -209,7 +214,7 @@ void register_banners(Registry& reg) {
       .on_create(lose_create)
       .on_timer(kBannerTimer, [](World& w, Instance&) { w.restart_game(); })
       .on_gui_overlay([](World& w, Instance& self) {
-        if (!w.exists(oScenarioGoal)) alert_draw<kLose, &kRed>(w, self);
+        if (!w.exists(oScenarioGoal)) draw_end_banner(w, self, kLose, kRed, false);
       });
 
   reg.kind(oCvl_sighted)

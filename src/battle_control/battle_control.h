@@ -31,6 +31,11 @@ struct Caption {
   std::uint64_t frames_left;
 };
 std::optional<Caption> caption_now(const World& w);
+// The radio over GAME OVER: from the lose banner on, no radio call reaches the speakers
+// (the battle still counts them as playing for their length), and those on the air when
+// it came up are cut off.
+bool radio_silent(const World& w, SoundRef s);
+void silence_radio(World& w);
 
 // The controller's timer that raises the lose banner, set by whatever sinks the
 // carrier: the carrier's wreck, or 30 frames after a sinking by shellfire.
@@ -54,6 +59,10 @@ inline constexpr Anchor kBannerAnchor = Anchor::Centre;
 // Where the map view lies on the GUI layer: by the top-right corner, below the top
 // panel and the plane's warnings, above the sortie and firing buttons.
 Rect map_frame(const World& w);
+
+// The loadout panel: the nine buttons with what each load carries, the chosen one's
+// frame and the card that reads it out.
+void draw_loadout_panel(World& w, const Instance& controller);
 
 // Raises one of the six alerts that show one at a time: spawned only while no other
 // of them shows. Returns the alert, or null when it was dropped.

@@ -3,10 +3,13 @@
 // banners and alerts in the middle of the screen. A player with the sound turned low or
 // off, or who cannot hear, reads what the bridge, the pilots and the marines say. The
 // words and the length of each call are those of the sound table; the newest call that
-// is still playing shows. [extras] captions=OFF in the settings file hides them.
+// is still playing shows; a press the battle refuses shows why in the same strip, over
+// them. [extras] captions=OFF in the settings file hides them. Once the
+// lose banner shows, the radio is silent: no call is heard and none is captioned.
 #include <vector>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/refusals.h"
 #include "common/look.h"
 #include "common/names.h"
 #include "front_end/extras.h"
@@ -80,10 +83,21 @@ Color speaker_colour(Speaker s) {
 }
 
 void draw_captions(World& w, Instance&) {
-  const auto c = caption_now(w);
-  if (!c) return;
-  const std::string label = std::string(c->speaker) + ":";
-  const std::string words(c->words);
+  // A refused press is the player's own business and shows over the radio's words.
+  std::string label, words;
+  Color label_colour = look::kLightGrey, words_colour = look::kLightGrey;
+  if (const auto r = refusal_now(w); r && captions_on(w)) {
+    label = "CAN'T:";
+    words = refusal_words(r->refusal);
+    label_colour = look::kOrange;
+    words_colour = kWhite;
+  } else if (const auto c = caption_now(w)) {
+    label = std::string(c->speaker) + ":";
+    words = c->words;
+    label_colour = c->colour;
+  } else {
+    return;
+  }
   const double lw = w.gfx().text_width(Font::Font1, label), ww = w.gfx().text_width(Font::Font1, words);
   const double th = w.gfx().text_height(Font::Font1, words);
   const Point at = w.layout().place(Point{kCaptionX, kCaptionY}, kCaptionAnchor);
@@ -92,14 +106,27 @@ void draw_captions(World& w, Instance&) {
               Rect{left - kCaptionPadX, at.y - th / 2 - kCaptionPadY, left + width + kCaptionPadX,
                    at.y + th / 2 + kCaptionPadY},
               kCaptionPanelAlpha);
-  w.gfx().text(Font::Font1, left, at.y - th / 2, label, c->colour, 1.0);
-  w.gfx().text(Font::Font1, left + lw + kLabelGap, at.y - th / 2, words, look::kLightGrey, 1.0);
+  w.gfx().text(Font::Font1, left, at.y - th / 2, label, label_colour, 1.0);
+  w.gfx().text(Font::Font1, left + lw + kLabelGap, at.y - th / 2, words, words_colour, 1.0);
 }
 
 }  // namespace
 
+bool radio_silent(const World& w, SoundRef s) {
+  if (!w.exists(oMissionLose)) return false;
+  for (const RadioCall& call : radio_calls())
+    if (call.sound == s) return true;
+  return false;
+}
+
+void silence_radio(World& w) {
+  for (const RadioCall& call : radio_calls()) w.hush(call.sound);
+}
+
 std::optional<Caption> caption_now(const World& w) {
   if (!captions_on(w)) return std::nullopt;
+  // The radio falls silent over GAME OVER, and so do its words.
+  if (w.exists(oMissionLose)) return std::nullopt;
   const RadioCall* newest = nullptr;
   std::uint64_t newest_left = 0, newest_age = 0;
   for (const RadioCall& call : radio_calls()) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/refusals.h"
 #include "common/battle_look.h"
 #include "common/game_sound.h"
 #include "common/names.h"
@@ -184,7 +185,11 @@ void controller_key(World& w, Instance& self, Key k) {
   const int digit = static_cast<int>(k) - static_cast<int>(Key::Num0);
   if (digit >= 1 && digit <= 9) {
     if (sound_on(w) && !w.playing(sndArmingAircraft)) w.play(sndArmingAircraft);
-    if (self.flag(loadout_open)) self[loadout] = digit;
+    if (self.flag(loadout_open)) {
+      self[loadout] = digit;
+    } else {
+      refuse(w, Refusal::LoadoutClosed);
+    }
   }
 }
 

@@ -23,7 +23,6 @@ const SpriteRef sCaptureFlagGui{"sCaptureFlagGui"};
 const SpriteRef sRadar{"sRadar"};
 const SpriteRef sArrow{"sArrow"};
 const SpriteRef sControlButtons{"sControlButtons"};
-const SpriteRef s64x64_select{"s64x64_select"};
 const SpriteRef sShipWheel{"sShipWheel"};
 const SpriteRef sShipThrottle{"sShipThrottle"};
 const SpriteRef sShipThrottleHandle{"sShipThrottleHandle"};
@@ -31,6 +30,9 @@ const SpriteRef sShipThrottleHandle{"sShipThrottleHandle"};
 // While the plane flies, the carrier's readout turns red when zeros or a destroyer
 // come this close to the carrier.
 constexpr double kEnemyNearRange = 256;
+// How far the enemy-near warning, the homing arrow and the carrier's hp move down while
+// the loadout row is open: clear of its ninth button.
+constexpr double kBelowLoadoutRow = 36;
 // Frames between the hidden display's asks for its sprites.
 constexpr std::uint64_t kRehearseEvery = 10;
 
@@ -195,8 +197,10 @@ void draw_panels(World& w, Instance& self) {
   if (cv && plane) {
     const bool danger =
         w.edge_distance(*cv, oZero) < kEnemyNearRange || w.edge_distance(*cv, oDD) < kEnemyNearRange;
-    const Point warn = at(w, 704, 118, kRadarAnchor), arrow = at(w, 762, 118, kRadarAnchor);
-    const Point hp_at = at(w, 682, 114 - 8, kRadarAnchor);
+    // Below the loadout row while it is open, so that its last button hides none of them.
+    const double drop = self.flag(loadout_open) ? kBelowLoadoutRow : 0;
+    const Point warn = at(w, 704, 118 + drop, kRadarAnchor), arrow = at(w, 762, 118 + drop, kRadarAnchor);
+    const Point hp_at = at(w, 682, 114 - 8 + drop, kRadarAnchor);
     g.sprite(sGuiElements, 0, warn.x, warn.y, 1, 1, 0, danger ? Color{255, 48, 48} : kWhite, 1);
     g.sprite(sArrow, 0, arrow.x, arrow.y, 1, 1, point_direction(plane->x, plane->y, cv->x, cv->y), kWhite, 1);
     g.text(Font::Font1, hp_at.x, hp_at.y, whole(cv->get(hp)), kWhite, 1, Align::Right);
@@ -208,12 +212,7 @@ void draw_panels(World& w, Instance& self) {
   const int z = std::clamp(static_cast<int>(self.get(zoom)), 1, 4);
   g.text(Font::Font2, 38, 64, labels[z - 1], kWhite, 1);
 
-  if (self.flag(loadout_open)) {
-    for (int k = 1; k <= 9; ++k)
-      g.sprite(sControlButtons, 17 + k, 160 + 64.0 * (k - 1), 96, 1, 1, 0, kWhite, 0.8);
-    const int chosen = std::clamp(static_cast<int>(self.get(loadout)), 1, 9);
-    g.sprite(s64x64_select, 0, 160 + 64.0 * (chosen - 1), 96, 1, 1, 0, kWhite, 1);
-  }
+  if (self.flag(loadout_open)) draw_loadout_panel(w, self);
   if (!unit_out) {
     const double wheel = self.get(ship_wheel), handle = self.get(throttle_handle);
     // Laid out on the 800 x 450 layer, held with the steering buttons.

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/refusals.h"
+#include "battle_control/results.h"
 #include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
@@ -214,6 +216,7 @@ void carrier_key_released(World&, Instance& self, Key k) {
 void open_or_close_sortie_menu(World& w, Instance& self) {
   if (!self.flag(sortie)) {
     self[sortie] = 1;
+    if (self.get(planes) <= 0) refuse(w, Refusal::NoPlanesAboard);
     if (self.get(planes) > 0) {
       play_call(w, sndManPlanes);
       self.frame = 1;
@@ -231,8 +234,10 @@ void open_or_close_sortie_menu(World& w, Instance& self) {
 }
 
 void launch_sortie(World& w, Instance& self, int mission) {
-  if (self.flag(launchf4f) || self.get(planes) <= 0) return;
+  if (self.get(planes) <= 0) return refuse(w, Refusal::NoPlanesAboard);
+  if (self.flag(launchf4f)) return refuse(w, Refusal::SortieTooSoon);
   self[launchf4f] = 1;
+  tally(w, Tally::SortiesFlown);
   const Point at = offset(self.x, self.y, kSortieLaunchAhead, self.angle);
   if (Instance* f = w.spawn(oF4F, at.x, at.y, -5)) (*f)[sortie] = mission;
   w.set_timer(self, kLaunchTimer, kSortieInterval);
@@ -251,6 +256,8 @@ void carrier_key_pressed(World& w, Instance& self, Key k) {
         self.frame = 1;
         const Point at = offset(self.x, self.y, kElevatorAlong, self.angle);
         w.spawn(oPlane, at.x, at.y, -5);
+      } else {
+        refuse(w, unit_in_play(w) ? Refusal::UnitOut : Refusal::NoPlanesAboard);
       }
       break;
     case Key::L:
@@ -258,6 +265,8 @@ void carrier_key_pressed(World& w, Instance& self, Key k) {
         self[lcp] -= 1;
         const Point at = offset(self.x, self.y, kLcpLaunchAhead, self.angle);
         if (Instance* craft = w.spawn(oLCP, at.x, at.y, self.depth)) craft->angle = self.angle;
+      } else if (!w.exists(oMarines)) {
+        refuse(w, unit_in_play(w) ? Refusal::UnitOut : Refusal::NoCraftAboard);
       }
       if (w.exists(oMarines)) {
         for (Instance* m : w.all_of(oMarines)) w.convert(*m, oMarineGarrison);

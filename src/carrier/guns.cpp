@@ -2,6 +2,8 @@
 // oDeckGunFlash; the anti-aircraft shell of the player's side oCarrierAA_bullet and
 // its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.
 #include "carrier/carrier.h"
+
+#include "battle_control/refusals.h"
 #include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
@@ -62,12 +64,16 @@ void gun_key_held(World& w, Instance& self, Key k) {
 
 template <bool AntiAircraft>
 void gun_key_pressed(World& w, Instance& self, Key k) {
-  if (w.exists(oPlane)) return;
+  if (w.exists(oPlane)) {
+    if (k == Key::G) refuse(w, Refusal::DeckGunLocked);
+    return;
+  }
   if (k == Key::G) {
     self[active] = self.flag(active) ? 0 : 1;
     return;
   }
-  if (k != Key::Space || !self.flag(active) || self.get(ammo) <= 0) return;
+  if (k != Key::Space || !self.flag(active)) return;
+  if (self.get(ammo) <= 0) return refuse(w, Refusal::DeckGunEmpty);
   self[ammo] -= 1;
   play_effect(w, sndCannon);
   const Point muzzle = offset(self.x, self.y, kMuzzleAhead, self.angle);

@@ -2,6 +2,7 @@
 #include "common/damage.h"
 
 #include "battle_control/battle_control.h"
+#include "battle_control/results.h"
 #include "common/battle_look.h"
 #include "common/fields.h"
 #include "common/look.h"
@@ -63,6 +64,7 @@ HitOutcome apply_hit(World& w, Instance& target, const Hit& hit) {
   // What blows up shows a blast its own size, over the kill explosion.
   if (hit.explosion && hit.wreck.rule != Wreck::Rule::Bodies) look::blow_up(w, target);
   if (hit.on_kill) hit.on_kill(w, target);
+  count_kill(w, target);
   leave(w, target, hit.wreck);
   if (hit.players_unit) {
     if (hit.engine) w.stop(hit.engine);

@@ -156,6 +156,7 @@ inline constinit const SoundRef sndAheadFull{"sndAheadFull"};
 inline constinit const SoundRef sndAhhh{"sndAhhh"};
 inline constinit const SoundRef sndAllStop{"sndAllStop"};
 inline constinit const SoundRef sndArmingAircraft{"sndArmingAircraft"};
+inline constinit const SoundRef sndRefused{"sndRefused"};
 inline constinit const SoundRef sndBamWoohoo{"sndBamWoohoo"};
 inline constinit const SoundRef sndBattlestations{"sndBattlestations"};
 inline constinit const SoundRef sndBoggies3{"sndBoggies3"};

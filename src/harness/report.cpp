@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 
+#include "battle_control/results.h"
+#include "common/names.h"
 #include "runtime/ini.h"
 #include "runtime/world.h"
 
@@ -195,9 +197,14 @@ std::string make_report(World& w, const std::vector<std::string>& dump, const Ti
     if (!first) o += ", ";
     first = false;
     o += "{\"frame\": " + std::to_string(oc.frame) + ", \"result\": " + (oc.won ? "\"won\"" : "\"lost\"") +
-         ", \"room\": " + json_string(oc.room) + "}";
+         ", \"room\": " + json_string(oc.room);
+    if (!oc.results.empty()) o += ", \"results\": " + oc.results;
+    o += "}";
   }
-  o += "], \"switched_off\": {";
+  o += "]";
+  // The battle under way at the end of the run, counted as the banners count it.
+  if (w.exists(oController)) o += ", \"battle\": " + results_json(results_now(w));
+  o += ", \"switched_off\": {";
   first = true;
   for (const auto& [name, c] : counts) {
     if (c.second == 0) continue;

@@ -41,6 +41,7 @@ struct Outcome {
   std::uint64_t frame = 0;
   bool won = false;
   std::string room;
+  std::string results;  // the figures its banner showed (a JSON object's text), or empty
 };
 
 // Writes the report. `dump` names kinds or groups whose instances are listed;

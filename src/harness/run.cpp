@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "battle_control/results.h"
 #include "common/names.h"
 #include "game.h"
 #include "harness/audit.h"
@@ -181,8 +182,14 @@ GameRun::Step GameRun::frame() {
     frame_notes_.push_back({drawn, view_w});
   }
   if (hulls_) hulls_->after_frame(w);
-  if (w.made(oMissionWin) > wins) outcomes_.push_back({w.frame(), true, w.room().name});
-  if (w.made(oMissionLose) > losses) outcomes_.push_back({w.frame(), false, w.room().name});
+  // The figures the banner shows the player, as it froze them.
+  const auto figures = [&](KindRef banner) {
+    const Instance* b = w.first(banner);
+    return b ? results_json(results_on(*b)) : std::string();
+  };
+  if (w.made(oMissionWin) > wins) outcomes_.push_back({w.frame(), true, w.room().name, figures(oMissionWin)});
+  if (w.made(oMissionLose) > losses)
+    outcomes_.push_back({w.frame(), false, w.room().name, figures(oMissionLose)});
   for (const auto& s : o.screenshots) {
     if (s.frame != next) continue;
     std::string error;

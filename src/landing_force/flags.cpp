@@ -4,6 +4,7 @@
 #include <span>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/results.h"
 #include "common/game_sound.h"
 #include "common/names.h"
 #include "island_defences/island_defences.h"
@@ -78,6 +79,7 @@ void enemy_flag_create(World& w, Instance& self) {
 void capture_check(World& w, Instance& self) {
   if (in_capture_range(w, self, kCapturers)) {
     play_effect(w, sndFlagCapture);
+    tally(w, Tally::FlagsTaken);
     w.convert(self, oCaptureFlagUS);
     return;
   }
@@ -94,6 +96,7 @@ void player_flag_create(World& w, Instance& self) {
 
 void recapture_check(World& w, Instance& self) {
   if (in_capture_range(w, self, kRecapturers)) {
+    tally(w, Tally::FlagsLost);
     w.convert(self, oCaptureFlag);
     // Only while no other alert shows; a recapture plays no sound.
     raise_alert(w, oRecaptureFlag);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/refusals.h"
 #include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"
@@ -110,7 +111,9 @@ void marines_key_held(World& w, Instance& self, Key k) {
 // The rifles answer Space whatever else is going on: a manned deck gun fires on the
 // same press.
 void marines_key_pressed(World& w, Instance& self, Key k) {
-  if (k != Key::Space || self.get(mg) <= 0 || self.flag(can_shoot)) return;
+  if (k != Key::Space) return;
+  if (self.get(mg) <= 0) return refuse(w, Refusal::MarinesEmpty);
+  if (self.flag(can_shoot)) return;
   self[can_shoot] = 1;
   self[mg] -= 1;
   const Point muzzle = offset(self.x, self.y, kMuzzleAhead, self.angle);

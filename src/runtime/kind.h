@@ -202,14 +202,15 @@ class Registry {
   // True when an instance of kind `k` counts as an instance of `target`.
   bool is_a(KindRef k, KindRef target) const;
   std::size_t size() const { return kinds_.size(); }
-  // Whether a world's sounds reach its speakers now (the game's own sound switch). A
-  // sound started while they do not still plays for the world, for its length, unheard.
-  void set_audible(std::function<bool(const World&)> audible) { audible_ = std::move(audible); }
-  bool audible(const World& w) const { return !audible_ || audible_(w); }
+  // Whether a sound started now reaches the world's speakers (the game's own sound
+  // switch). A sound started while it does not still plays for the world, for its
+  // length, unheard.
+  void set_audible(std::function<bool(const World&, SoundRef)> audible) { audible_ = std::move(audible); }
+  bool audible(const World& w, SoundRef s) const { return !audible_ || audible_(w, s); }
 
  private:
   void ensure(KindRef k);
-  std::function<bool(const World&)> audible_;
+  std::function<bool(const World&, SoundRef)> audible_;
   std::vector<Kind> kinds_;  // indexed by KindRef::id
   std::vector<KindRef> order_;
   std::vector<RoomDef> rooms_;

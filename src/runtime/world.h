@@ -269,6 +269,8 @@ class World {
   // A sound heard from a point of the room, whoever plays it.
   void play_at(SoundRef s, double x, double y);
   void stop(SoundRef s);
+  // Silences a sound on the speakers alone: for the world it plays on to its end.
+  void hush(SoundRef s);
   bool playing(SoundRef s) const;
   // Frames until a sound played once ends; 0 when it is not playing or loops.
   std::uint64_t frames_left(SoundRef s) const;

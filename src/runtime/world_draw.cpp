@@ -306,7 +306,7 @@ void World::start_sound(SoundRef s, bool loop, const SoundSpot* at) {
   const std::uint64_t until = loop ? std::numeric_limits<std::uint64_t>::max()
                                    : frame_ + static_cast<std::uint64_t>(sounds_->frames(s));
   sounds_playing_[s.id()] = {loop ? 0 : until, loop};
-  if (!reg_.audible(*this)) return;
+  if (!reg_.audible(*this, s)) return;
   if (!at) {
     audio_->play(s, loop);
     return;
@@ -363,6 +363,12 @@ void World::phase_listen() {
 void World::stop(SoundRef s) {
   if (!s) return;
   if (s.id() < sounds_playing_.size()) sounds_playing_[s.id()] = {};
+  std::erase_if(heard_, [&](const Heard& h) { return h.sound == s; });
+  audio_->stop(s);
+}
+
+void World::hush(SoundRef s) {
+  if (!s) return;
   std::erase_if(heard_, [&](const Heard& h) { return h.sound == s; });
   audio_->stop(s);
 }

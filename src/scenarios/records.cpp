@@ -1,5 +1,5 @@
-// The player's best result in each scenario, kept in records.ini in the user's data
-// folder and written as safely as the settings: a fresh file renamed over the old. A
+// The player's best result in each scenario (and, in its own [battle] section, in the
+// ordinary battles), kept in records.ini in the user's data folder and written as safely as the settings: a fresh file renamed over the old. A
 // records file that cannot be read is said once and left as it is: the game plays on
 // without records rather than write over what it could not read.
 #include <cmath>
@@ -39,8 +39,9 @@ bool looks_like_records(std::string_view text) {
   return true;
 }
 
-// Reads the file; false (said once) when it is there and cannot be read whole.
-bool load(World& w, Ini& ini) {
+}  // namespace
+
+bool load_records(World& w, Ini& ini) {
   const std::string& path = w.host().records_file;
   if (path.empty()) {
     ini = Ini::parse(w.host().records_kept);
@@ -66,30 +67,7 @@ bool load(World& w, Ini& ini) {
   return false;
 }
 
-}  // namespace
-
-Record record_of(World& w, const Scenario& s) {
-  Ini ini;
-  load(w, ini);
-  Record r;
-  r.played = whole(ini, s.id, "played");
-  r.won = std::min(whole(ini, s.id, "won"), r.played);
-  r.best = r.won > 0 ? whole(ini, s.id, "best") : 0;
-  return r;
-}
-
-void add_result(World& w, const Scenario& s, bool won, int frames) {
-  Ini ini;
-  if (!load(w, ini)) return;
-  Record r = record_of(w, s);
-  r.played += 1;
-  if (won) {
-    r.won += 1;
-    if (r.best == 0 || frames < r.best) r.best = frames;
-  }
-  ini.set_real(s.id, "played", r.played);
-  ini.set_real(s.id, "won", r.won);
-  ini.set_real(s.id, "best", r.best);
+void save_records(World& w, const Ini& ini) {
   const std::string& path = w.host().records_file;
   if (path.empty()) {
     w.host().records_kept = ini.to_text();
@@ -101,6 +79,31 @@ void add_result(World& w, const Scenario& s, bool won, int frames) {
   std::string error;
   if (!ini.save(path, &error) && w.host().warn)
     w.host().warn("records " + escape_for_terminal(path) + ": could not be saved (" + error + ")");
+}
+
+Record record_of(World& w, const Scenario& s) {
+  Ini ini;
+  load_records(w, ini);
+  Record r;
+  r.played = whole(ini, s.id, "played");
+  r.won = std::min(whole(ini, s.id, "won"), r.played);
+  r.best = r.won > 0 ? whole(ini, s.id, "best") : 0;
+  return r;
+}
+
+void add_result(World& w, const Scenario& s, bool won, int frames) {
+  Ini ini;
+  if (!load_records(w, ini)) return;
+  Record r = record_of(w, s);
+  r.played += 1;
+  if (won) {
+    r.won += 1;
+    if (r.best == 0 || frames < r.best) r.best = frames;
+  }
+  ini.set_real(s.id, "played", r.played);
+  ini.set_real(s.id, "won", r.won);
+  ini.set_real(s.id, "best", r.best);
+  save_records(w, ini);
 }
 
 std::string best_text(const Record& r) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_control/results.h"
 #include "battle_map/battle_map.h"
 #include "common/look.h"
 #include "common/names.h"
@@ -206,8 +207,24 @@ void goal_draw(World& w, Instance& self) {
   std::vector<Line> lines{{headline, won ? look::kGreen : look::kRed},
                           {reason, look::kYellow},
                           {"Time: " + clock_text(static_cast<int>(self.get(ended))), look::kLightGrey},
-                          {tally(w, self, *s), look::kLightGrey},
-                          {best_line(self), look::kGreen}};
+                          {tally(w, self, *s), look::kLightGrey}};
+  // What the battle came to besides its goal, as the banner counted it.
+  if (const auto r = results_shown(w)) {
+    int sunk = 0, down = 0;
+    for (const TallyRow& row : tally_rows()) {
+      if (row.tally <= Tally::CargoShipsSunk) sunk += (*r)[row.tally];
+      if (row.tally == Tally::FightersDown || row.tally == Tally::BombersDown) down += (*r)[row.tally];
+    }
+    const auto n = [&](Tally t) { return std::to_string((*r)[t]); };
+    lines.push_back({"Ships sunk " + std::to_string(sunk) + "   Aircraft shot down " + std::to_string(down) +
+                         "   Targets destroyed " + n(Tally::TargetsDestroyed),
+                     look::kLightGrey});
+    lines.push_back({"Flags taken " + n(Tally::FlagsTaken) + ", lost " + n(Tally::FlagsLost) + "   Lost: planes " +
+                         n(Tally::PlanesLost) + ", sorties " + n(Tally::SortiesLost) + ", landing craft " +
+                         n(Tally::CraftLost),
+                     look::kLightGrey});
+  }
+  lines.push_back({best_line(self), look::kGreen});
   const Instance* win = w.first(oMissionWin);
   if (won && win && win->flag(close)) lines.push_back({"Tap or press Space to continue", look::kLightGrey});
   draw_lines(w, centre, lines);

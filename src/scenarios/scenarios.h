@@ -16,6 +16,7 @@ namespace mv {
 
 class World;
 struct Instance;
+class Ini;
 
 void register_scenarios(Registry& reg);
 
@@ -80,6 +81,10 @@ struct Record {
 // The records file: host().records_file. Missing: no records yet, said nothing. Broken
 // or unreadable: said once, played on with no records, and never written over.
 Record record_of(World& w, const Scenario& s);
+// The whole records file, for those who keep a section of their own in it: false (said
+// once) when it is there and cannot be read, and then it must not be saved over.
+bool load_records(World& w, Ini& ini);
+void save_records(World& w, const Ini& ini);
 void add_result(World& w, const Scenario& s, bool won, int frames);
 std::string best_text(const Record& r);
 

@@ -24,6 +24,7 @@ constexpr std::array kCatalog{
     SoundEntry{"sndLCP", T::Effect, "", 120, true},             // landing craft diesel
     SoundEntry{"sndFlagCapture", T::Effect, "", 150, false},    // bugle call on taking a flag
     SoundEntry{"sndSea", T::Effect, "", 1200, true},            // the sea and the wind under a battle
+    SoundEntry{"sndRefused", T::Effect, "", 15, false},         // a press the battle refuses
 
     // ---- the carrier's bridge ----
     SoundEntry{"sndTurnPort", T::Radio, "Coming to port.", 84, false, S::Bridge},

@@ -1,5 +1,6 @@
 // The battle's effects: guns, machine guns, flak, blasts, the engines of the plane and
-// the landing craft, the menu click, the arming clack and the flag-capture bugle.
+// the landing craft, the menu click, the arming clack, the flag-capture bugle and the
+// buzz of a refused press.
 // All procedural: seeded noise, filters, oscillators and envelopes.
 #include <algorithm>
 #include <cmath>
@@ -444,6 +445,28 @@ Buffer flag_capture(int n, Rng& rng) {
   return b;
 }
 
+// A press refused: two short, low, dull buzzes falling a little, under a fifth of a
+// second, that say "no" without sounding like anything in the battle.
+Buffer refused(int n, Rng& rng) {
+  Buffer b(n, 0.0f);
+  for (const float at : {0.0f, 0.11f}) {
+    const long start = dsp::samples(at);
+    const long len = std::min<long>(static_cast<long>(n) - start, dsp::samples(0.085f));
+    float phase = 0;
+    Biquad lp = Biquad::lowpass(1400.0f);
+    for (long i = 0; i < len; ++i) {
+      const float t = dsp::seconds(static_cast<int>(i));
+      const float hz = (at == 0.0f ? 220.0f : 185.0f) * (1.0f - 0.6f * t);
+      phase += kTwoPi * hz / kRate;
+      // A square softened by the lowpass, with a breath of noise on its edge.
+      const float square = std::sin(phase) >= 0 ? 1.0f : -1.0f;
+      const float env = std::min(1.0f, t / 0.004f) * std::min(1.0f, (0.085f - t) / 0.015f);
+      b[static_cast<std::size_t>(start + i)] += 0.12f * env * lp(square + 0.1f * rng.bipolar());
+    }
+  }
+  return b;
+}
+
 Buffer blip(int n, Rng&) {
   Buffer b(n, 0.0f);
   ring(b, 0.0f, {{880, 0.05f, 1.0f}}, 1.0f);
@@ -459,7 +482,7 @@ Buffer make_effect(const SoundEntry& entry) {
       {"sndFlak", flak},         {"sndFlakHit", flak_hit},      {"sndExplosion", explosion},
       {"sndPlaneMg", plane_mg},  {"sndLandMg", land_mg},        {"sndRifle", rifle},
       {"sndPlane", plane_motor}, {"sndLCP", lcp_motor},         {"sndFlagCapture", flag_capture},
-      {"sndSea", sea_and_wind},
+      {"sndSea", sea_and_wind},  {"sndRefused", refused},
   };
   Rng rng(seed_of(entry.name));
   auto it = kMakers.find(entry.name);

@@ -11,8 +11,10 @@ namespace mv::sound {
 
 Placing placing(std::string_view name) {
   if (name == "sndSea") return Placing::Wide;
-  // Sounds for the player himself, wherever the battle is: the menu, the loadout, a flag won.
-  if (name == "sndButton" || name == "sndArmingAircraft" || name == "sndFlagCapture") return Placing::Centred;
+  // Sounds for the player himself, wherever the battle is: the menu, the loadout, a flag
+  // won, a press refused.
+  if (name == "sndButton" || name == "sndArmingAircraft" || name == "sndFlagCapture" || name == "sndRefused")
+    return Placing::Centred;
   const SoundEntry* s = find(name);
   return s && s->type != SoundType::Effect ? Placing::Centred : Placing::Placed;
 }

@@ -235,9 +235,11 @@ TEST(Report, CountsWhatCameIntoBeingOverTheRunAndListsTheOutcomes) {
   w.go_to_room("rOther");
   w.step();
   w.spawn(kDrifter, 10, 10);
-  const std::string r = make_report(w, {}, {}, {{120, true, "rTest"}, {900, false, "rOther"}});
+  const std::string r =
+      make_report(w, {}, {}, {{120, true, "rTest", "{\"flags_taken\": 2}"}, {900, false, "rOther", ""}});
   EXPECT_NE(r.find("\"created\": {\"hDrifter\": 4, \"hDrifterWreck\": 1}"), std::string::npos) << r;
-  EXPECT_NE(r.find("\"outcomes\": [{\"frame\": 120, \"result\": \"won\", \"room\": \"rTest\"}, "
+  EXPECT_NE(r.find("\"outcomes\": [{\"frame\": 120, \"result\": \"won\", \"room\": \"rTest\", "
+                   "\"results\": {\"flags_taken\": 2}}, "
                    "{\"frame\": 900, \"result\": \"lost\", \"room\": \"rOther\"}]"),
             std::string::npos)
       << r;

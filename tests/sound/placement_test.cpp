@@ -119,6 +119,7 @@ TEST(SoundPlacement, WhichSoundsArePlaced) {
       {"sndButton", Placing::Centred},
       {"sndArmingAircraft", Placing::Centred},
       {"sndFlagCapture", Placing::Centred},
+      {"sndRefused", Placing::Centred},
       {"sndNoSuchSound", Placing::Placed},
   };
   for (const Case& c : cases) EXPECT_EQ(placing(c.name), c.placing) << c.name;

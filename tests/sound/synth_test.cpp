@@ -35,7 +35,7 @@ const char* const kGameSounds[] = {
     "sndFlakHit",         "sndGoGo",           "sndGoingDown",      "sndLCP",
     "sndLandMg",          "sndManPlanes",      "sndMayday",         "sndMusic",
     "sndOnMy6",           "sndPlane",          "sndPlaneMg",        "sndPrimaryTarget",
-    "sndReverseThrottle", "sndRifle",          "sndScratchFlattop", "sndSea",
+    "sndRefused",         "sndReverseThrottle", "sndRifle",          "sndScratchFlattop", "sndSea",
     "sndShakeHim",        "sndStandingGuard",  "sndTakingDamage",   "sndTorpedoAway",
     "sndTurnPort",        "sndTurnStarboard",  "sndWatchFlak",      "sndZeros12",
     "sndZerosClosing",    "snd_imhit",
