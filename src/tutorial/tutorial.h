@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "runtime/input.h"
 #include "runtime/kind.h"
@@ -73,6 +74,10 @@ inline constexpr char kTutorialTitle[] = "WELCOME TO THE MAROVANT TUTORIAL!";
 // so that the box never stands empty.
 inline constexpr char kOpenSortieMenuHint[] = "Open the sortie menu to read this message.";
 inline constexpr char kOpenLoadoutPanelHint[] = "Open the loadout panel to read this message.";
+
+// The terrain pieces of the practice ground that carry its two flag points: on each of
+// the two nearest islands, the piece farthest from the works built on it.
+std::vector<Instance*> practice_flag_pieces(World& w);
 
 // The tutorial's box, switched on or off; null before it is spawned.
 Instance* tutorial_box(World& w);
