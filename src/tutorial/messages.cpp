@@ -244,7 +244,9 @@ std::string wrap_text(const Renderer& g, Font f, std::string_view text, double w
     line.clear();
   };
   for (std::size_t i = 0; i <= text.size();) {
-    std::size_t end = text.find_first_of(" \n", i);
+    // A control's name in brackets ("(Back + RB)") is kept whole on its line.
+    const std::size_t close = i < text.size() && text[i] == '(' ? text.find(')', i) : std::string_view::npos;
+    std::size_t end = text.find_first_of(" \n", close == std::string_view::npos ? i : close);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(i, end - i);
     if (!word.empty()) {
