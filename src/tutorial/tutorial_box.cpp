@@ -121,6 +121,22 @@ std::string words_of(World& w, int n, const Message& m, bool& waiting) {
   return m.text;
 }
 
+// The words broken into the box's lines, measured again only when they or the
+// window's scale change, not every frame.
+const std::string& wrapped(World& w, const std::string& words) {
+  static std::string last_words, last_lines;
+  static double last_scale = 0;
+  static const Renderer* last_renderer = nullptr;
+  const double scale = w.layout().scale();
+  if (words != last_words || scale != last_scale || &w.gfx() != last_renderer) {
+    last_lines = wrap_text(w.gfx(), Font::Font2, words, kTextWidth);
+    last_words = words;
+    last_scale = scale;
+    last_renderer = &w.gfx();
+  }
+  return last_lines;
+}
+
 void box_overlay(World& w, Instance& self) {
   const Instance* t = w.first(oTutorial);
   if (!t) return;
@@ -140,7 +156,7 @@ void box_overlay(World& w, Instance& self) {
   line(counter.y, "Message: " + std::to_string(n) + " / " + std::to_string(kMessageCount), look::kYellow,
        Align::Center, counter.x);
   bool waiting = false;
-  const std::string words = wrap_text(g, Font::Font2, with_controls(w.input(), words_of(w, n, m, waiting)), kTextWidth);
+  const std::string& words = wrapped(w, with_controls(w.input(), words_of(w, n, m, waiting)));
   line(c.y + (low ? kLowTextBelow : kTextBelow), words, waiting ? look::kLightGrey : look::kGreen, Align::Left,
        c.x - kTextLeft);
   if (showing(w, m.highlight_while)) draw_highlight(w, m);
