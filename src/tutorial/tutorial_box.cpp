@@ -112,12 +112,18 @@ void draw_sleeping_radar(World& w) {
   w.gfx().sprite(sRadar, 0, at.x, at.y, 1, 1, point_direction(from->x, from->y, best->x, best->y), kWhite, 1);
 }
 
-// What the box says on message n: the message, or what to do first while T waits.
-std::string words_of(World& w, int n, const Message& m, bool& waiting) {
-  waiting = true;
-  if (n > kMenuClosedMessage && showing(w, ShownWhile::SortieMenu)) return kCloseSortieMenuHint;
-  if (!showing(w, m.text_while)) return waiting_hint(m.text_while);
-  waiting = false;
+// What the box says on message n: the message, or what to do first while T waits, with
+// the button that does it (Key::None while the message shows).
+std::string words_of(World& w, int n, const Message& m, Key& to_press) {
+  if (n > kMenuClosedMessage && showing(w, ShownWhile::SortieMenu)) {
+    to_press = Key::F3;
+    return kCloseSortieMenuHint;
+  }
+  if (!showing(w, m.text_while)) {
+    to_press = m.text_while == ShownWhile::SortieMenu ? Key::F3 : m.text_while == ShownWhile::LoadoutPanel ? Key::O : Key::E;
+    return waiting_hint(m.text_while);
+  }
+  to_press = Key::None;
   return m.text;
 }
 
@@ -155,11 +161,17 @@ void box_overlay(World& w, Instance& self) {
   const Point counter = w.layout().place(Point{kCounterPlace.x + self.x, kCounterPlace.y}, kTutorialAnchor);
   line(counter.y, "Message: " + std::to_string(n) + " / " + std::to_string(kMessageCount), look::kYellow,
        Align::Center, counter.x);
-  bool waiting = false;
-  const std::string& words = wrapped(w, with_controls(w.input(), words_of(w, n, m, waiting)));
+  Key to_press = Key::None;
+  const std::string& words = wrapped(w, with_controls(w.input(), words_of(w, n, m, to_press)));
+  const bool waiting = to_press != Key::None;
   line(c.y + (low ? kLowTextBelow : kTextBelow), words, waiting ? look::kLightGrey : look::kGreen, Align::Left,
        c.x - kTextLeft);
-  if (showing(w, m.highlight_while)) draw_highlight(w, m);
+  // While it waits the box points at the button that lets it go on.
+  const Key pressed[] = {to_press};
+  if (waiting)
+    draw_highlight(w, Message{"", Highlight::Buttons, pressed});
+  else if (showing(w, m.highlight_while))
+    draw_highlight(w, m);
   if (m.highlight == Highlight::Panel && m.x == kRadarX && m.y == kRadarArrowTip) draw_sleeping_radar(w);
   draw_arrows(w);
 }

@@ -321,6 +321,17 @@ class Recorder final : public Renderer {
   }
 };
 
+// Whether the box points at the button of key k alone.
+bool points_at_only(World& w, const Recorder& r, Key k) {
+  const auto marks = r.named("sTutorialButtons");
+  if (marks.size() != 1) return false;
+  for (const VirtualKey& v : w.input().virtual_keys())
+    if (v.key == k && std::fabs((v.area.x1 + v.area.x2) / 2 - marks[0].x) < 0.5 &&
+        std::fabs((v.area.y1 + v.area.y2) / 2 - marks[0].y) < 0.5)
+      return true;
+  return false;
+}
+
 // Puts the tutorial on message m with what the message speaks of in play: the sortie
 // menu or the loadout panel open for the messages that show only then, the plane raised
 // for its readouts, the enemy loose for the radar to point at something.
@@ -395,6 +406,7 @@ TEST(Tutorial, TheBoxShowsTitleCounterAndTextOrAHintWhileItsPanelIsShut) {
   EXPECT_TRUE(r.has_text("Message: 50 / 50"));
   EXPECT_FALSE(r.shows(*t.w, message(50).text));
   EXPECT_TRUE(r.shows(*t.w, waiting_hint(ShownWhile::LoadoutPanel)));
+  EXPECT_TRUE(points_at_only(*t.w, r, Key::O));
   t.key(Key::O);
   EXPECT_TRUE(r.shows(*t.w, message(50).text));
   // Hidden, the box draws nothing; the red play button stays.
@@ -522,6 +534,7 @@ TEST(Tutorial, WalkedToItsEndByKeysAndByTouchAsEachMessageTells) {
         ASSERT_TRUE(t.w->exists(oPlane)) << m;
         EXPECT_TRUE(r.shows(*t.w, waiting_hint(ShownWhile::PlaneAboard))) << m;
         EXPECT_TRUE(named(*t.w, r.box_words(), Key::E));
+        EXPECT_TRUE(points_at_only(*t.w, r, Key::E));
         land_the_plane(hands);
         ASSERT_FALSE(t.w->exists(oPlane)) << "the plane did not land at message " << m;
         EXPECT_TRUE(r.shows(*t.w, message(m).text));
@@ -593,7 +606,7 @@ TEST(Tutorial, WithAGamepadInUseEachMessageNamesThePadsControls) {
 }
 
 // From message 20 on T waits for the sortie menu to be closed, and the box says so, with
-// the key that closes it, in place of the message.
+// the key that closes it, in place of the message, pointing at the sortie button.
 TEST(Tutorial, FromMessage20AnOpenSortieMenuHoldsTAndTheBoxSaysToCloseIt) {
   for (int m : {20, 30, 47, 49}) {
     Tutorial t;
@@ -604,6 +617,7 @@ TEST(Tutorial, FromMessage20AnOpenSortieMenuHoldsTAndTheBoxSaysToCloseIt) {
     ASSERT_TRUE(t.sortie_menu());
     EXPECT_TRUE(r.shows(*t.w, kCloseSortieMenuHint)) << m;
     EXPECT_TRUE(named(*t.w, r.box_words(), Key::F3));
+    EXPECT_TRUE(points_at_only(*t.w, r, Key::F3)) << m;
     t.key(Key::T);
     EXPECT_EQ(t.message(), m);
     t.key(Key::F3);
