@@ -199,8 +199,8 @@ const char* waiting_hint(ShownWhile s) {
     case ShownWhile::LoadoutPanel:
       return "Open the loadout panel ({O}) to read this message.";
     case ShownWhile::PlaneAboard:
-      return "First bring your plane home: take off ({E}) if it still sits on the deck, fly it "
-             "over the carrier and press {E} again to land.";
+      return "First bring your plane home: take off ({E}) if it still sits on the deck, follow "
+             "the arrow at the top right back to the carrier and press {E} over its deck to land.";
     case ShownWhile::Always:
       break;
   }
