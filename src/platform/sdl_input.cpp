@@ -100,20 +100,51 @@ bool pad_button(Uint8 button, PadInput& out) {
 
 std::span<const PadBinding> pad_mapping() { return kPad; }
 
+namespace {
+
+// What players call each control, as printed on the common pads.
+constexpr std::pair<PadInput, const char*> kPadNames[] = {
+    {P::A, "A"},
+    {P::B, "B"},
+    {P::X, "X"},
+    {P::Y, "Y"},
+    {P::Back, "Back"},
+    {P::Start, "Start"},
+    {P::LeftStickClick, "LS"},
+    {P::RightStickClick, "RS"},
+    {P::LeftShoulder, "LB"},
+    {P::RightShoulder, "RB"},
+    {P::DpadUp, "D-pad up"},
+    {P::DpadDown, "D-pad down"},
+    {P::DpadLeft, "D-pad left"},
+    {P::DpadRight, "D-pad right"},
+    {P::LeftStickLeft, "left stick"},
+    {P::LeftStickRight, "left stick"},
+    {P::LeftStickUp, "left stick"},
+    {P::LeftStickDown, "left stick"},
+    {P::RightStickUp, "right stick up"},
+    {P::RightStickRight, "right stick right"},
+    {P::RightStickDown, "right stick down"},
+    {P::RightStickLeft, "right stick left"},
+    {P::LeftTrigger, "LT"},
+    {P::RightTrigger, "RT"},
+};
+
+std::string pad_input_name(PadInput p) {
+  for (const auto& [input, name] : kPadNames)
+    if (input == p) return name;
+  return "";
+}
+
+}  // namespace
+
 void name_pad_controls(Input& in) {
-  static constexpr const char* kNames[] = {
-      "A",          "B",           "X",          "Y",          "Back",         "Start",
-      "LS",         "RS",          "LB",         "RB",         "D-pad up",     "D-pad down",
-      "D-pad left", "D-pad right", "left stick", "left stick", "left stick",   "left stick",
-      "right stick up", "right stick right", "right stick down", "right stick left", "LT", "RT"};
-  static_assert(std::size(kNames) == static_cast<size_t>(P::Count));
-  const auto name = [](P p) { return std::string(kNames[static_cast<size_t>(p)]); };
   for (int k = 1; k < kKeyCount; ++k) in.set_pad_name(static_cast<Key>(k), {});
   for (const PadBinding& b : kPad)
-    if (in.pad_name(b.key).empty()) in.set_pad_name(b.key, name(b.input));
+    if (in.pad_name(b.key).empty()) in.set_pad_name(b.key, pad_input_name(b.input));
   for (const PadBinding& b : kPad) {
     if (b.with_back != Key::None && in.pad_name(b.with_back).empty())
-      in.set_pad_name(b.with_back, "Back + " + name(b.input));
+      in.set_pad_name(b.with_back, "Back + " + pad_input_name(b.input));
     if (b.loadout_step != 0)
       for (int d = 1; d <= 9; ++d)
         if (in.pad_name(digit_key(d)).empty()) in.set_pad_name(digit_key(d), "Back + D-pad left or right");

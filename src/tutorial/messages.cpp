@@ -86,12 +86,12 @@ const std::array<Message, kMessageCount>& messages() {
       buttons("CAP ({F6}): the plane patrols about the carrier and fights enemy aircraft to "
               "protect it.",
               kCap, kMenu, kMenu),
-      buttons("GROUND ({F7}): the plane attacks enemy ground targets with bombs and guns.", kGround,
-              kMenu, kMenu),
+      buttons("GROUND ({F7}): the plane attacks enemy ground targets with bombs and guns.", kGround, kMenu,
+              kMenu),
       buttons("ANTI-CARRIER ({F5}): the plane goes for the enemy carrier with bombs and torpedoes.",
               kAntiCarrier, kMenu, kMenu),
-      buttons("ANTI-SHIP ({F4}): the plane goes for enemy ships with bombs and torpedoes.", kAntiShip,
-              kMenu, kMenu),
+      buttons("ANTI-SHIP ({F4}): the plane goes for enemy ships with bombs and torpedoes.", kAntiShip, kMenu,
+              kMenu),
       buttons("LAND ALL ({F8}) calls every sortie plane home. Now put these buttons away: press "
               "the sortie button ({F3}) again.",
               kLandAll, kAlways, kMenu),
@@ -172,8 +172,8 @@ std::string arrows_name(const Input& in) {
     }
     if (same && !shared.empty()) return shared;
   }
-  return control_name(in, Key::W) + ", " + control_name(in, Key::A) + ", " + control_name(in, Key::S) +
-         ", " + control_name(in, Key::D);
+  return control_name(in, Key::W) + ", " + control_name(in, Key::A) + ", " + control_name(in, Key::S) + ", " +
+         control_name(in, Key::D);
 }
 
 std::string loadouts_name(const Input& in) {

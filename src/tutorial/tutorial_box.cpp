@@ -120,7 +120,9 @@ std::string words_of(World& w, int n, const Message& m, Key& to_press) {
     return kCloseSortieMenuHint;
   }
   if (!showing(w, m.text_while)) {
-    to_press = m.text_while == ShownWhile::SortieMenu ? Key::F3 : m.text_while == ShownWhile::LoadoutPanel ? Key::O : Key::E;
+    to_press = m.text_while == ShownWhile::SortieMenu     ? Key::F3
+               : m.text_while == ShownWhile::LoadoutPanel ? Key::O
+                                                          : Key::E;
     return waiting_hint(m.text_while);
   }
   to_press = Key::None;
@@ -164,8 +166,8 @@ void box_overlay(World& w, Instance& self) {
   Key to_press = Key::None;
   const std::string& words = wrapped(w, with_controls(w.input(), words_of(w, n, m, to_press)));
   const bool waiting = to_press != Key::None;
-  line(c.y + (low ? kLowTextBelow : kTextBelow), words, waiting ? look::kLightGrey : look::kGreen, Align::Left,
-       c.x - kTextLeft);
+  line(c.y + (low ? kLowTextBelow : kTextBelow), words, waiting ? look::kLightGrey : look::kGreen,
+       Align::Left, c.x - kTextLeft);
   // While it waits the box points at the button that lets it go on.
   const Key pressed[] = {to_press};
   if (waiting)

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/fields.h"
@@ -96,8 +96,8 @@ TEST(Tutorial, ThePracticeGroundHasTheCarrierFlagsAndCloudsAndNoBanner) {
 // islands, works and flag points lie in the same places.
 TEST(Tutorial, ThePracticeGroundIsTheSameOnEverySeed) {
   const std::map<std::string, int> kWorks = {
-      {"oTower", 1},      {"oArmyCamp", 2}, {"oBunker", 2},  {"oFuelTank", 2},    {"oCoastGun", 2},
-      {"oAA_gun", 2},     {"oBarbedWire", 2}, {"oHedgehog", 2}, {"oCaptureFlag", 2}, {"oCargoShip", 2}};
+      {"oTower", 1},  {"oArmyCamp", 2},   {"oBunker", 2},   {"oFuelTank", 2},    {"oCoastGun", 2},
+      {"oAA_gun", 2}, {"oBarbedWire", 2}, {"oHedgehog", 2}, {"oCaptureFlag", 2}, {"oCargoShip", 2}};
   using Place = std::tuple<std::string, double, double>;
   std::vector<Place> first;
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
@@ -422,10 +422,19 @@ namespace {
 
 // The keys each message names besides those of the buttons it points at.
 const std::map<int, std::vector<Key>> kAlsoNamed = {
-    {1, {Key::T, Key::Y}},  {2, {Key::F12}}, {5, {Key::Z}},  {8, {Key::L}},  {9, {Key::Space}},
-    {19, {Key::F3}},        {42, {Key::W, Key::S, Key::Q, Key::A, Key::D}},   {43, {Key::F12}},
-    {44, {Key::G, Key::Space, Key::F12}}, {45, {Key::Z, Key::E}}, {46, {Key::L, Key::F3}},
-    {49, {Key::Z}},         {50, {Key::T}},
+    {1, {Key::T, Key::Y}},
+    {2, {Key::F12}},
+    {5, {Key::Z}},
+    {8, {Key::L}},
+    {9, {Key::Space}},
+    {19, {Key::F3}},
+    {42, {Key::W, Key::S, Key::Q, Key::A, Key::D}},
+    {43, {Key::F12}},
+    {44, {Key::G, Key::Space, Key::F12}},
+    {45, {Key::Z, Key::E}},
+    {46, {Key::L, Key::F3}},
+    {49, {Key::Z}},
+    {50, {Key::T}},
 };
 
 // Whether the box names the control of key k as it would be pressed: "(Q)", "(W, A",
@@ -442,7 +451,8 @@ bool named(World& w, const std::string& words, Key k) {
 void expect_keys_named(World& w, const Recorder& r, int m) {
   const Message& about = message(m);
   std::vector<Key> keys(about.keys.begin(), about.keys.end());
-  if (auto it = kAlsoNamed.find(m); it != kAlsoNamed.end()) keys.insert(keys.end(), it->second.begin(), it->second.end());
+  if (auto it = kAlsoNamed.find(m); it != kAlsoNamed.end())
+    keys.insert(keys.end(), it->second.begin(), it->second.end());
   const std::string words = r.box_words();
   for (Key k : keys)
     EXPECT_TRUE(named(w, words, k)) << "message " << m << " does not name " << control_name(w.input(), k)
@@ -682,8 +692,10 @@ TEST(Tutorial, TheBoxNeverCoversTheCarriersHitPointsTheTakeOffButtonOrTheThrottl
         const Rect box = r.panels.back();
         std::vector<std::pair<std::string, Rect>> kept;
         for (const auto& s : r.sprites) {
-          if (s.name == "sControlButtons" && s.frame == 8) kept.push_back({"the take-off button", Rect{s.x - 32, s.y - 32, s.x + 32, s.y + 32}});
-          if (s.name == "sShipThrottle") kept.push_back({"the throttle", Rect{s.x - 12, s.y - 88, s.x + 12, s.y + 88}});
+          if (s.name == "sControlButtons" && s.frame == 8)
+            kept.push_back({"the take-off button", Rect{s.x - 32, s.y - 32, s.x + 32, s.y + 32}});
+          if (s.name == "sShipThrottle")
+            kept.push_back({"the throttle", Rect{s.x - 12, s.y - 88, s.x + 12, s.y + 88}});
         }
         const std::string hp = std::to_string(static_cast<int>(t.w->first(oCarrier)->get(mv::hp)));
         for (const auto& tx : r.texts)
@@ -693,7 +705,8 @@ TEST(Tutorial, TheBoxNeverCoversTheCarriersHitPointsTheTakeOffButtonOrTheThrottl
             kept.push_back({"the carrier's hit points", Rect{x1, tx.y, x1 + wide, tx.y + 17}});
           }
         EXPECT_GE(kept.size(), 2u) << where;
-        for (const auto& [what, rect] : kept) EXPECT_FALSE(meets(box, rect)) << where << ": the box covers " << what;
+        for (const auto& [what, rect] : kept)
+          EXPECT_FALSE(meets(box, rect)) << where << ": the box covers " << what;
       }
     }
   }

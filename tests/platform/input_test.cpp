@@ -401,9 +401,18 @@ TEST(Gamepad, TheLastPressSaysWhetherAPadIsInUseAndNamesItsControls) {
   tr.translate(stick, in);
   EXPECT_TRUE(in.pad_in_use()) << "a stick leant is a press too";
   const std::pair<Key, const char*> names[] = {
-      {Key::Q, "Start"},          {Key::E, "B"},   {Key::A, "D-pad left"},  {Key::W, "D-pad up"},
-      {Key::T, "Back + RB"},      {Key::Y, "Back + LB"}, {Key::F12, "Back + B"}, {Key::O, "Back + D-pad up"},
-      {Key::Num5, "Back + D-pad left or right"}, {Key::F3, "RT"}, {Key::Space, "A"}, {Key::C, ""},
+      {Key::Q, "Start"},
+      {Key::E, "B"},
+      {Key::A, "D-pad left"},
+      {Key::W, "D-pad up"},
+      {Key::T, "Back + RB"},
+      {Key::Y, "Back + LB"},
+      {Key::F12, "Back + B"},
+      {Key::O, "Back + D-pad up"},
+      {Key::Num5, "Back + D-pad left or right"},
+      {Key::F3, "RT"},
+      {Key::Space, "A"},
+      {Key::C, ""},
   };
   for (auto [k, name] : names) EXPECT_EQ(in.pad_name(k), name) << key_name(k);
 }

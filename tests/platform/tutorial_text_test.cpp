@@ -51,7 +51,8 @@ TEST(TutorialText, EveryMessageAndHintFitsItsBoxAtEveryWindowSizeWithKeysOrGamep
     EXPECT_LT(r->text_width(Font::Font2, kTutorialTitle) / 2, kBoxHalfWidth - kGap) << size;
     const double title_bottom = -48 + r->text_height(Font::Font2, kTutorialTitle) / 2;
     const double counter = r->text_width(Font::Font2, "Message: 50 / 50");
-    EXPECT_GE(216 - counter / 2, kTextLeft + kTextWidth + kGap) << "the counter runs into the text at " << size;
+    EXPECT_GE(216 - counter / 2, kTextLeft + kTextWidth + kGap)
+        << "the counter runs into the text at " << size;
     EXPECT_LE(216 + counter / 2, kBoxHalfWidth - kGap) << size;
     for (const Input* in : {&keyboard, &pad}) {
       const std::string hand = size + (in == &pad ? " with a gamepad" : " on the keyboard");
