@@ -1,8 +1,9 @@
 // The autopilot in the tutorial: it reads each message for a moment and taps the arrow
-// shown at the box's bottom right, opens and closes the sortie menu and opens the
-// loadout panel when a message waits for it, hides the box to practise where the
-// messages say so (sailing, the deck gun, the plane), fights the enemy for a while once
-// it is let loose at message 46, and goes on to the end, which restarts the game.
+// on the right of the box, opens and closes the sortie menu and opens the loadout
+// panel when a message waits for it, brings the plane home where a message asks for it
+// aboard, hides the box to practise where the messages say so (sailing, the deck gun,
+// the plane), fights the enemy for a while once it is let loose at message 46, and goes
+// on to the end, which restarts the game.
 #include <cstdint>
 
 #include "common/fields.h"
@@ -60,6 +61,13 @@ bool Autopilot::drive_tutorial(World& w, std::uint64_t frame) {
   const auto red_play = [&] { touch_region(w, frame, kRedPlayRegion, kRedPlayAnchor); };
   const bool plane_out = w.exists(oPlane);
 
+  // The carrier sails and mans its gun only with the plane aboard: at 42 and 44 the box
+  // asks for it home first, and the battle's piloting flies it home and lands it; the
+  // practice starts once it is aboard.
+  if ((m == 42 || m == 44) && plane_out) {
+    msg_since_ = frame;
+    return false;
+  }
   // Practice, with the box hidden where the message asks for it.
   if (m == 42 || m == 43) {
     if (m == 43 && in_msg == 10 && shown_box) red_play();

@@ -100,6 +100,57 @@ bool pad_button(Uint8 button, PadInput& out) {
 
 std::span<const PadBinding> pad_mapping() { return kPad; }
 
+namespace {
+
+// What players call each control, as printed on the common pads.
+constexpr std::pair<PadInput, const char*> kPadNames[] = {
+    {P::A, "A"},
+    {P::B, "B"},
+    {P::X, "X"},
+    {P::Y, "Y"},
+    {P::Back, "Back"},
+    {P::Start, "Start"},
+    {P::LeftStickClick, "LS"},
+    {P::RightStickClick, "RS"},
+    {P::LeftShoulder, "LB"},
+    {P::RightShoulder, "RB"},
+    {P::DpadUp, "D-pad up"},
+    {P::DpadDown, "D-pad down"},
+    {P::DpadLeft, "D-pad left"},
+    {P::DpadRight, "D-pad right"},
+    {P::LeftStickLeft, "left stick"},
+    {P::LeftStickRight, "left stick"},
+    {P::LeftStickUp, "left stick"},
+    {P::LeftStickDown, "left stick"},
+    {P::RightStickUp, "right stick up"},
+    {P::RightStickRight, "right stick right"},
+    {P::RightStickDown, "right stick down"},
+    {P::RightStickLeft, "right stick left"},
+    {P::LeftTrigger, "LT"},
+    {P::RightTrigger, "RT"},
+};
+
+std::string pad_input_name(PadInput p) {
+  for (const auto& [input, name] : kPadNames)
+    if (input == p) return name;
+  return "";
+}
+
+}  // namespace
+
+void name_pad_controls(Input& in) {
+  for (int k = 1; k < kKeyCount; ++k) in.set_pad_name(static_cast<Key>(k), {});
+  for (const PadBinding& b : kPad)
+    if (in.pad_name(b.key).empty()) in.set_pad_name(b.key, pad_input_name(b.input));
+  for (const PadBinding& b : kPad) {
+    if (b.with_back != Key::None && in.pad_name(b.with_back).empty())
+      in.set_pad_name(b.with_back, "Back + " + pad_input_name(b.input));
+    if (b.loadout_step != 0)
+      for (int d = 1; d <= 9; ++d)
+        if (in.pad_name(digit_key(d)).empty()) in.set_pad_name(digit_key(d), "Back + D-pad left or right");
+  }
+}
+
 Key key_for(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return digit_key(k - SDLK_0);
@@ -207,6 +258,10 @@ void EventTranslator::pad_input(Pad& pad, PadInput what, bool down, Input& in) {
   pad.held[i] = down;
   const PadBinding* b = binding_of(what);
   if (!b) return;
+  if (down && !in.pad_in_use()) {
+    name_pad_controls(in);
+    in.set_pad_in_use(true);
+  }
   if (what == P::Back) {
     if (down) {
       pad.back_down = true;
@@ -322,6 +377,7 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
       if (k == Key::None) return Action::None;
       scancodes_.set(sc);
       scancode_key_[sc] = k;
+      in.set_pad_in_use(false);
       hold(k, in);
       return Action::None;
     }
@@ -338,6 +394,7 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
       const double px = e.button.x * static_cast<double>(pixels_w_) / points_w_;
       const double py = e.button.y * static_cast<double>(pixels_h_) / points_h_;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
+        in.set_pad_in_use(false);
         in.pointer_down(0, gui_of(px, py), frac_of(px, py));
         mouse_down_ = true;
       } else {
@@ -361,6 +418,7 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
       const double px = std::clamp(static_cast<double>(e.tfinger.x), 0.0, 1.0) * pixels_w_;
       const double py = std::clamp(static_cast<double>(e.tfinger.y), 0.0, 1.0) * pixels_h_;
       if (e.type == SDL_FINGERDOWN) {
+        in.set_pad_in_use(false);
         in.pointer_down(id, gui_of(px, py), frac_of(px, py));
       } else if (e.type == SDL_FINGERMOTION) {
         in.pointer_move(id, gui_of(px, py), frac_of(px, py));

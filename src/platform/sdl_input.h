@@ -64,6 +64,9 @@ struct PadBinding {
 };
 // The whole mapping. Back pressed and let go alone is a press of M.
 std::span<const PadBinding> pad_mapping();
+// Tells the game what each key's gamepad control is called, from the mapping: the first
+// control that sends it ("B"), else the chord with Back ("Back + RB").
+void name_pad_controls(Input& in);
 
 // Stick and trigger thresholds (of 32767): a direction is held past the first and let
 // go below the second.

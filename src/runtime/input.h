@@ -4,8 +4,10 @@
 // layer, and the anchors that keep the HUD at the screen's edges on any window shape.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,16 @@ class Input {
   // Keys the keyboard alone holds.
   const KeySet& keyboard() const { return keyboard_; }
 
+  // ---- the gamepad ----
+  // Whether the last press came from a gamepad (rather than the keyboard, the mouse or
+  // a finger): the game then names the gamepad's controls instead of the keys.
+  void set_pad_in_use(bool on) { pad_in_use_ = on; }
+  bool pad_in_use() const { return pad_in_use_; }
+  // What the player calls the gamepad control that sends key k ("B", "Back + RB"),
+  // set by a platform that has gamepads; empty where no control sends it.
+  void set_pad_name(Key k, std::string name) { pad_names_[static_cast<size_t>(k)] = std::move(name); }
+  const std::string& pad_name(Key k) const { return pad_names_[static_cast<size_t>(k)]; }
+
   // What changed since the journal was last taken (for recording a run).
   struct Change {
     enum class Type { KeyDown, KeyUp, PointerDown, PointerUp } type;
@@ -121,6 +133,8 @@ class Input {
   double gui_w_ = kGuiWidth, gui_h_ = kGuiHeight;
   int next_handle_ = 1;
   std::vector<Change> journal_;
+  bool pad_in_use_ = false;
+  std::array<std::string, kKeyCount> pad_names_;
 };
 
 }  // namespace mv

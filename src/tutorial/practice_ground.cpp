@@ -2,7 +2,8 @@
 // carrier from the start, three islands within a short run of it with a few of each
 // installation the enemy builds, two cargo ships lying off them, and the tutorial
 // controller that raises the flag points and the clouds. Nothing here fires until the
-// tutorial lets the enemy loose.
+// tutorial lets the enemy loose. Every player finds the same ground: it is built from
+// a seed of its own, and the flag points stand clear of the works.
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -60,38 +61,80 @@ const KindRef kChanceWorks[] = {oAA_gun, oAA_dualgun, oAA_triplegun, oArmyCamp, 
                                 oArmor,  oLandMg,     oCoastGunMount};
 constexpr double kWorkDepth = -2;
 
-Instance* nearest_free_piece(World& w, Point spot, const std::vector<InstanceId>& used) {
+// The ground is built from this seed whatever the battle's own, which takes over again
+// once the ground stands, for the fight itself.
+constexpr std::uint64_t kPracticeGroundSeed = 1942;
+// The flag points stand on the first two islands; a piece this far from an island's
+// centre still counts as that island's.
+constexpr size_t kFlagIslands = 2;
+constexpr double kIslandReach = 400;
+
+// Works stand at least this far apart, so that none is built over another (a coast gun
+// mount on a camp would give way).
+constexpr double kWorkSpacing = 64;
+
+Instance* nearest_free_piece(World& w, Point spot, const std::vector<Point>& used) {
   Instance* best = nullptr;
   double best_d = 1e18;
   for (Instance* p : w.all_of(oIslandTerrain)) {
-    if (std::find(used.begin(), used.end(), p->id) != used.end()) continue;
+    if (std::any_of(used.begin(), used.end(),
+                    [&](Point u) { return point_distance(u.x, u.y, p->x, p->y) < kWorkSpacing; }))
+      continue;
     const double d = point_distance(spot.x, spot.y, p->x, p->y);
     if (d < best_d) best_d = d, best = p;
   }
   return best;
 }
 
+// The island's piece farthest from everything the enemy built on it, so that the flag
+// raised there clears nothing away.
+Instance* clear_piece(World& w, Point centre) {
+  std::vector<const Instance*> works;
+  for (KindRef k : kChanceWorks)
+    for (Instance* p : w.all_of(k))
+      if (point_distance(centre.x, centre.y, p->x, p->y) < kIslandReach) works.push_back(p);
+  Instance* best = nullptr;
+  double best_d = -1;
+  for (Instance* p : w.all_of(oIslandTerrain)) {
+    if (point_distance(centre.x, centre.y, p->x, p->y) >= kIslandReach) continue;
+    double d = 1e18;
+    for (const Instance* work : works) d = std::min(d, point_distance(p->x, p->y, work->x, work->y));
+    if (d > best_d) best_d = d, best = p;
+  }
+  return best;
+}
+
 void build_practice_ground(World& w) {
+  const Random battle = w.random();
+  w.random().seed_with(kPracticeGroundSeed);
   w.spawn(oController, 0, 0, 0);
   for (const PracticeIsland& island : kIslands) w.spawn(oIsland, island.centre.x, island.centre.y, 0);
   for (KindRef k : kChanceWorks)
     for (Instance* p : w.all_of(k))
       if (!p->removed()) remove_installation(w, *p);
-  std::vector<InstanceId> used;
+  std::vector<Point> used;
   for (const PracticeIsland& island : kIslands) {
     for (const Work& work : island.works) {
       Instance* piece = nearest_free_piece(w, {island.centre.x + work.dx, island.centre.y + work.dy}, used);
       if (!piece) continue;
-      used.push_back(piece->id);
+      used.push_back({piece->x, piece->y});
       w.spawn(work.kind, piece->x, piece->y, kWorkDepth);
     }
   }
   for (Point at : kCargoShips) w.spawn(oCargoShip, at.x, at.y, 0);
   if (Instance* cv = w.spawn(oCarrier, kCarrierPlace.x, kCarrierPlace.y, 0)) clear_land_under(w, *cv);
   w.spawn(oTutorial, 0, 0, 0);
+  w.random() = battle;
 }
 
 }  // namespace
+
+std::vector<Instance*> practice_flag_pieces(World& w) {
+  std::vector<Instance*> pieces;
+  for (size_t i = 0; i < kFlagIslands && i < std::size(kIslands); ++i)
+    if (Instance* p = clear_piece(w, kIslands[i].centre)) pieces.push_back(p);
+  return pieces;
+}
 
 void register_practice_ground(Registry& reg) {
   reg.room({kTutorialRoom.room, kTutorialRoom.width, kTutorialRoom.height, Color{18, 78, 102},

@@ -22,7 +22,6 @@ const SpriteRef sRedPlay{"sRedPlay"};
 enum TutorialTimer : int { kBoxTimer = 0 };
 constexpr int kBoxDelay = 15;
 
-constexpr int kFlagPoints = 2;
 constexpr int kClouds = 250;
 constexpr double kCloudDepth = -4;
 // Each flag point is held by a guard of enemy marines, this far about it.
@@ -59,14 +58,12 @@ void tutorial_create(World& w, Instance& self) {
   self[msg] = 1;
   self[enemy_on] = 0;
   self.set_ref(box, kNoInstance);
-  const std::vector<Instance*> pieces = w.all_of(oIslandTerrain);
-  if (!pieces.empty()) {
-    for (int i = 0; i < kFlagPoints; ++i) {
-      const auto n = w.random().irandom(0, static_cast<std::int64_t>(pieces.size()) - 1);
-      const Instance* piece = pieces[static_cast<size_t>(n)];
-      w.spawn(oCaptureFlag, piece->x, piece->y, piece->depth - 1);
-      for (Point g : kGuardPlaces) w.spawn(oAiMarines, piece->x + g.x, piece->y + g.y, kGuardDepth);
-    }
+  std::vector<Instance*> pieces = practice_flag_pieces(w);
+  std::vector<std::pair<Point, double>> flags;
+  for (const Instance* piece : pieces) flags.push_back({{piece->x, piece->y}, piece->depth - 1});
+  for (const auto& [at, depth] : flags) {
+    w.spawn(oCaptureFlag, at.x, at.y, depth);
+    for (Point g : kGuardPlaces) w.spawn(oAiMarines, at.x + g.x, at.y + g.y, kGuardDepth);
   }
   for (int i = 0; i < kClouds; ++i) {
     const double x = w.random().real(0, w.room_width());

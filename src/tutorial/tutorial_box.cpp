@@ -1,6 +1,7 @@
 // The tutorial's message box oTutorialBox, on the GUI layer: a dark panel with the
-// title (on the first message), the counter, the message, the highlight of what the
-// message speaks of, and the two arrows that step forward and back.
+// title (on the first message), the message with the key of each control it names (or
+// what to do first while it waits), the highlight of what it speaks of, and the two
+// arrows that step forward and back with the counter over them.
 #include <optional>
 #include <string>
 
@@ -16,13 +17,17 @@ namespace {
 const SpriteRef sTutorialArrow{"sTutorialArrow"};
 const SpriteRef sTutorialArrowTop{"sTutorialArrowTop"};
 const SpriteRef sTutorialButtons{"sTutorialButtons"};
+const SpriteRef sRadar{"sRadar"};
 
 constexpr double kPanelAlpha = 0.6;
 constexpr double kHighlightAlpha = 0.25;
-// Lines of the box, from its centre: the title and the counter under it on the first
-// message, the counter alone on the others, the message's centre line, and its left edge.
-constexpr double kTitleAbove = 48, kCounterUnderTitleAbove = 24, kCounterAbove = 48;
-constexpr double kTextBelow = 12, kTextLeft = 256;
+// Lines of the box, from its centre: the title on the first message, the message's
+// centre line (in the low box too), and its left edge. The counter stands over the
+// arrows, from the box's centre across and at this height on the layer.
+constexpr double kTitleAbove = 48, kTextBelow = 12, kLowTextBelow = 4, kTextLeft = 256;
+constexpr Point kCounterPlace{216, 148};
+// The radar at the top right, and the tip of the arrow that points at it.
+constexpr double kRadarX = 762, kRadarY = 32, kRadarArrowTip = 64;
 
 void box_create(World& w, Instance& self) {
   self.x = kBoxFirstPlace.x;
@@ -42,6 +47,8 @@ bool showing(World& w, ShownWhile s) {
       const Instance* c = w.first(oController);
       return c && c->flag(loadout_open);
     }
+    case ShownWhile::PlaneAboard:
+      return !w.exists(oPlane);
     case ShownWhile::Always:
       break;
   }
@@ -73,15 +80,69 @@ void draw_highlight(World& w, const Message& m) {
   }
 }
 
-void draw_arrows(World& w, int n) {
-  const bool low = n >= kLoadoutMessage;
-  const Point next = low ? kTutorialNextRegion : kBoxNextRegion;
-  const Point previous = low ? kTutorialPreviousRegion : kBoxPreviousRegion;
+void draw_arrows(World& w) {
   const double half = kRegionSide / 2;
-  const Point r = w.layout().place(Point{next.x + half, next.y + half}, kTutorialAnchor);
-  const Point l = w.layout().place(Point{previous.x + half, previous.y + half}, kTutorialAnchor);
+  const Point r = w.layout().place(Point{kBoxNextRegion.x + half, kBoxNextRegion.y + half}, kTutorialAnchor);
+  const Point l =
+      w.layout().place(Point{kBoxPreviousRegion.x + half, kBoxPreviousRegion.y + half}, kTutorialAnchor);
   w.gfx().sprite(sTutorialArrow, 0, r.x, r.y, 1, 1, 0, kWhite, 1);
   w.gfx().sprite(sTutorialArrow, 0, l.x, l.y, -1, 1, 0, kWhite, 1);
+}
+
+// The radar the message about it points at: the HUD turns it toward the nearest target
+// awake, and before the enemy is let loose there is none, so the box shows it turned
+// toward the nearest that still sleeps, from the plane or else from the carrier.
+void draw_sleeping_radar(World& w) {
+  const Instance* plane = w.first(oPlane);
+  const Instance* cv = w.first(oCarrier);
+  const Instance* from = plane ? plane : cv;
+  if (!from) return;
+  const bool hud_shows = plane ? w.exists(oPrimaryTargets) : w.exists(oCaptureFlag);
+  if (hud_shows) return;
+  const KindRef toward = plane ? oPrimaryTargets : oCaptureFlag;
+  const Instance* best = nullptr;
+  double best_d = 1e18;
+  for (const Instance* p : w.all_instances()) {
+    if (p->removed() || !w.registry().is_a(p->kind, toward)) continue;
+    const double d = point_distance(from->x, from->y, p->x, p->y);
+    if (d < best_d) best_d = d, best = p;
+  }
+  if (!best) return;
+  const Point at = w.layout().place(Point{kRadarX, kRadarY}, Anchor::TopRight);
+  w.gfx().sprite(sRadar, 0, at.x, at.y, 1, 1, point_direction(from->x, from->y, best->x, best->y), kWhite, 1);
+}
+
+// What the box says on message n: the message, or what to do first while T waits, with
+// the button that does it (Key::None while the message shows).
+std::string words_of(World& w, int n, const Message& m, Key& to_press) {
+  if (n > kMenuClosedMessage && showing(w, ShownWhile::SortieMenu)) {
+    to_press = Key::F3;
+    return kCloseSortieMenuHint;
+  }
+  if (!showing(w, m.text_while)) {
+    to_press = m.text_while == ShownWhile::SortieMenu     ? Key::F3
+               : m.text_while == ShownWhile::LoadoutPanel ? Key::O
+                                                          : Key::E;
+    return waiting_hint(m.text_while);
+  }
+  to_press = Key::None;
+  return m.text;
+}
+
+// The words broken into the box's lines, measured again only when they or the
+// window's scale change, not every frame.
+const std::string& wrapped(World& w, const std::string& words) {
+  static std::string last_words, last_lines;
+  static double last_scale = 0;
+  static const Renderer* last_renderer = nullptr;
+  const double scale = w.layout().scale();
+  if (words != last_words || scale != last_scale || &w.gfx() != last_renderer) {
+    last_lines = wrap_text(w.gfx(), Font::Font2, words, kTextWidth);
+    last_words = words;
+    last_scale = scale;
+    last_renderer = &w.gfx();
+  }
+  return last_lines;
 }
 
 void box_overlay(World& w, Instance& self) {
@@ -90,26 +151,31 @@ void box_overlay(World& w, Instance& self) {
   const int n = static_cast<int>(t->get(msg));
   const Message& m = message(n);
   Renderer& g = w.gfx();
+  const bool low = self.y == kBoxSecondPlace.y;
+  const double h = low ? kLowBoxHeight : kBoxHeight;
   const Point c = w.layout().place(Point{self.x, self.y}, kTutorialAnchor);
-  look::panel(w, Rect::xywh(c.x - kBoxWidth / 2, c.y - kBoxHeight / 2, kBoxWidth, kBoxHeight), kPanelAlpha);
+  look::panel(w, Rect::xywh(c.x - kBoxWidth / 2, c.y - h / 2, kBoxWidth, h), kPanelAlpha);
   const auto line = [&](double y, std::string_view s, Color col, Align a, double x) {
     g.text(Font::Font2, x, y - g.text_height(Font::Font2, s) / 2, s, col, 1, a);
   };
-  const std::string counter = "Message: " + std::to_string(n) + " / " + std::to_string(kMessageCount);
-  if (n == 1) {
-    line(c.y - kTitleAbove, kTutorialTitle, look::kOrange, Align::Center, c.x);
-    line(c.y - kCounterUnderTitleAbove, counter, look::kYellow, Align::Center, c.x);
-  } else {
-    line(c.y - kCounterAbove, counter, look::kYellow, Align::Center, c.x);
-  }
-  if (showing(w, m.text_while))
-    line(c.y + kTextBelow, m.text, look::kGreen, Align::Left, c.x - kTextLeft);
-  else
-    line(c.y + kTextBelow,
-         m.text_while == ShownWhile::SortieMenu ? kOpenSortieMenuHint : kOpenLoadoutPanelHint,
-         look::kLightGrey, Align::Left, c.x - kTextLeft);
-  if (showing(w, m.highlight_while)) draw_highlight(w, m);
-  draw_arrows(w, n);
+  if (n == 1) line(c.y - kTitleAbove, kTutorialTitle, look::kOrange, Align::Center, c.x);
+  // The counter stands over the arrows that step it, where no readout's arrow reaches.
+  const Point counter = w.layout().place(Point{kCounterPlace.x + self.x, kCounterPlace.y}, kTutorialAnchor);
+  line(counter.y, "Message: " + std::to_string(n) + " / " + std::to_string(kMessageCount), look::kYellow,
+       Align::Center, counter.x);
+  Key to_press = Key::None;
+  const std::string& words = wrapped(w, with_controls(w.input(), words_of(w, n, m, to_press)));
+  const bool waiting = to_press != Key::None;
+  line(c.y + (low ? kLowTextBelow : kTextBelow), words, waiting ? look::kLightGrey : look::kGreen,
+       Align::Left, c.x - kTextLeft);
+  // While it waits the box points at the button that lets it go on.
+  const Key pressed[] = {to_press};
+  if (waiting)
+    draw_highlight(w, Message{"", Highlight::Buttons, pressed});
+  else if (showing(w, m.highlight_while))
+    draw_highlight(w, m);
+  if (m.highlight == Highlight::Panel && m.x == kRadarX && m.y == kRadarArrowTip) draw_sleeping_radar(w);
+  draw_arrows(w);
 }
 
 }  // namespace

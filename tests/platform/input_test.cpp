@@ -381,4 +381,40 @@ TEST(Gamepad, UnpluggingLetsGoOfItsKeys) {
   EXPECT_TRUE(keys_down(in).empty());
 }
 
+// The game names the gamepad's controls once the last press came from a pad, and the
+// keys again after a key, a click or a touch; the names follow the mapping.
+TEST(Gamepad, TheLastPressSaysWhetherAPadIsInUseAndNamesItsControls) {
+  Input in;
+  EventTranslator tr;
+  EXPECT_FALSE(in.pad_in_use());
+  const auto stick = pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  const SDL_Event by_hand[] = {key(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q), mouse(SDL_MOUSEBUTTONDOWN, 10, 10),
+                               finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)};
+  for (const SDL_Event& hand : by_hand) {
+    tr.translate(pad_button(true, SDL_CONTROLLER_BUTTON_START), in);
+    tr.translate(pad_button(false, SDL_CONTROLLER_BUTTON_START), in);
+    EXPECT_TRUE(in.pad_in_use());
+    tr.translate(hand, in);
+    EXPECT_FALSE(in.pad_in_use()) << "after event " << hand.type;
+    tr.release_all(in);
+  }
+  tr.translate(stick, in);
+  EXPECT_TRUE(in.pad_in_use()) << "a stick leant is a press too";
+  const std::pair<Key, const char*> names[] = {
+      {Key::Q, "Start"},
+      {Key::E, "B"},
+      {Key::A, "D-pad left"},
+      {Key::W, "D-pad up"},
+      {Key::T, "Back + RB"},
+      {Key::Y, "Back + LB"},
+      {Key::F12, "Back + B"},
+      {Key::O, "Back + D-pad up"},
+      {Key::Num5, "Back + D-pad left or right"},
+      {Key::F3, "RT"},
+      {Key::Space, "A"},
+      {Key::C, ""},
+  };
+  for (auto [k, name] : names) EXPECT_EQ(in.pad_name(k), name) << key_name(k);
+}
+
 }  // namespace

@@ -1,14 +1,15 @@
 // The tutorial's messages fit their box, measured with the game's own font as the
-// window draws it at several sizes: every line stays left of the arrows at the box's
-// bottom right, and the lines stay between the counter and the box's bottom edge.
+// window draws it at several sizes, with the keys named and with the gamepad's controls
+// named: every line stays left of the arrows and the counter over them, and the lines
+// stay below the title and the readouts' arrows and above the box's bottom edge.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_input.h"
 #include "platform/sdl_renderer.h"
 #include "tutorial/tutorial.h"
 
@@ -26,12 +27,18 @@ std::vector<std::string_view> lines_of(std::string_view s) {
   }
 }
 
-TEST(TutorialText, EveryMessageFitsItsBoxAtEveryWindowSize) {
-  // The box is 576 x 144 about its centre; the text starts 256 left of the centre and
-  // is centred 12 below it; the previous arrow (48 across) is centred 176 right of the
-  // centre and 36 below it.
-  constexpr double kTextLeft = -256, kArrowsLeft = 176 - 24, kGap = 6;
-  constexpr double kBoxBottom = 72, kBoxHalfWidth = 288;
+TEST(TutorialText, EveryMessageAndHintFitsItsBoxAtEveryWindowSizeWithKeysOrGamepad) {
+  // From the box's centre: the text starts 256 to the left and is centred 12 below (4 in
+  // the low box of messages 48 on); the title is centred 48 above; the readouts' arrows
+  // reach 46 above; the counter is centred 216 to the right.
+  constexpr double kTextLeft = -256, kBoxHalfWidth = 288, kGap = 2;
+  struct Box {
+    double text_y, top, bottom;
+  };
+  constexpr Box kTall{12, -46, 72}, kLow{4, -46, 46};
+  Input keyboard, pad;
+  platform::name_pad_controls(pad);
+  pad.set_pad_in_use(true);
   for (auto [width, height] : {std::pair{640, 360}, {800, 450}, {1280, 720}, {1920, 1080}, {720, 1280}}) {
     PlatformOptions o;
     o.width = width;
@@ -41,21 +48,31 @@ TEST(TutorialText, EveryMessageFitsItsBoxAtEveryWindowSize) {
     auto* r = dynamic_cast<platform::SdlRenderer*>(&platform->renderer());
     ASSERT_NE(r, nullptr) << "the headless platform measures text with SDL";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const double title = r->text_width(Font::Font2, kTutorialTitle);
-    EXPECT_LT(title / 2, kBoxHalfWidth - kGap) << size;
-    for (std::string_view hint : {kOpenSortieMenuHint, kOpenLoadoutPanelHint})
-      EXPECT_LE(kTextLeft + r->text_width(Font::Font2, hint), kArrowsLeft - kGap) << hint << " at " << size;
-    for (int m = 1; m <= kMessageCount; ++m) {
-      const std::string_view text = message(m).text;
-      const double counter_y = m == 1 ? -24 : -48;
-      const std::string counter = "Message: " + std::to_string(m) + " / 50";
-      const double counter_bottom = counter_y + r->text_height(Font::Font2, counter) / 2;
-      const double h = r->text_height(Font::Font2, text);
-      EXPECT_GE(12 - h / 2, counter_bottom + 2) << "message " << m << " runs into its counter at " << size;
-      EXPECT_LE(12 + h / 2, kBoxBottom - 4) << "message " << m << " runs out of its box at " << size;
-      for (std::string_view line : lines_of(text))
-        EXPECT_LE(kTextLeft + r->text_width(Font::Font2, line), kArrowsLeft - kGap)
-            << "message " << m << " at " << size << ": \"" << line << "\" runs into the arrows";
+    EXPECT_LT(r->text_width(Font::Font2, kTutorialTitle) / 2, kBoxHalfWidth - kGap) << size;
+    const double title_bottom = -48 + r->text_height(Font::Font2, kTutorialTitle) / 2;
+    const double counter = r->text_width(Font::Font2, "Message: 50 / 50");
+    EXPECT_GE(216 - counter / 2, kTextLeft + kTextWidth + kGap)
+        << "the counter runs into the text at " << size;
+    EXPECT_LE(216 + counter / 2, kBoxHalfWidth - kGap) << size;
+    for (const Input* in : {&keyboard, &pad}) {
+      const std::string hand = size + (in == &pad ? " with a gamepad" : " on the keyboard");
+      const auto fits = [&](const std::string& what, std::string_view words, const Box& box, double top) {
+        const std::string text = wrap_text(*r, Font::Font2, with_controls(*in, words), kTextWidth);
+        EXPECT_EQ(text.find('{'), std::string::npos) << what << ": a control left unnamed";
+        const double h = r->text_height(Font::Font2, text);
+        EXPECT_GE(box.text_y - h / 2, top + kGap) << what << " runs into what is above it at " << hand;
+        EXPECT_LE(box.text_y + h / 2, box.bottom - kGap) << what << " runs out of its box at " << hand;
+        for (std::string_view line : lines_of(text))
+          EXPECT_LE(r->text_width(Font::Font2, line), kTextWidth)
+              << what << " at " << hand << ": \"" << line << "\" runs into the arrows";
+      };
+      for (int m = 1; m <= kMessageCount; ++m) {
+        const Box& box = m >= kLoadoutMessage ? kLow : kTall;
+        fits("message " + std::to_string(m), message(m).text, box, m == 1 ? title_bottom : box.top);
+      }
+      for (ShownWhile s : {ShownWhile::SortieMenu, ShownWhile::LoadoutPanel, ShownWhile::PlaneAboard})
+        for (const Box* box : {&kTall, &kLow}) fits(waiting_hint(s), waiting_hint(s), *box, box->top);
+      for (const Box* box : {&kTall, &kLow}) fits(kCloseSortieMenuHint, kCloseSortieMenuHint, *box, box->top);
     }
   }
 }
