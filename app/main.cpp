@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   // A file-size limit makes a write that passes it fail with EFBIG, which every save
   // reports in its one line, instead of ending the game on the spot.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The terminal or the session closing ends the game as a polite request to stop does.
+  std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
   const std::vector<std::string> args(argv + 1, argv + argc);
   mv::CliError error;
   const auto o = mv::parse_command_line(args, error);

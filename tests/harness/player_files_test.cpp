@@ -100,6 +100,18 @@ TEST(PlayerFilesRun, ARecordingOrAPictureReplacesAnEarlierOneOnlyWhenWhole) {
   }
 }
 
+// The terminal closing (SIGHUP) ends the game as SIGTERM does, not otherwise.
+TEST(PlayerFilesRun, AHangUpEndsTheGameAsATerminateDoes) {
+  ScratchDir d;
+  for (const char* sig : {"TERM", "HUP"}) {
+    const std::string cmd = std::string(MAROVANT_BINARY) +
+                            " --headless --seed 1 --settings /nonexistent --frames 100000000 >/dev/null 2>&1 & p=$!; "
+                            "sleep 0.5; kill -" + sig + " $p; wait $p; echo $? > " + (d / "code.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(ScratchDir::read(d / "code.txt"), "143\n") << sig;  // 128 + SIGTERM
+  }
+}
+
 TEST(PlayerFilesRun, ScreenshotsOfTheLargestScreensAreTaken) {
   // SDL's software renderer crashed from 2304 x 1296 up; 16384 is the largest size taken.
   ScratchDir d;
