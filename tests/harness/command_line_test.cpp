@@ -281,6 +281,20 @@ TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
   EXPECT_EQ(json_number(1.0 / 0.0), "null");
   EXPECT_EQ(json_number(600), "600");
   EXPECT_EQ(json_string("a\"b\n"), "\"a\\\"b\\n\"");
+  // Any bytes at all (a folder's name) give a valid string: UTF-8 as it is, other bytes
+  // as the text \xNN.
+  struct Case {
+    std::string bytes, json;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},                    // well-formed: kept
+      {"bad\xff" "dir", "\"bad\\\\xffdir\""},                // a lone byte
+      {"\xc3", "\"\\\\xc3\""},                                // cut short at the end
+      {"\xe0\x80\x80", "\"\\\\xe0\\\\x80\\\\x80\""},  // overlong
+      {"\xed\xa0\x80", "\"\\\\xed\\\\xa0\\\\x80\""},  // a surrogate
+      {"\xf0\x9f\x9a\xa2", "\"\xf0\x9f\x9a\xa2\""},        // a ship, four bytes
+  };
+  for (const Case& c : cases) EXPECT_EQ(json_string(c.bytes), c.json) << c.json;
 }
 
 }  // namespace
