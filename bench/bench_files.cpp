@@ -14,7 +14,8 @@ std::string many_keys(int keys) {
   std::string text = "# a player's notes\n";
   for (int s = 0; s < 4; ++s) {
     text += "[section" + std::to_string(s) + "]\n";
-    for (int k = 0; k < keys / 4; ++k) text += "key" + std::to_string(k) + "=\"value " + std::to_string(k) + "\"\n";
+    for (int k = 0; k < keys / 4; ++k)
+      text += "key" + std::to_string(k) + "=\"value " + std::to_string(k) + "\"\n";
   }
   return text;
 }
@@ -29,6 +30,10 @@ void BM_ParseIniOfManyKeys(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseIniOfManyKeys)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseIniOfManyKeys)
+    ->RangeMultiplier(4)
+    ->Range(1000, 64000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Loadout {
 };
 inline constexpr Loadout kPlaneLoadouts[9] = {{4, 2, 40, 100}, {0, 4, 40, 100}, {8, 0, 30, 100},
                                               {0, 0, 80, 100}, {2, 1, 20, 150}, {4, 2, 60, 75},
-                                         {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
+                                              {3, 3, 40, 50},  {6, 0, 40, 75},  {0, 6, 20, 50}};
 // Loadout k, 1 to 9 (held to that range).
 inline const Loadout& loadout_of(int k) { return kPlaneLoadouts[k < 1 ? 0 : k > 9 ? 8 : k - 1]; }
 

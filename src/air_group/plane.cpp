@@ -138,8 +138,10 @@ void plane_key_pressed(World& w, Instance& self, Key k) {
       }
       break;
     case Key::Space:
-      if (flying(self) && self.get(mg) > 0) fire(w, self);
-      else if (flying(self)) refuse(w, Refusal::GunsEmpty);
+      if (flying(self) && self.get(mg) > 0)
+        fire(w, self);
+      else if (flying(self))
+        refuse(w, Refusal::GunsEmpty);
       break;
     case Key::F2:
       if (flying(self) && self.get(bombs) > 0) {

@@ -70,7 +70,8 @@ std::string too_costly(std::string_view svg) {
     const std::size_t open = at + (d ? 2 : 7);
     if (open >= svg.size() || (svg[open] != '"' && svg[open] != '\'')) continue;
     const std::size_t close = svg.find(svg[open], open + 1);
-    const std::string_view data = svg.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+    const std::string_view data =
+        svg.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
     const std::size_t n = numbers_in(data);
     total += n;
     longest = std::max(longest, n);

@@ -49,7 +49,7 @@ void refuse(World& w, Refusal r) {
   if (Instance* c = w.first(oController)) {
     (*c)[refused] = static_cast<double>(r) + 1;
     (*c)[refused_at] = static_cast<double>(w.frame());
-    }
+  }
 }
 
 std::optional<RefusalShown> refusal_now(World& w) {

@@ -11,19 +11,19 @@ namespace mv {
 class World;
 
 enum class Refusal : std::uint8_t {
-  SortieTooSoon,     // F4 to F7 within the 60 frames after the last launch
-  NoPlanesAboard,    // Z, F4 to F7, or the sortie menu, with no plane on the carrier
-  UnitOut,           // Z or L while a plane, a landing craft or marines are out
-  NoCraftAboard,     // L with no landing craft aboard and no marines ashore
-  NotOverDeck,       // E in flight away from the carrier's deck (over sea or land)
-  StillClimbing,     // E during the climb after take-off
-  GunsEmpty,         // Space in flight with no rounds left
-  NoBombs,           // F2 in flight with no bombs left
-  NoTorpedoes,       // F1 in flight with no torpedoes left
-  LoadoutClosed,     // a digit with the loadout panel closed
-  DeckGunLocked,     // G while the plane is out (on the elevator or aloft)
-  DeckGunEmpty,      // Space at the deck gun with no shells left
-  MarinesEmpty,      // Space with the marines out of rounds
+  SortieTooSoon,   // F4 to F7 within the 60 frames after the last launch
+  NoPlanesAboard,  // Z, F4 to F7, or the sortie menu, with no plane on the carrier
+  UnitOut,         // Z or L while a plane, a landing craft or marines are out
+  NoCraftAboard,   // L with no landing craft aboard and no marines ashore
+  NotOverDeck,     // E in flight away from the carrier's deck (over sea or land)
+  StillClimbing,   // E during the climb after take-off
+  GunsEmpty,       // Space in flight with no rounds left
+  NoBombs,         // F2 in flight with no bombs left
+  NoTorpedoes,     // F1 in flight with no torpedoes left
+  LoadoutClosed,   // a digit with the loadout panel closed
+  DeckGunLocked,   // G while the plane is out (on the elevator or aloft)
+  DeckGunEmpty,    // Space at the deck gun with no shells left
+  MarinesEmpty,    // Space with the marines out of rounds
 };
 
 // The line the captions strip shows for a refusal.

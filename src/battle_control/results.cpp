@@ -41,14 +41,13 @@ constexpr char kSection[] = "battle";
 // one: 0 until it has).
 const Field& counter(Tally t) {
   static const std::array<Field, kTallyCount> fields = [] {
-    std::array<Field, kTallyCount> out{Field("tally_destroyers"), Field("tally_patrol_boats"), Field("tally_cruisers"),
-                                       Field("tally_battleships"), Field("tally_carriers"),
-                                       Field("tally_landing_ships"), Field("tally_cargo_ships"),
-                                       Field("tally_fighters"), Field("tally_bombers"),
-                                       Field("tally_flags_taken"), Field("tally_flags_lost"),
-                                       Field("tally_targets"), Field("tally_planes_lost"),
-                                       Field("tally_sorties"), Field("tally_sorties_lost"),
-                                       Field("tally_craft_lost")};
+    std::array<Field, kTallyCount> out{
+        Field("tally_destroyers"),  Field("tally_patrol_boats"), Field("tally_cruisers"),
+        Field("tally_battleships"), Field("tally_carriers"),     Field("tally_landing_ships"),
+        Field("tally_cargo_ships"), Field("tally_fighters"),     Field("tally_bombers"),
+        Field("tally_flags_taken"), Field("tally_flags_lost"),   Field("tally_targets"),
+        Field("tally_planes_lost"), Field("tally_sorties"),      Field("tally_sorties_lost"),
+        Field("tally_craft_lost")};
     return out;
   }();
   return fields[static_cast<std::size_t>(t)];
@@ -60,14 +59,13 @@ const Field shown_frames{"results_frames"};
 const Field shown_won{"results_won"};
 const Field& shown(Tally t) {
   static const std::array<Field, kTallyCount> fields = [] {
-    std::array<Field, kTallyCount> out{Field("results_destroyers"), Field("results_patrol_boats"), Field("results_cruisers"),
-                                       Field("results_battleships"), Field("results_carriers"),
-                                       Field("results_landing_ships"), Field("results_cargo_ships"),
-                                       Field("results_fighters"), Field("results_bombers"),
-                                       Field("results_flags_taken"), Field("results_flags_lost"),
-                                       Field("results_targets"), Field("results_planes_lost"),
-                                       Field("results_sorties"), Field("results_sorties_lost"),
-                                       Field("results_craft_lost")};
+    std::array<Field, kTallyCount> out{
+        Field("results_destroyers"),  Field("results_patrol_boats"), Field("results_cruisers"),
+        Field("results_battleships"), Field("results_carriers"),     Field("results_landing_ships"),
+        Field("results_cargo_ships"), Field("results_fighters"),     Field("results_bombers"),
+        Field("results_flags_taken"), Field("results_flags_lost"),   Field("results_targets"),
+        Field("results_planes_lost"), Field("results_sorties"),      Field("results_sorties_lost"),
+        Field("results_craft_lost")};
     return out;
   }();
   return fields[static_cast<std::size_t>(t)];
@@ -113,7 +111,8 @@ BattleResults results_now(World& w) {
   BattleResults r;
   const Instance* c = w.first(oController);
   if (!c) return r;
-  for (const TallyRow& row : kRows) r.n[static_cast<std::size_t>(row.tally)] = whole_of(c->get(counter(row.tally)));
+  for (const TallyRow& row : kRows)
+    r.n[static_cast<std::size_t>(row.tally)] = whole_of(c->get(counter(row.tally)));
   if (c->flag(arrived_at)) r.frames = whole_of(static_cast<double>(w.frame()) + 1 - c->get(arrived_at));
   return r;
 }
@@ -124,7 +123,8 @@ BattleResults frozen_on(const Instance& banner) {
   BattleResults r;
   r.frames = whole_of(banner.get(shown_frames));
   r.won = banner.flag(shown_won);
-  for (const TallyRow& row : kRows) r.n[static_cast<std::size_t>(row.tally)] = whole_of(banner.get(shown(row.tally)));
+  for (const TallyRow& row : kRows)
+    r.n[static_cast<std::size_t>(row.tally)] = whole_of(banner.get(shown(row.tally)));
   return r;
 }
 
@@ -200,7 +200,9 @@ namespace {
 const Field bests_known{"bests_known"};
 const Field bests_played{"bests_played"}, bests_won{"bests_won"}, bests_time{"bests_time"};
 const Field new_best_time{"new_best_time"};
-Field row_field(std::string_view prefix, const TallyRow& row) { return Field(std::string(prefix) + std::string(row.key)); }
+Field row_field(std::string_view prefix, const TallyRow& row) {
+  return Field(std::string(prefix) + std::string(row.key));
+}
 
 }  // namespace
 
@@ -258,7 +260,8 @@ BattleResults results_on(const Instance& banner) { return frozen_on(banner); }
 
 std::string results_json(const BattleResults& r) {
   std::string o = "{\"time_frames\": " + std::to_string(r.frames);
-  for (const TallyRow& row : kRows) o += ", \"" + std::string(row.key) + "\": " + std::to_string(r[row.tally]);
+  for (const TallyRow& row : kRows)
+    o += ", \"" + std::string(row.key) + "\": " + std::to_string(r[row.tally]);
   return o + "}";
 }
 

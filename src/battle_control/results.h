@@ -96,8 +96,8 @@ void freeze_results(World& w, Instance& banner, bool won);
 // the records could not be read, or in a scenario).
 BattleResults results_on(const Instance& banner);
 struct ShownBests : BattleBests {
-  bool new_time = false;                    // this battle is the quickest win
-  std::array<bool, kTallyCount> is_new{};   // this battle set the best of the figure
+  bool new_time = false;                   // this battle is the quickest win
+  std::array<bool, kTallyCount> is_new{};  // this battle set the best of the figure
 };
 std::optional<ShownBests> bests_shown(const Instance& banner);
 // The win or lose banner: its headline, the panel of the battle and, on the win banner

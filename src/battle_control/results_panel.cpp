@@ -63,13 +63,15 @@ void draw_end_banner(World& w, Instance& banner, std::string_view headline, Colo
 
   const auto column = [&](double x0, std::size_t from, std::size_t to) {
     double ry = y;
-    g.text(Font::Font2, x0 + kLabelWidth + kValueWidth, ry, "BATTLE", look::kCyan, kHeaderAlpha, Align::Right);
+    g.text(Font::Font2, x0 + kLabelWidth + kValueWidth, ry, "BATTLE", look::kCyan, kHeaderAlpha,
+           Align::Right);
     g.text(Font::Font2, x0 + table, ry, "BEST", look::kCyan, kHeaderAlpha, Align::Right);
     ry += kRow;
     for (std::size_t i = from; i < to; ++i) {
       const TallyRow& row = tally_rows()[i];
       g.text(Font::Font2, x0, ry, row.label, look::kLightGrey, 1.0);
-      g.text(Font::Font2, x0 + kLabelWidth + kValueWidth, ry, number(r[row.tally]), kWhite, 1.0, Align::Right);
+      g.text(Font::Font2, x0 + kLabelWidth + kValueWidth, ry, number(r[row.tally]), kWhite, 1.0,
+             Align::Right);
       std::string best = "-";
       Color bc = look::kLightGrey;
       if (bests && bests->set[i]) {
@@ -86,7 +88,8 @@ void draw_end_banner(World& w, Instance& banner, std::string_view headline, Colo
 
   std::string tally_line;
   if (bests) {
-    tally_line = "Battles won: " + number(bests->won) + " of " + number(bests->played) + "   (new bests in yellow)";
+    tally_line =
+        "Battles won: " + number(bests->won) + " of " + number(bests->played) + "   (new bests in yellow)";
   } else {
     tally_line = "Best results are not kept this time";
   }

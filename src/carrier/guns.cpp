@@ -1,9 +1,8 @@
 // The carrier's deck gun oDeckGun and its shell oDeckGunBullet with the muzzle flash
 // oDeckGunFlash; the anti-aircraft shell of the player's side oCarrierAA_bullet and
 // its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.
-#include "carrier/carrier.h"
-
 #include "battle_control/refusals.h"
+#include "carrier/carrier.h"
 #include "common/battle_look.h"
 #include "common/damage.h"
 #include "common/fields.h"

@@ -61,8 +61,7 @@ inline void draw_flak_burst(World& w, Instance& self) {
   const double puff = std::max(0.0, 1.0 - 3.0 * u);
   if (puff > 0)
     g.sprite(self.sprite, 0, self.x, self.y, s, s, self.angle, self.blend, self.alpha * puff * 0.8);
-  g.sprite(self.sprite, 1, self.x, self.y, s, s, self.angle, self.blend,
-           self.alpha * flak_smudge_alpha(age));
+  g.sprite(self.sprite, 1, self.x, self.y, s, s, self.angle, self.blend, self.alpha * flak_smudge_alpha(age));
 }
 
 // A dark rounded panel at the given opacity.

@@ -202,7 +202,8 @@ void draw_loading(World& w, Instance&) {
   const double gw = w.layout().gui_width(), gh = w.layout().gui_height();
   w.gfx().rect(Rect{0, 0, gw, gh}, kBlack, 1.0);
   const char* text =
-      "CREATING LUSH TROPICAL ISLAND MAP, please stand by...\n\nNOTE:  Larger maps and island sizes will take "
+      "CREATING LUSH TROPICAL ISLAND MAP, please stand by...\n\nNOTE:  Larger maps and island sizes will "
+      "take "
       "longer "
       "to\ncreate and may affect performance on lower end devices.";
   w.gfx().text(Font::Font2, gw / 2, gh / 2 - w.gfx().text_height(Font::Font2, text) / 2, text,

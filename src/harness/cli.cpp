@@ -59,7 +59,8 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& given,
   for (size_t i = 0; i < given.size(); ++i) {
     const std::string& a = given[i];
     if (a == "--") {
-      if (i + 1 < given.size()) return fail("unexpected argument: " + given[i + 1] + " (see marovant --help)");
+      if (i + 1 < given.size())
+        return fail("unexpected argument: " + given[i + 1] + " (see marovant --help)");
       break;
     }
     const size_t eq = a.find('=');
@@ -83,7 +84,7 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& given,
     // An option that takes no value, given one with `=`.
     const auto no_value = [&]() -> bool { return glued[i]; };
     std::string v;
-    static const char* const kFlags[] = {"--headless", "--report",   "--autopilot", "--monkey", "--audit",
+    static const char* const kFlags[] = {"--headless",   "--report",   "--autopilot", "--monkey", "--audit",
                                          "--fullscreen", "--windowed", "--help",      "--version"};
     for (const char* f : kFlags)
       if (a == f && no_value()) return fail(a + " takes no value (see marovant --help)");
@@ -154,8 +155,8 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& given,
     } else if (a == "--version") {
       o.version = true;
     } else {
-      return fail(std::string(a.size() > 1 && a[0] == '-' ? "unknown option: " : "unexpected argument: ") + a +
-                  " (see marovant --help)");
+      return fail(std::string(a.size() > 1 && a[0] == '-' ? "unknown option: " : "unexpected argument: ") +
+                  a + " (see marovant --help)");
     }
   }
   if (!o.dump.empty() && !o.report) return fail("--dump needs --report");

@@ -37,7 +37,7 @@ struct Options {
 };
 
 struct CliError {
-  std::string message;      // one line, naming the bad argument (escaped for a terminal)
+  std::string message;  // one line, naming the bad argument (escaped for a terminal)
 };
 
 // Parses argv (without argv[0]). Either options or an error.

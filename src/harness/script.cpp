@@ -230,7 +230,8 @@ bool ScriptRecorder::finish(std::uint64_t last_frame, std::string& error) {
   if (fd < 0 || !finish_replacing(fd, replacing_, write_error_, why)) {
     if (fd < 0) ::unlink(replacing_.temp.c_str());
     error = "record " + escape_for_terminal(path_) + ": could not be written (" +
-            (fd < 0 ? std::string(std::strerror(errno)) : why) + "); an earlier recording by that name is kept";
+            (fd < 0 ? std::string(std::strerror(errno)) : why) +
+            "); an earlier recording by that name is kept";
     return false;
   }
   return true;

@@ -194,7 +194,8 @@ int begin_replacing(const std::string& path, Replacement& r, std::string& error,
 
   mode_t mode = new_file_mode();
   struct stat st {};
-  const bool replaced_link = links == Links::Replace && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  const bool replaced_link =
+      links == Links::Replace && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   if (!replaced_link && ::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
       error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";

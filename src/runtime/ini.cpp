@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 
 #include "runtime/files.h"
 
@@ -158,7 +158,8 @@ void Ini::put(Section& s, std::string_view key, std::string value) {
     }
   for (auto& [k, i] : s.index)
     if (i >= at) ++i;
-  s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(at), Item{std::string(key), std::move(value), false, {}});
+  s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(at),
+                 Item{std::string(key), std::move(value), false, {}});
   s.index.emplace(std::string(key), at);
 }
 

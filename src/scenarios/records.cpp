@@ -1,7 +1,7 @@
 // The player's best result in each scenario (and, in its own [battle] section, in the
-// ordinary battles), kept in records.ini in the user's data folder and written as safely as the settings: a fresh file renamed over the old. A
-// records file that cannot be read is said once and left as it is: the game plays on
-// without records rather than write over what it could not read.
+// ordinary battles), kept in records.ini in the user's data folder and written as safely as the settings: a
+// fresh file renamed over the old. A records file that cannot be read is said once and left as it is: the
+// game plays on without records rather than write over what it could not read.
 #include <cmath>
 #include <filesystem>
 

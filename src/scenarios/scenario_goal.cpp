@@ -219,9 +219,9 @@ void goal_draw(World& w, Instance& self) {
     lines.push_back({"Ships sunk " + std::to_string(sunk) + "   Aircraft shot down " + std::to_string(down) +
                          "   Targets destroyed " + n(Tally::TargetsDestroyed),
                      look::kLightGrey});
-    lines.push_back({"Flags taken " + n(Tally::FlagsTaken) + ", lost " + n(Tally::FlagsLost) + "   Lost: planes " +
-                         n(Tally::PlanesLost) + ", sorties " + n(Tally::SortiesLost) + ", landing craft " +
-                         n(Tally::CraftLost),
+    lines.push_back({"Flags taken " + n(Tally::FlagsTaken) + ", lost " + n(Tally::FlagsLost) +
+                         "   Lost: planes " + n(Tally::PlanesLost) + ", sorties " + n(Tally::SortiesLost) +
+                         ", landing craft " + n(Tally::CraftLost),
                      look::kLightGrey});
   }
   lines.push_back({best_line(self), look::kGreen});

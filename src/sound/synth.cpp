@@ -31,9 +31,9 @@ float peak_level(const SoundEntry& s) {
     float peak;
   };
   constexpr Level kLevels[] = {
-      {"sndExplosion", 0.95f}, {"sndCannon", 0.9f}, {"sndFlak", 0.75f},          {"sndFlakHit", 0.7f},
-      {"sndPlaneMg", 0.7f},    {"sndLandMg", 0.7f}, {"sndRifle", 0.7f},          {"sndPlane", 0.35f},
-      {"sndLCP", 0.4f},        {"sndButton", 0.5f}, {"sndArmingAircraft", 0.7f}, {"sndFlagCapture", 0.7f},
+      {"sndExplosion", 0.95f}, {"sndCannon", 0.9f},   {"sndFlak", 0.75f},          {"sndFlakHit", 0.7f},
+      {"sndPlaneMg", 0.7f},    {"sndLandMg", 0.7f},   {"sndRifle", 0.7f},          {"sndPlane", 0.35f},
+      {"sndLCP", 0.4f},        {"sndButton", 0.5f},   {"sndArmingAircraft", 0.7f}, {"sndFlagCapture", 0.7f},
       {"sndSea", 0.16f},       {"sndRefused", 0.25f},  // a dense buzz: low, so as not to startle
   };
   for (const Level& l : kLevels)

@@ -104,7 +104,8 @@ TEST(DataDir, ArtTooCostlyToDrawIsDrawnAsBuilt) {
     std::string svg = built, paths;
     for (int p = 0; p < c.paths; ++p) {
       paths += "<path d=" + std::string(c.quote) + "M0,0 L";
-      for (int i = 0; i < c.points; ++i) paths += std::to_string((i * 7919) % 128) + "," + std::to_string(i % 2 * 64) + " ";
+      for (int i = 0; i < c.points; ++i)
+        paths += std::to_string((i * 7919) % 128) + "," + std::to_string(i % 2 * 64) + " ";
       paths += "Z" + std::string(c.quote) + " fill=\"#fff\"/>\n";
     }
     svg.insert(svg.rfind("</svg>"), paths);

@@ -201,7 +201,8 @@ TEST(BattleLook, FlakSmudgesFadeAwayWhileTheBurstStands) {
     for (const Case& c : cases) {
       b.steps(static_cast<int>(c.age - age));
       age = c.age;
-      EXPECT_EQ(sketch.count(kind == oFlak ? "sFlak" : "sCarrierFlak") > 0, c.drawn) << kind.name() << " at " << c.age;
+      EXPECT_EQ(sketch.count(kind == oFlak ? "sFlak" : "sCarrierFlak") > 0, c.drawn)
+          << kind.name() << " at " << c.age;
       EXPECT_EQ(b.w->count(kind), 1) << kind.name() << " at " << c.age;
     }
   }

@@ -69,7 +69,8 @@ class GuiLog final : public Renderer {
   double filled(Color c, const Rect& r) const {
     double widest = 0;
     for (size_t i = 0; i < rects.size(); ++i)
-      if (rect_colours[i] == c && r.contains(rects[i].x1, rects[i].y1) && r.contains(rects[i].x2, rects[i].y2))
+      if (rect_colours[i] == c && r.contains(rects[i].x1, rects[i].y1) &&
+          r.contains(rects[i].x2, rects[i].y2))
         widest = std::max(widest, rects[i].w());
     return widest;
   }

@@ -1,9 +1,10 @@
 // Presses the rules refuse: each answers with the buzz and its caption line, and the
 // rule itself stands (nothing is launched, raised, dropped or changed).
+#include "battle_control/refusals.h"
+
 #include <gtest/gtest.h>
 
 #include "battle_control/battle_control.h"
-#include "battle_control/refusals.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "game_fixture.h"
@@ -35,26 +36,20 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a second sortie within 60 frames of the last",
-     [](Sea& s) { s.press(Key::F4); }, Key::F5, Refusal::SortieTooSoon,
-     [](Sea& s) { return s.w->count(oF4F) == 1; }},
-    {"a sortie with no plane aboard",
-     [](Sea& s) { s.carrier()[planes] = 0; }, Key::F7, Refusal::NoPlanesAboard,
-     [](Sea& s) { return !s.w->exists(oF4F); }},
+    {"a second sortie within 60 frames of the last", [](Sea& s) { s.press(Key::F4); }, Key::F5,
+     Refusal::SortieTooSoon, [](Sea& s) { return s.w->count(oF4F) == 1; }},
+    {"a sortie with no plane aboard", [](Sea& s) { s.carrier()[planes] = 0; }, Key::F7,
+     Refusal::NoPlanesAboard, [](Sea& s) { return !s.w->exists(oF4F); }},
     {"the sortie menu with no plane aboard: it opens, with nothing to press",
      [](Sea& s) { s.carrier()[planes] = 0; }, Key::F3, Refusal::NoPlanesAboard,
      [](Sea& s) { return s.carrier().flag(sortie); }},
-    {"Z with no plane aboard",
-     [](Sea& s) { s.carrier()[planes] = 0; }, Key::Z, Refusal::NoPlanesAboard,
+    {"Z with no plane aboard", [](Sea& s) { s.carrier()[planes] = 0; }, Key::Z, Refusal::NoPlanesAboard,
      [](Sea& s) { return !s.w->exists(oPlane) && s.carrier().get(planes) == 0; }},
-    {"Z with the plane out",
-     [](Sea& s) { s.press(Key::Z); }, Key::Z, Refusal::UnitOut,
+    {"Z with the plane out", [](Sea& s) { s.press(Key::Z); }, Key::Z, Refusal::UnitOut,
      [](Sea& s) { return s.w->count(oPlane) == 1; }},
-    {"L with the plane out",
-     [](Sea& s) { s.press(Key::Z); }, Key::L, Refusal::UnitOut,
+    {"L with the plane out", [](Sea& s) { s.press(Key::Z); }, Key::L, Refusal::UnitOut,
      [](Sea& s) { return !s.w->exists(oLCP); }},
-    {"L with no landing craft aboard",
-     [](Sea& s) { s.carrier()[lcp] = 0; }, Key::L, Refusal::NoCraftAboard,
+    {"L with no landing craft aboard", [](Sea& s) { s.carrier()[lcp] = 0; }, Key::L, Refusal::NoCraftAboard,
      [](Sea& s) { return !s.w->exists(oLCP); }},
     {"E in flight away from the deck",
      [](Sea& s) {
@@ -68,21 +63,16 @@ const Case kCases[] = {
        s.press(Key::E);
      },
      Key::E, Refusal::StillClimbing, [](Sea& s) { return s.w->exists(oPlane); }},
-    {"guns with no rounds left",
-     [](Sea& s) { s.flying_plane()[mg] = 0; }, Key::Space, Refusal::GunsEmpty,
+    {"guns with no rounds left", [](Sea& s) { s.flying_plane()[mg] = 0; }, Key::Space, Refusal::GunsEmpty,
      [](Sea& s) { return !s.w->exists(oPlaneBullet); }},
-    {"a bomb with none left",
-     [](Sea& s) { s.flying_plane()[bombs] = 0; }, Key::F2, Refusal::NoBombs,
+    {"a bomb with none left", [](Sea& s) { s.flying_plane()[bombs] = 0; }, Key::F2, Refusal::NoBombs,
      [](Sea& s) { return !s.w->exists(oBomb); }},
-    {"a torpedo with none left",
-     [](Sea& s) { s.flying_plane()[torpedos] = 0; }, Key::F1, Refusal::NoTorpedoes,
-     [](Sea& s) { return !s.w->exists(oTorpedo); }},
-    {"a loadout digit with the panel closed",
-     [](Sea&) {}, Key::Num3, Refusal::LoadoutClosed,
+    {"a torpedo with none left", [](Sea& s) { s.flying_plane()[torpedos] = 0; }, Key::F1,
+     Refusal::NoTorpedoes, [](Sea& s) { return !s.w->exists(oTorpedo); }},
+    {"a loadout digit with the panel closed", [](Sea&) {}, Key::Num3, Refusal::LoadoutClosed,
      [](Sea& s) { return s.controller().get(loadout) == 1; }},
-    {"the deck gun with the plane on the elevator",
-     [](Sea& s) { s.press(Key::Z); }, Key::G, Refusal::DeckGunLocked,
-     [](Sea& s) { return !s.w->first(oDeckGun)->flag(active); }},
+    {"the deck gun with the plane on the elevator", [](Sea& s) { s.press(Key::Z); }, Key::G,
+     Refusal::DeckGunLocked, [](Sea& s) { return !s.w->first(oDeckGun)->flag(active); }},
     {"the deck gun with no shells left",
      [](Sea& s) {
        s.press(Key::G);

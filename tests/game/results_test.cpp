@@ -1,12 +1,13 @@
 // The end of a battle: the figures the win and lose banners show, counted as the battle
 // goes; the best of each kept in the records file beside the scenarios' records; a
 // damaged records file said once and left alone; the radio silent over GAME OVER.
+#include "battle_control/results.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "battle_control/battle_control.h"
-#include "battle_control/results.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -63,9 +64,9 @@ TEST(BattleResults, TheLoseBannerShowsWhatTheBattleCameToAndTheRecordsKeepIt) {
   struct Kill {
     KindRef kind;
     int count;
-  } const kills[] = {{oDD, 2},        {oPT, 1},        {oAi_CL, 1},     {oAi_BB, 1}, {oAiCarrier, 1},
-                     {oLandingShip, 1}, {oCargoShip, 2}, {oZero, 3},  {oG4M, 1},
-                     {oArmyCamp, 2},  {oAiMarines, 4}};
+  } const kills[] = {{oDD, 2},        {oPT, 1},          {oAi_CL, 1},     {oAi_BB, 1},
+                     {oAiCarrier, 1}, {oLandingShip, 1}, {oCargoShip, 2}, {oZero, 3},
+                     {oG4M, 1},       {oArmyCamp, 2},    {oAiMarines, 4}};
   double x = 3000;
   for (const Kill& k : kills)
     for (int i = 0; i < k.count; ++i) s.kill(k.kind, x += 120, 2600);
@@ -101,12 +102,14 @@ TEST(BattleResults, TheLoseBannerShowsWhatTheBattleCameToAndTheRecordsKeepIt) {
   const struct {
     Tally t;
     int n;
-  } want[] = {{Tally::DestroyersSunk, 2}, {Tally::PatrolBoatsSunk, 1}, {Tally::CruisersSunk, 1}, {Tally::BattleshipsSunk, 1},
-              {Tally::CarriersSunk, 1},   {Tally::LandingShipsSunk, 1}, {Tally::CargoShipsSunk, 2},
-              {Tally::FightersDown, 3},   {Tally::BombersDown, 1},    {Tally::FlagsTaken, 2},
+  } want[] = {{Tally::DestroyersSunk, 2}, {Tally::PatrolBoatsSunk, 1},
+              {Tally::CruisersSunk, 1},   {Tally::BattleshipsSunk, 1},
+              {Tally::CarriersSunk, 1},   {Tally::LandingShipsSunk, 1},
+              {Tally::CargoShipsSunk, 2}, {Tally::FightersDown, 3},
+              {Tally::BombersDown, 1},    {Tally::FlagsTaken, 2},
               {Tally::FlagsLost, 1},      {Tally::TargetsDestroyed, 4},  // two camps, two cargo ships
-              {Tally::PlanesLost, 1},     {Tally::SortiesFlown, 2},   {Tally::SortiesLost, 1},
-              {Tally::CraftLost, 1}};
+              {Tally::PlanesLost, 1},     {Tally::SortiesFlown, 2},
+              {Tally::SortiesLost, 1},    {Tally::CraftLost, 1}};
   static_assert(std::size(want) == kTallyCount);
   for (const auto& c : want) EXPECT_EQ(r[c.t], c.n) << tally_rows()[static_cast<std::size_t>(c.t)].key;
 
@@ -151,7 +154,8 @@ TEST(BattleResults, TheBestOfEachFigureIsTheMostOrTheFewestOfABattleWon) {
     bool lost_set;
     int planes_lost;
   } const cases[] = {
-      {"a quick loss: counted, sets the most, no fewest and no time", battle(false, 600, 2, 0), 1, 0, 0, 2, false, 0},
+      {"a quick loss: counted, sets the most, no fewest and no time", battle(false, 600, 2, 0), 1, 0, 0, 2,
+       false, 0},
       {"a slow win: the time, and the first fewest", battle(true, 30000, 1, 3), 2, 1, 30000, 2, true, 3},
       {"a quicker win with fewer lost", battle(true, 20000, 5, 1), 3, 2, 20000, 5, true, 1},
       {"a slower win losing more: nothing beaten", battle(true, 25000, 0, 4), 4, 3, 20000, 5, true, 1},

@@ -84,7 +84,8 @@ TEST(CommandLine, BadArgumentsNameThemselvesAndExit2) {
   }
   EXPECT_NE(run("--bogus").out.find("unknown option: --bogus (see marovant --help)"), std::string::npos);
   // `--option=value` as well as `--option value`, and `--` at the end of the options.
-  for (const char* ok : {"--headless --seed=7 --frames=2 --report", "--headless --seed 7 --frames 2 --report --"}) {
+  for (const char* ok :
+       {"--headless --seed=7 --frames=2 --report", "--headless --seed 7 --frames 2 --report --"}) {
     const Result r = run(ok);
     EXPECT_EQ(r.code, 0) << ok << "\n" << r.out;
     EXPECT_NE(r.stdout_only.find("\"frame\": 2"), std::string::npos) << ok;
@@ -287,12 +288,14 @@ TEST(Report, NumbersThatAreNotFiniteBecomeNull) {
     std::string bytes, json;
   };
   const Case cases[] = {
-      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},                    // well-formed: kept
-      {"bad\xff" "dir", "\"bad\\\\xffdir\""},                // a lone byte
-      {"\xc3", "\"\\\\xc3\""},                                // cut short at the end
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},  // well-formed: kept
+      {"bad\xff"
+       "dir",
+       "\"bad\\\\xffdir\""},                          // a lone byte
+      {"\xc3", "\"\\\\xc3\""},                        // cut short at the end
       {"\xe0\x80\x80", "\"\\\\xe0\\\\x80\\\\x80\""},  // overlong
       {"\xed\xa0\x80", "\"\\\\xed\\\\xa0\\\\x80\""},  // a surrogate
-      {"\xf0\x9f\x9a\xa2", "\"\xf0\x9f\x9a\xa2\""},        // a ship, four bytes
+      {"\xf0\x9f\x9a\xa2", "\"\xf0\x9f\x9a\xa2\""},   // a ship, four bytes
   };
   for (const Case& c : cases) EXPECT_EQ(json_string(c.bytes), c.json) << c.json;
 }

@@ -75,9 +75,11 @@ TEST(PlayerFilesRun, ARecordingOrAPictureReplacesAnEarlierOneOnlyWhenWhole) {
   const std::string battle = "--seed 1 --room rMapSmall --settings /nonexistent --autopilot --frames 3000 ";
   const Case cases[] = {
       {"", "--record " + rec + " --room rNoSuchRoom", 2, "--room: no room named rNoSuchRoom", true},
-      {"", "--record " + rec + " --scenario nosuch", 2, "--scenario: no scenario named nosuch (there are convoy, duel, bombers, beachhead, sweep)", true},
+      {"", "--record " + rec + " --scenario nosuch", 2,
+       "--scenario: no scenario named nosuch (there are convoy, duel, bombers, beachhead, sweep)", true},
       {"ulimit -f 1; ", battle + "--record " + rec, 1,
-       "record " + rec + ": could not be written (File too large); an earlier recording by that name is kept", true},
+       "record " + rec + ": could not be written (File too large); an earlier recording by that name is kept",
+       true},
       {"", battle + "--record " + rec, 0, "", false},
       {"ulimit -f 1; ", "--frames 3 --settings /nonexistent --screenshot 2:" + rec, 1,
        "screenshot " + rec + ": File too large", true},
@@ -104,9 +106,11 @@ TEST(PlayerFilesRun, ARecordingOrAPictureReplacesAnEarlierOneOnlyWhenWhole) {
 TEST(PlayerFilesRun, AHangUpEndsTheGameAsATerminateDoes) {
   ScratchDir d;
   for (const char* sig : {"TERM", "HUP"}) {
-    const std::string cmd = std::string(MAROVANT_BINARY) +
-                            " --headless --seed 1 --settings /nonexistent --frames 100000000 >/dev/null 2>&1 & p=$!; "
-                            "sleep 0.5; kill -" + sig + " $p; wait $p; echo $? > " + (d / "code.txt");
+    const std::string cmd =
+        std::string(MAROVANT_BINARY) +
+        " --headless --seed 1 --settings /nonexistent --frames 100000000 >/dev/null 2>&1 & p=$!; "
+        "sleep 0.5; kill -" +
+        sig + " $p; wait $p; echo $? > " + (d / "code.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(ScratchDir::read(d / "code.txt"), "143\n") << sig;  // 128 + SIGTERM
   }

@@ -146,14 +146,15 @@ TEST(Ini, KeepsEveryLineItDoesNotOwn) {
   using namespace std::string_literals;
   struct Case {
     const char* what;
-    std::string text;  // the file as the player left it
+    std::string text;   // the file as the player left it
     std::string after;  // written back after save1.sound is set to OFF
   };
   const Case cases[] = {
       {"comments and blank lines", "# mine\n[save1]\n; volume\nsound=\"ON\"\n\n[extras]\ncaptions=\"ON\"\n",
        "# mine\n[save1]\n; volume\nsound=\"OFF\"\n\n[extras]\ncaptions=\"ON\"\n"},
       {"keys before any section", "loose=1\n[save1]\nsound=ON\n", "loose=1\n[save1]\nsound=\"OFF\"\n"},
-      {"an unclosed header", "[save1]\nsound=ON\n[notes\ntodo=buy\n", "[save1]\nsound=\"OFF\"\n[notes\ntodo=buy\n"},
+      {"an unclosed header", "[save1]\nsound=ON\n[notes\ntodo=buy\n",
+       "[save1]\nsound=\"OFF\"\n[notes\ntodo=buy\n"},
       {"a NUL in a line", "[save1]\nso\0nd=1\nsound=ON\n"s, "[save1]\nso\0nd=1\nsound=\"OFF\"\n"s},
       {"a key new to the section", "[save1]\nx=1\n# end\n", "[save1]\nx=\"1\"\nsound=\"OFF\"\n# end\n"},
       {"a key given twice", "[save1]\nsound=ON\nsound=OFF\nx=2\n", "[save1]\nsound=\"OFF\"\nx=\"2\"\n"},

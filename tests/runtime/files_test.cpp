@@ -126,7 +126,8 @@ TEST(PlayerFiles, ASaveKeepsLinksModesAndOtherFiles) {
   d.write("plain/.savedata.ini.marovant-a1b2c3", "cut short");
   d.write("plain/.savedata.ini.marovant-zzzzzz", "being written");
   const timeval two_hours_ago[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-  for (const char* f : {"plain/.savedata.ini.marovant-a1b2c3", "plain/savedata.ini.new", "plain/savedata.ini.new-backup"})
+  for (const char* f :
+       {"plain/.savedata.ini.marovant-a1b2c3", "plain/savedata.ini.new", "plain/savedata.ini.new-backup"})
     ::utimes((d / f).c_str(), two_hours_ago);
   ::lutimes((d / "plain/.savedata.ini.marovant-linked").c_str(), two_hours_ago);
   ASSERT_TRUE(mv::replace_file(d / "plain/savedata.ini", "fresh", error)) << error;

@@ -28,17 +28,15 @@ double rms(const std::vector<std::int16_t>& pcm, std::size_t from = 0, std::size
 
 // Every sound the battle, the menus and the title play.
 const char* const kGameSounds[] = {
-    "sndAheadFull",       "sndAhhh",           "sndAllStop",        "sndArmingAircraft",
-    "sndBamWoohoo",       "sndBattlestations", "sndBoggies3",       "sndBoggies9",
-    "sndBombsAway",       "sndButton",         "sndCannon",         "sndCarrierSpotted",
-    "sndDaveyJones",      "sndExplosion",      "sndFlagCapture",    "sndFlak",
-    "sndFlakHit",         "sndGoGo",           "sndGoingDown",      "sndLCP",
-    "sndLandMg",          "sndManPlanes",      "sndMayday",         "sndMusic",
-    "sndOnMy6",           "sndPlane",          "sndPlaneMg",        "sndPrimaryTarget",
-    "sndRefused",         "sndReverseThrottle", "sndRifle",          "sndScratchFlattop", "sndSea",
-    "sndShakeHim",        "sndStandingGuard",  "sndTakingDamage",   "sndTorpedoAway",
-    "sndTurnPort",        "sndTurnStarboard",  "sndWatchFlak",      "sndZeros12",
-    "sndZerosClosing",    "snd_imhit",
+    "sndAheadFull",      "sndAhhh",           "sndAllStop",       "sndArmingAircraft", "sndBamWoohoo",
+    "sndBattlestations", "sndBoggies3",       "sndBoggies9",      "sndBombsAway",      "sndButton",
+    "sndCannon",         "sndCarrierSpotted", "sndDaveyJones",    "sndExplosion",      "sndFlagCapture",
+    "sndFlak",           "sndFlakHit",        "sndGoGo",          "sndGoingDown",      "sndLCP",
+    "sndLandMg",         "sndManPlanes",      "sndMayday",        "sndMusic",          "sndOnMy6",
+    "sndPlane",          "sndPlaneMg",        "sndPrimaryTarget", "sndRefused",        "sndReverseThrottle",
+    "sndRifle",          "sndScratchFlattop", "sndSea",           "sndShakeHim",       "sndStandingGuard",
+    "sndTakingDamage",   "sndTorpedoAway",    "sndTurnPort",      "sndTurnStarboard",  "sndWatchFlak",
+    "sndZeros12",        "sndZerosClosing",   "snd_imhit",
 };
 
 TEST(SoundCatalog, HasEverySoundTheGamePlaysOnceAndNothingElse) {
