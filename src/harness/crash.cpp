@@ -136,12 +136,7 @@ void on_fatal_signal(int sig) {
 
 }  // namespace
 
-std::string report_dir() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  if (xdg && *xdg == '/') return std::string(xdg) + "/marovant";
-  const std::string home = home_dir();
-  return home.empty() ? std::string() : home + "/.local/state/marovant";
-}
+std::string report_dir() { return user_dir(UserDir::State); }
 
 bool arm(const std::string& dir, std::string& error) {
   if (dir.empty()) {

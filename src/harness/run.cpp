@@ -30,21 +30,15 @@ namespace {
 // unset). Empty when there is no home at all: the settings are then kept in memory.
 std::string settings_path(const Options& o) {
   if (!o.settings.empty()) return o.settings;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg == '/') return std::string(xdg) + "/marovant/savedata.ini";
-  const std::string home = home_dir();
-  if (!home.empty()) return home + "/.config/marovant/savedata.ini";
-  return {};
+  const std::string dir = user_dir(UserDir::Config);
+  return dir.empty() ? dir : dir + "/savedata.ini";
 }
 
 // The scenarios' best results: $XDG_DATA_HOME/marovant/records.ini, else
 // ~/.local/share/marovant/records.ini; empty (kept in memory) with no home.
 std::string records_path() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return std::string(xdg) + "/marovant/records.ini";
-  const std::string home = home_dir();
-  if (!home.empty()) return home + "/.local/share/marovant/records.ini";
-  return {};
+  const std::string dir = user_dir(UserDir::Data);
+  return dir.empty() ? dir : dir + "/records.ini";
 }
 
 }  // namespace

@@ -272,6 +272,21 @@ std::string home_dir() {
   return {};
 }
 
+std::string user_dir(UserDir kind) {
+  struct Place {
+    const char* variable;
+    const char* under_home;
+  };
+  static constexpr Place kPlaces[] = {{"XDG_CONFIG_HOME", "/.config"},
+                                      {"XDG_DATA_HOME", "/.local/share"},
+                                      {"XDG_STATE_HOME", "/.local/state"},
+                                      {"XDG_CACHE_HOME", "/.cache"}};
+  const Place& p = kPlaces[static_cast<int>(kind)];
+  if (const char* xdg = std::getenv(p.variable); xdg && *xdg == '/') return std::string(xdg) + "/marovant";
+  const std::string home = home_dir();
+  return home.empty() ? std::string() : home + p.under_home + "/marovant";
+}
+
 std::string escape_for_terminal(std::string_view s) {
   static const char* kDigits = "0123456789abcdef";
   std::string out;

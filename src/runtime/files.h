@@ -54,6 +54,13 @@ bool finish_replacing(int fd, const Replacement& r, int write_error, std::string
 // The user's home: $HOME when set, else the password database's entry; empty if neither.
 std::string home_dir();
 
+// The game's own folder of a kind, by the XDG base directory rules: $XDG_CONFIG_HOME,
+// $XDG_DATA_HOME, $XDG_STATE_HOME or $XDG_CACHE_HOME when set to an absolute path, else
+// ~/.config, ~/.local/share, ~/.local/state or ~/.cache; with "/marovant" after it.
+// Empty when there is no home at all.
+enum class UserDir { Config, Data, State, Cache };
+std::string user_dir(UserDir kind);
+
 // A name or word as it can be shown on a terminal: control bytes and bytes outside
 // ASCII as \xNN, so that a bad name cannot print escape sequences.
 std::string escape_for_terminal(std::string_view s);

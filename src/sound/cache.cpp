@@ -250,11 +250,8 @@ SoundCache::~SoundCache() {
 }
 
 fs::path SoundCache::default_dir() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "marovant" / "sounds";
-  const std::string home = home_dir();
-  if (!home.empty()) return fs::path(home) / ".cache" / "marovant" / "sounds";
-  return {};
+  const std::string dir = user_dir(UserDir::Cache);
+  return dir.empty() ? fs::path{} : fs::path(dir) / "sounds";
 }
 
 const fs::path& SoundCache::dir() const { return shared_->dir; }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -145,6 +146,39 @@ TEST(PlayerFiles, ASaveKeepsLinksModesAndOtherFiles) {
   EXPECT_FALSE(mv::replace_file(d / "circle", "x", error));
   EXPECT_EQ(error, "Too many levels of symbolic links");
   EXPECT_TRUE(fs::is_symlink(d / "circle"));
+}
+
+// One rule for all four of the game's folders: the XDG variable when it is an absolute
+// path (a relative one is ignored, as the rules say), else the place under the home.
+TEST(PlayerFiles, TheGamesFoldersFollowTheXdgRules) {
+  struct Case {
+    mv::UserDir kind;
+    const char* variable;
+    const char* under_home;
+  };
+  const Case cases[] = {{mv::UserDir::Config, "XDG_CONFIG_HOME", "/h/.config/marovant"},
+                        {mv::UserDir::Data, "XDG_DATA_HOME", "/h/.local/share/marovant"},
+                        {mv::UserDir::State, "XDG_STATE_HOME", "/h/.local/state/marovant"},
+                        {mv::UserDir::Cache, "XDG_CACHE_HOME", "/h/.cache/marovant"}};
+  const char* home = std::getenv("HOME");
+  const std::string kept_home = home ? home : "";
+  ::setenv("HOME", "/h", 1);
+  for (const Case& c : cases) {
+    const char* was = std::getenv(c.variable);
+    const std::string kept = was ? was : "";
+    ::setenv(c.variable, "/x", 1);
+    EXPECT_EQ(mv::user_dir(c.kind), "/x/marovant") << c.variable;
+    ::setenv(c.variable, "relative", 1);
+    EXPECT_EQ(mv::user_dir(c.kind), c.under_home) << c.variable;
+    ::unsetenv(c.variable);
+    EXPECT_EQ(mv::user_dir(c.kind), c.under_home) << c.variable;
+    if (was) ::setenv(c.variable, kept.c_str(), 1);
+  }
+  if (home) {
+    ::setenv("HOME", kept_home.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 TEST(PlayerFiles, BadBytesAreShownEscaped) {
