@@ -101,6 +101,10 @@ class Input {
   void begin_frame();
   // Keys the keyboard alone holds.
   const KeySet& keyboard() const { return keyboard_; }
+  // Keys the keyboard (or a script, or a gamepad) pressed this frame, leaving out the
+  // touch regions: a menu laid over the battle answers these, not a finger that
+  // happens to rest on a region beneath it.
+  const KeySet& keyboard_pressed() const { return kb_pressed_; }
 
   // What changed since the journal was last taken (for recording a run).
   struct Change {
@@ -112,7 +116,7 @@ class Input {
   std::vector<Change> take_journal() { return std::exchange(journal_, {}); }
 
  private:
-  KeySet keyboard_, latched_, now_, prev_, pressed_, released_;
+  KeySet keyboard_, latched_, now_, prev_, pressed_, released_, kb_prev_, kb_pressed_;
   std::vector<Pointer> pointers_, lifted_;
   std::vector<Pointer> presses_pending_, presses_this_frame_;
   std::vector<VirtualKey> vkeys_;
