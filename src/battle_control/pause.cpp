@@ -187,6 +187,9 @@ void draw_pause(World& w, const PauseMenu& m) {
     g.text(Font::Font1, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2 - g.text_height(Font::Font1, text) / 2, text,
            lit ? look::kYellow : look::kLightGrey, 1.0, Align::Center);
   }
+  const char* hint = "Escape, Start or the pause button: resume";
+  g.text(Font::Font2, cx, panel.y2 - 16 - g.text_height(Font::Font2, hint), hint, look::kLightGrey, 0.9,
+         Align::Center);
 }
 
 void draw_confirm(World& w, Instance& self) {
