@@ -1,7 +1,8 @@
 // The battle controller oController: it opens the battle, keeps the counters of
 // primary targets and enemy-held flags, checks for victory, raises the lose banner,
 // scatters wave marks on the sea, runs the four views and the map, and answers zoom,
-// map view, loadout, restart and quit (each asking first), and the pause. Also the camera return oCameraToCv and the wave mark oWave.
+// map view, loadout, restart and quit (each asking first in a battle), and the pause.
+// Also the camera return oCameraToCv and the wave mark oWave.
 #include <algorithm>
 
 #include "battle_control/battle_control.h"

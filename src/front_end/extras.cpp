@@ -28,8 +28,8 @@ void apply_switch(World& w, const Ini& ini, const std::string& file, const char*
     if (same_word(*v, "ON") || same_word(*v, "OFF")) {
       value = same_word(*v, "ON") ? "ON" : "OFF";
     } else if (!file.empty() && w.host().warn) {
-      w.host().warn("settings " + escape_for_terminal(file) + ": [extras] " + key + " is neither ON nor OFF; " +
-                    fallback);
+      w.host().warn("settings " + escape_for_terminal(file) + ": [extras] " + key +
+                    " is neither ON nor OFF; " + fallback);
     }
   }
   w.set_global(key, value);

@@ -322,6 +322,9 @@ void Monkey::drive(World& w, std::uint64_t frame) {
   // Paused (its finger found the pause button): it walks the menu and, before long,
   // resumes; it never chooses an item, which could quit the game.
   if (w.held()) {
+    // Its fingers come off the screen first: one left on the pause button holds
+    // Escape down, and a key held down is never pressed again.
+    while (!w.input().pointers().empty()) w.input().pointer_up(w.input().pointers().front().id);
     static constexpr Key kWalk[] = {Key::W, Key::S, Key::A, Key::D};
     const Key k = rng_.one_in(20) ? Key::Escape : kWalk[static_cast<size_t>(rng_.irandom(0, 3))];
     w.input().set_key(k, true);

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <set>
 
+#include "battle_control/pause.h"
 #include "common/names.h"
 #include "game.h"
-#include "battle_control/pause.h"
 #include "harness/audit.h"
 #include "harness/cli.h"
 #include "harness/crash.h"

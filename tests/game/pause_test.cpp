@@ -1,12 +1,14 @@
 // The pause menu over a stopped battle, R and Backspace asking before they end one,
 // and the keys that work every screen's buttons.
+#include "battle_control/pause.h"
+
 #include <functional>
 #include <string>
 
-#include "battle_control/pause.h"
 #include "common/fields.h"
 #include "common/names.h"
 #include "game_fixture.h"
+#include "harness/pilots.h"
 #include "harness/report.h"
 #include "runtime/ini.h"
 
@@ -144,6 +146,27 @@ TEST(Pause, TouchOpensItFromItsButtonAndChoosesAnItem) {
   EXPECT_FALSE(w.held());
 }
 
+// The monkey that found the pause button with a finger it leaves there walks the menu
+// and resumes before long, its finger lifted (held on the button, Escape would stay down
+// and never be pressed again).
+TEST(Pause, TheMonkeyResumesAPauseItsFingerOpened) {
+  Battle b(3);
+  World& w = *b.w;
+  Monkey monkey(11, w.room().name);
+  const Rect button = w.layout().place(kPauseButton, kPauseButtonAnchor);
+  press_pointer(w, 77, (button.x1 + button.x2) / 2, (button.y1 + button.y2) / 2);
+  b.steps(1);
+  ASSERT_TRUE(w.held());
+  const std::uint64_t frame = w.frame();
+  for (int i = 0; i < 400 && w.held(); ++i) {
+    monkey.drive(w, frame + 1);
+    b.steps(1);
+  }
+  EXPECT_FALSE(w.held());
+  EXPECT_FALSE(w.quitting());
+  EXPECT_EQ(w.room().name, "rMapSmall");
+}
+
 TEST(Pause, OnlyABattleCanBePaused) {
   Game g;
   World& w = g.launch();
@@ -180,10 +203,18 @@ TEST(SafeKeys, TheSecondPressInTimeActsAndElsewhereTheFirstDoes) {
        false},
       {"the tutorial asks", "rTutorial", "", {{Key::R, 0}}, false, false},
       {"turned off, R acts at once", "rMapSmall", "[extras]\nconfirm_keys=off\n", {{Key::R, 0}}, true, false},
-      {"turned off, Backspace too", "rMapMedium", "[extras]\nconfirm_keys=OFF\n", {{Key::Backspace, 0}}, false,
+      {"turned off, Backspace too",
+       "rMapMedium",
+       "[extras]\nconfirm_keys=OFF\n",
+       {{Key::Backspace, 0}},
+       false,
        true},
-      {"a word the game doesn't know keeps it on", "rMapSmall", "[extras]\nconfirm_keys=maybe\n", {{Key::R, 0}},
-       false, false},
+      {"a word the game doesn't know keeps it on",
+       "rMapSmall",
+       "[extras]\nconfirm_keys=maybe\n",
+       {{Key::R, 0}},
+       false,
+       false},
       {"a developer room acts at once", "rRange", "", {{Key::R, 0}}, true, false},
   };
   for (const Row& r : rows) {

@@ -159,7 +159,8 @@ TEST(CommandLine, APausedScriptPlaysTheSameBattleAndRecordsItsPause) {
   const std::string a_file = write_file("pause_plain.txt", plain);
   const std::string b_file = write_file("pause_paused.txt", with_pause);
   const std::string rec = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_paused.txt";
-  const std::string common = "--headless --seed 9 --room rMapSmall --frames 400 --settings /nonexistent/s.ini ";
+  const std::string common =
+      "--headless --seed 9 --room rMapSmall --frames 400 --settings /nonexistent/s.ini ";
   const Result a = run(common + "--input " + a_file + " --report");
   const Result b = run(common + "--input " + b_file + " --record " + rec + " --report");
   ASSERT_EQ(a.code, 0) << a.out;
@@ -173,7 +174,8 @@ TEST(CommandLine, APausedScriptPlaysTheSameBattleAndRecordsItsPause) {
   EXPECT_EQ(strip(a.stdout_only), strip(c.stdout_only));
   const Result stuck = run(common + "--input " + write_file("pause_stuck.txt", plain + "200 press Escape\n"));
   EXPECT_EQ(stuck.code, 1);
-  EXPECT_NE(stuck.out.find("marovant: the battle stands paused before frame 201"), std::string::npos) << stuck.out;
+  EXPECT_NE(stuck.out.find("marovant: the battle stands paused before frame 201"), std::string::npos)
+      << stuck.out;
 }
 
 TEST(CommandLine, ReportHasItsFieldsAndRecordingReplaysTheSameRun) {
