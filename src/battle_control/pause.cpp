@@ -52,6 +52,7 @@ Rect design_rect(int i) {
 // What the hold's two handlers share while the menu shows.
 struct PauseMenu {
   int highlight = 0;
+  Input::KeySet pressed;  // the keys pressed while the menu showed
 };
 
 std::string label(const World& w, PauseItem item) {
@@ -106,10 +107,13 @@ void toggle_captions(World& w) {
   store_settings_keys(w, {{kExtrasSection, "captions", was_on ? "OFF" : "ON"}});
 }
 
-void choose(World& w, PauseItem item) {
+void choose(World& w, PauseMenu& m, PauseItem item) {
   w.play(sndButton);
   switch (item) {
     case PauseItem::Resume:
+      // What was pressed in the menu and is still held acts in the battle only once let
+      // go and pressed again; what was held from before the pause holds on.
+      w.input().hold_back_until_released(m.pressed);
       w.release_hold();
       return;
     case PauseItem::Restart:
@@ -143,17 +147,18 @@ int moved(int i, Key k) {
 
 void pause_step(World& w, PauseMenu& m) {
   Input& in = w.input();
+  m.pressed |= in.keyboard_pressed();
   // The touches first: a tap on a button chooses it.
   for (const Pointer& p : in.presses())
     for (int i = 0; i < kItemCount; ++i)
       if (pause_button(w, kItems[static_cast<size_t>(i)]).contains(p.gui.x, p.gui.y)) {
         m.highlight = i;
-        choose(w, kItems[static_cast<size_t>(i)]);
+        choose(w, m, kItems[static_cast<size_t>(i)]);
         return;
       }
   // Escape (or Start, or the pause button again) resumes.
   if (in.pressed(Key::Escape)) {
-    choose(w, PauseItem::Resume);
+    choose(w, m, PauseItem::Resume);
     return;
   }
   // The keys from the keyboard and the gamepad alone: a finger resting on a touch
@@ -163,7 +168,7 @@ void pause_step(World& w, PauseMenu& m) {
     if (keys[static_cast<size_t>(k)]) m.highlight = moved(m.highlight, k);
   for (Key k : {Key::Space, Key::Enter, Key::E})
     if (keys[static_cast<size_t>(k)]) {
-      choose(w, kItems[static_cast<size_t>(m.highlight)]);
+      choose(w, m, kItems[static_cast<size_t>(m.highlight)]);
       return;
     }
 }

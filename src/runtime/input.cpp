@@ -118,6 +118,8 @@ void Input::begin_frame() {
   kb_pressed_ = now_ & ~kb_prev_;
   kb_pressed_[0] = false;
   kb_prev_ = now_;
+  held_back_ &= keyboard_;
+  now_ &= ~held_back_;
   latched_.reset();
   auto hold = [&](const Pointer& p) {
     for (const auto& v : vkeys_)

@@ -75,6 +75,26 @@ TEST(Pause, NoFrameRunsWhilePausedAndTheBattleGoesOnAsIfItNeverStopped) {
   EXPECT_EQ(play(true), play(false));
 }
 
+// The key that chose Resume, still held, does not act in the battle until pressed
+// again; a key held from before the pause holds on.
+TEST(Pause, TheKeyThatResumesIsHeldBackUntilLetGo) {
+  Battle b(3);
+  World& w = *b.w;
+  w.input().set_key(Key::W, true);
+  b.steps(1);
+  ASSERT_TRUE(open_pause(w));
+  w.input().set_key(Key::Space, true);  // Resume, highlighted
+  b.steps(2);
+  EXPECT_FALSE(w.held());
+  EXPECT_FALSE(w.input().down(Key::Space));
+  EXPECT_TRUE(w.input().down(Key::W));
+  w.input().set_key(Key::Space, false);
+  b.steps(1);
+  w.input().set_key(Key::Space, true);
+  b.steps(1);
+  EXPECT_TRUE(w.input().pressed(Key::Space));
+}
+
 // The menu, worked by the keys from Resume, the first item.
 TEST(Pause, EachItemOfTheMenuDoesWhatItSays) {
   struct Row {
