@@ -265,6 +265,7 @@ void register_battle_control(Registry& reg) {
   register_hud(reg);
   register_banners(reg);
   register_captions(reg);
+  register_pause(reg);
 }
 
 }  // namespace mv

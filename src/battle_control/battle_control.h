@@ -20,6 +20,7 @@ void register_controller(Registry& reg);
 void register_banners(Registry& reg);
 void register_hud(Registry& reg);
 void register_captions(Registry& reg);
+void register_pause(Registry& reg);  // battle_control/pause.h
 
 // The caption showing now: the newest radio call still playing, who says it and its
 // words, for the frames it has left. None while no call plays or the player turned

@@ -1,10 +1,12 @@
 // The battle controller oController: it opens the battle, keeps the counters of
 // primary targets and enemy-held flags, checks for victory, raises the lose banner,
 // scatters wave marks on the sea, runs the four views and the map, and answers zoom,
-// map view, loadout, restart and quit. Also the camera return oCameraToCv and the wave mark oWave.
+// map view, loadout, restart and quit (each asking first in a battle), and the pause.
+// Also the camera return oCameraToCv and the wave mark oWave.
 #include <algorithm>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/pause.h"
 #include "battle_control/refusals.h"
 #include "common/battle_look.h"
 #include "common/game_sound.h"
@@ -53,6 +55,7 @@ void add_touch_regions(World& w) {
   for (const Region& r : regions) w.input().add_virtual_key(Rect::xywh(r.x, r.y, 64, 64), r.key, r.anchor);
   for (int k = 1; k <= 9; ++k)
     w.input().add_virtual_key(Rect::xywh(128 + 64.0 * (k - 1), 64, 64, 64), digit_key(k), kZoomAnchor);
+  add_pause_button(w);
 }
 
 // How far a view that follows may show open sea past the room's edges, in GUI units:
@@ -165,10 +168,13 @@ void victory_check(World& w, Instance& self) {
 void controller_key(World& w, Instance& self, Key k) {
   switch (k) {
     case Key::R:
-      w.restart_game();
+      if (!ask_before(w, Key::R)) w.restart_game();
       return;
     case Key::Backspace:
-      w.quit();
+      if (!ask_before(w, Key::Backspace)) w.quit();
+      return;
+    case Key::Escape:
+      open_pause(w);
       return;
     case Key::M:
       w.map_view().shown = !w.map_view().shown;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle_control/battle_control.h"
+#include "battle_control/pause.h"
 #include "common/fields.h"
 #include "common/look.h"
 #include "common/names.h"
@@ -207,6 +208,7 @@ void draw_panels(World& w, Instance& self) {
   }
   const bool unit_out = plane || w.exists(oMarines) || w.exists(oLCP);
   draw_buttons(w, w.global_number("guiAlpha", 0.5), unit_out, gun);
+  draw_pause_button(w, w.global_number("guiAlpha", 0.5));
 
   static const char* const labels[4] = {"x4", "x3", "x2", "x1"};
   const int z = std::clamp(static_cast<int>(self.get(zoom)), 1, 4);

@@ -91,6 +91,7 @@ inline constinit const KindRef oHedgehog{"oHedgehog"};
 inline constinit const KindRef oIsland{"oIsland"};
 inline constinit const KindRef oIslandTerrain{"oIslandTerrain"};
 inline constinit const KindRef oJapLCP{"oJapLCP"};
+inline constinit const KindRef oKeyConfirm{"oKeyConfirm"};
 inline constinit const KindRef oLCP{"oLCP"};
 inline constinit const KindRef oLCP_wake{"oLCP_wake"};
 inline constinit const KindRef oLST_enters{"oLST_enters"};

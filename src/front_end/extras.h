@@ -3,7 +3,9 @@
 // them; a player sets them in the file, and a save of the options keeps them as they are.
 //
 //   [extras]
-//   captions=OFF     the words of the radio calls on screen: ON (the default) or OFF
+//   captions=OFF      the words of the radio calls on screen: ON (the default) or OFF
+//   confirm_keys=OFF  R and Backspace in a battle act on the first press, without
+//                     asking for a second: ON (the default, they ask) or OFF
 #pragma once
 
 #include <string>
@@ -21,6 +23,8 @@ inline constexpr const char* kExtrasSection = "extras";
 void apply_extras(World& w, const Ini& ini, const std::string& file);
 // Whether the radio calls' words show on screen.
 bool captions_on(const World& w);
+// Whether R and Backspace in a battle ask for a second press.
+bool confirm_keys_on(const World& w);
 // Copies every section of `old` but the options screen's own into `out`: a save of
 // the options keeps the extras, and whatever else the player keeps in the file.
 void keep_other_sections(const Ini& old, Ini& out);

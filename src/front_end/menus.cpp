@@ -1,6 +1,7 @@
 // The screens outside a battle: the title with its art, buttons and logo, the options
 // pages, the about and scenarios panels, the loading overlay, and the highlight that
-// lets a gamepad or the keyboard walk the buttons.
+// lets a gamepad or the keyboard walk the buttons (on the first as a screen opens; Enter
+// and Space press it, Escape is BACK).
 #include <cmath>
 #include <string>
 
@@ -21,7 +22,6 @@ const SpriteRef sControlButtons{"sControlButtons"};
 const SpriteRef s64x64_select{"s64x64_select"};
 const Field page{"page"};
 const Field focus{"focus"};
-const Field shown{"shown"};
 const KindRef oMenuFocus{"oMenuFocus"};
 
 constexpr const char* kMakerPage = "https://marovant.game/";
@@ -221,9 +221,24 @@ void focus_key(World& w, Instance& self, Key k) {
   for (KindRef kind : {oScenarioRow, o128x64, oArrowDown, obj_QFN})
     for (Instance* p : w.all_of(kind)) all.push_back(p);
   if (all.empty()) return;
+  // Escape is the screen's BACK; the title has none, and asks nothing.
+  if (k == Key::Escape) {
+    if (w.room().name == "rTitle") return;
+    for (Instance* b : w.all_of(o128x64))
+      if (std::fabs(b->x - 704) < 0.5 && button_label(w, *b) == "BACK") {
+        press_menu_button(w, *b);
+        return;
+      }
+    return;
+  }
+  // The first button is highlighted as the screen opens.
   Instance* cur = w.find(self.ref(focus));
-  if (k == Key::Space || k == Key::E) {
-    if (cur && self.flag(shown)) {
+  if (!cur) {
+    cur = all.front();
+    self.set_ref(focus, cur->id);
+  }
+  if (k == Key::Space || k == Key::E || k == Key::Enter) {
+    if (cur) {
       if (cur->kind == oArrowDown) {
         next_options_page(w);
       } else if (cur->kind == oScenarioRow) {
@@ -242,11 +257,6 @@ void focus_key(World& w, Instance& self, Key k) {
   if (k == Key::W) dy = -1;
   if (k == Key::S) dy = 1;
   if (dx == 0 && dy == 0) return;
-  if (!cur || !self.flag(shown)) {
-    self[shown] = 1;
-    self.set_ref(focus, (cur ? cur : all.front())->id);
-    return;
-  }
   // The nearest button that lies in the direction pressed, favouring ones in line.
   Instance* best = nullptr;
   double best_score = 1e18;
@@ -263,8 +273,11 @@ void focus_key(World& w, Instance& self, Key k) {
 }
 
 void draw_focus(World& w, Instance& self) {
-  if (!self.flag(shown)) return;
   const Instance* cur = w.find(self.ref(focus));
+  if (!cur) {
+    for (KindRef kind : {oScenarioRow, o128x64})
+      if (!cur) cur = w.first(kind);
+  }
   if (!cur) return;
   const Rect b = w.bbox(*cur);
   w.gfx().round_rect(Rect{b.x1 - 4, b.y1 - 4, b.x2 + 4, b.y2 + 4}, 10, look::kYellow, 0.9, true);

@@ -230,6 +230,36 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   return true;
 }
 
+bool store_settings_keys(World& w, const std::vector<StoredKey>& keys) {
+  const std::string& path = w.host().settings_file;
+  Ini ini;
+  if (!path.empty()) {
+    std::string text, error;
+    const ReadResult r = read_settings_text(path, text, error);
+    if (r == ReadResult::Failed) {
+      warn(w, unreadable(path, error));
+      return false;
+    }
+    if (r == ReadResult::Ok) ini = Ini::parse(text);
+  } else if (!w.host().settings_kept.empty()) {
+    ini = Ini::parse(w.host().settings_kept);
+  }
+  for (const StoredKey& k : keys) ini.set(k.section, k.key, k.value);
+  if (path.empty()) {
+    w.host().settings_kept = ini.to_text();
+    return true;
+  }
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string error;
+  if (!ini.save(path, &error)) {
+    warn(w, "settings " + shown(path) + ": could not be saved (" + error + ")");
+    return false;
+  }
+  return true;
+}
+
 void cycle_setting(World& w, std::array<int, 12>& slots, const SettingDef& s) {
   int& slot = slots[static_cast<size_t>(s.slot)];
   slot += 1;

@@ -42,6 +42,13 @@ std::array<int, 12> load_press_slots(World& w);
 // Writes the twelve settings and the twelve slots, in the file's order. A failed
 // save says so in one line and changes nothing on disk.
 bool save_settings(World& w, const std::array<int, 12>& slots);
+// Writes a few keys into the settings file as it stands, every other section and key
+// kept as they are (a choice made in a battle, whose "Random" settings are resolved in
+// memory only). False, with a warning, when the file could not be read or written.
+struct StoredKey {
+  std::string section, key, value;
+};
+bool store_settings_keys(World& w, const std::vector<StoredKey>& keys);
 // One press on a setting's button: the slot steps on (wrapping) and the setting
 // takes the value at that position.
 void cycle_setting(World& w, std::array<int, 12>& slots, const SettingDef& s);

@@ -318,17 +318,34 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   }
 }
 
-void Monkey::drive(World& w, std::uint64_t) {
+void Monkey::drive(World& w, std::uint64_t frame) {
+  // Paused (its finger found the pause button): it walks the menu and, before long,
+  // resumes; it never chooses an item, which could quit the game.
+  if (w.held()) {
+    // Its fingers come off the screen first: one left on the pause button holds
+    // Escape down, and a key held down is never pressed again.
+    while (!w.input().pointers().empty()) w.input().pointer_up(w.input().pointers().front().id);
+    static constexpr Key kWalk[] = {Key::W, Key::S, Key::A, Key::D};
+    const Key k = rng_.one_in(20) ? Key::Escape : kWalk[static_cast<size_t>(rng_.irandom(0, 3))];
+    w.input().set_key(k, true);
+    w.input().set_key(k, false);
+    return;
+  }
   if (!home_.empty() && w.room().name != home_) {
     w.go_to_room(home_);
     return;
   }
+  if (r_up_ == frame) w.input().set_key(Key::R, false);
+  if (r_again_ == frame) w.input().set_key(Key::R, true);
   // Quitting would end the run: everything else is fair game, restarts included.
   const int k = static_cast<int>(rng_.irandom(1, kKeyCount - 1));
   const Key key = static_cast<Key>(k);
   if (key != Key::Backspace && key != Key::Escape && rng_.one_in(3)) {
     if (key == Key::R && !rng_.one_in(40)) return;
-    w.input().set_key(key, !w.input().keyboard()[static_cast<size_t>(k)]);
+    const bool down = !w.input().keyboard()[static_cast<size_t>(k)];
+    w.input().set_key(key, down);
+    // A battle asks before R restarts it: the second press follows, well in time.
+    if (key == Key::R && down) r_up_ = frame + 3, r_again_ = frame + 6;
   }
   if (rng_.one_in(12)) {
     const std::int64_t id = next_finger_++;

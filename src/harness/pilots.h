@@ -148,6 +148,9 @@ class Monkey {
   Random rng_;
   std::string home_;
   std::int64_t next_finger_ = 5000;
+  // R asks again before it restarts a battle: the monkey lets go and presses it once
+  // more at these frames (0: nothing planned).
+  std::uint64_t r_up_ = 0, r_again_ = 0;
 };
 
 }  // namespace mv

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "battle_control/pause.h"
 #include "battle_control/results.h"
 #include "common/names.h"
 #include "game.h"
@@ -112,6 +113,9 @@ int GameRun::start() {
   // Headless runs and computer players keep their results to themselves.
   if (!o.headless && !o.autopilot && !o.monkey) w.host().records_file = records_path();
   w.host().open_url = [&platform](const std::string& url) { platform.open_url(url); };
+  // A player who steps away from the window finds the battle paused; a run played from
+  // a script or by a computer player goes on as it was recorded.
+  if (o.input.empty() && !o.autopilot && !o.monkey) w.host().pause = [&w] { return open_pause(w); };
   // Each trouble is told once, not at every restart of the game.
   auto told = std::make_shared<std::set<std::string>>();
   w.host().warn = [&err, told](const std::string& line) {
@@ -152,13 +156,28 @@ GameRun::Step GameRun::frame() {
   if (platform.paused()) return Step::Paused;
   const std::uint64_t next = w.frame() + 1;
   crash::note(w.random().seed(), next, w.room().name.c_str());
-  if (player_) player_->apply(next, w);
-  if (autopilot_) autopilot_->drive(w, next);
+  // While the battle is paused no frame runs: the steps of the pause are counted before
+  // the frame that comes next, and nothing of the battle is timed or checked.
+  const std::uint64_t pause_step = w.held() ? w.held_steps() + 1 : 0;
+  if (player_) player_->apply(next, w, pause_step);
+  if (autopilot_ && !pause_step) autopilot_->drive(w, next);
   if (monkey_) monkey_->drive(w, next);
   if (recorder_) {
-    recorder_->record(next, w);
+    recorder_->record(next, w, pause_step);
   } else {
     w.input().take_journal();
+  }
+  if (pause_step) {
+    w.set_drawing(platform.wants_drawing(next));
+    w.step();
+    // Headless, a pause that nothing is left to end would stand for ever.
+    if (o.headless && w.held() && !monkey_ && (!player_ || player_->done())) {
+      err_ << "marovant: the battle stands paused before frame " << next
+           << " and the input script has nothing more to resume it\n";
+      code_ = 1;
+      return Step::Over;
+    }
+    return Step::Ran;
   }
   bool shot = false;
   for (const auto& s : o.screenshots) shot |= s.frame == next;

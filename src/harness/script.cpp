@@ -69,10 +69,17 @@ std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, std:
     };
     if (line.find('\0') != std::string_view::npos) return fail("unreadable characters");
     ScriptEvent e;
-    const auto f = whole(w[0]);
+    const size_t plus = w[0].find('+');
+    const auto f = whole(w[0].substr(0, plus));
     if (!f || *f < 1 || *f > kMaxFrame)
       return fail("expected a frame number from 1, got '" + std::string(w[0]) + "'");
     e.frame = *f;
+    if (plus != std::string_view::npos) {
+      const auto k = whole(w[0].substr(plus + 1));
+      if (!k || *k < 1 || *k > kMaxFrame)
+        return fail("expected a step of the pause from 1 after '+', got '" + std::string(w[0]) + "'");
+      e.step = *k;
+    }
     if (w.size() < 2) return fail("expected press, release, tap or touch after the frame");
     const std::string_view verb = w[1];
     if (verb == "press" || verb == "release") {
@@ -102,8 +109,9 @@ std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, std:
     }
     events.push_back(e);
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+    return a.frame != b.frame ? a.frame < b.frame : a.step < b.step;
+  });
   return events;
 }
 
@@ -134,13 +142,21 @@ void press_pointer(World& w, std::int64_t id, double gx, double gy) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
-void ScriptPlayer::apply(std::uint64_t frame, World& w) {
+namespace {
+// Whether (frame, step) has come by (now, now_step): a pause's steps come before the
+// frame they stand before.
+bool due(std::uint64_t frame, std::uint64_t step, std::uint64_t now, std::uint64_t now_step) {
+  return frame < now || (frame == now && step <= now_step);
+}
+}  // namespace
+
+void ScriptPlayer::apply(std::uint64_t frame, World& w, std::uint64_t step) {
   // Lifts first, so a touch ending as another begins at the same point works.
-  while (!lifts_.empty() && lifts_.begin()->first <= frame) {
+  while (!lifts_.empty() && due(lifts_.begin()->first.first, lifts_.begin()->first.second, frame, step)) {
     w.input().pointer_up(lifts_.begin()->second);
     lifts_.erase(lifts_.begin());
   }
-  while (next_ < events_.size() && events_[next_].frame <= frame) {
+  while (next_ < events_.size() && due(events_[next_].frame, events_[next_].step, frame, step)) {
     const ScriptEvent& e = events_[next_++];
     switch (e.type) {
       case ScriptEvent::Type::Press:
@@ -153,7 +169,10 @@ void ScriptPlayer::apply(std::uint64_t frame, World& w) {
       case ScriptEvent::Type::Touch: {
         const std::int64_t id = next_id_++;
         press_pointer(w, id, e.x, e.y);
-        lifts_.emplace(frame + (e.type == ScriptEvent::Type::Tap ? 1 : e.hold), id);
+        // Held for frames of the battle, or for steps of the pause it was made in.
+        const std::uint64_t n = e.type == ScriptEvent::Type::Tap ? 1 : e.hold;
+        lifts_.emplace(step ? std::make_pair(frame, step + n) : std::make_pair(frame + n, std::uint64_t{0}),
+                       id);
         break;
       }
     }
@@ -183,27 +202,39 @@ void ScriptRecorder::line(const std::string& s) {
   if (std::fputs(s.c_str(), f_) < 0 || std::fflush(f_) != 0) write_error_ = errno ? errno : EIO;
 }
 
-void ScriptRecorder::record(std::uint64_t frame, World& w) {
-  char buf[128];
+namespace {
+// "500" in a running battle, "500+3" at the third step of a pause before frame 500.
+std::string when(std::uint64_t frame, std::uint64_t step) {
+  std::string s = std::to_string(frame);
+  if (step) s += "+" + std::to_string(step);
+  return s;
+}
+}  // namespace
+
+void ScriptRecorder::record(std::uint64_t frame, World& w, std::uint64_t step) {
+  char buf[160];
   for (const Input::Change& c : w.input().take_journal()) {
     switch (c.type) {
       case Input::Change::Type::KeyDown:
       case Input::Change::Type::KeyUp:
-        std::snprintf(buf, sizeof buf, "%llu %s %s\n", static_cast<unsigned long long>(frame),
+        std::snprintf(buf, sizeof buf, "%s %s %s\n", when(frame, step).c_str(),
                       c.type == Input::Change::Type::KeyDown ? "press" : "release",
                       std::string(key_name(c.key)).c_str());
         line(buf);
         break;
       case Input::Change::Type::PointerDown:
-        held_.push_back({c.id, frame, c.gui});
+        held_.push_back({c.id, frame, step, c.gui});
         break;
       case Input::Change::Type::PointerUp: {
         auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.id == c.id; });
         if (it == held_.end()) break;
-        const std::uint64_t hold = std::max<std::uint64_t>(1, frame - it->since);
-        std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n",
-                      static_cast<unsigned long long>(it->since), it->at.x, it->at.y,
-                      static_cast<unsigned long long>(hold));
+        // A touch made in a pause is held for its steps while the pause lasts.
+        const std::uint64_t hold =
+            it->since_step && frame == it->since
+                ? std::max<std::uint64_t>(1, step > it->since_step ? step - it->since_step : 1)
+                : std::max<std::uint64_t>(1, frame - it->since);
+        std::snprintf(buf, sizeof buf, "%s touch %.3f %.3f %llu\n", when(it->since, it->since_step).c_str(),
+                      it->at.x, it->at.y, static_cast<unsigned long long>(hold));
         line(buf);
         held_.erase(it);
         break;
@@ -214,11 +245,11 @@ void ScriptRecorder::record(std::uint64_t frame, World& w) {
 
 bool ScriptRecorder::finish(std::uint64_t last_frame, std::string& error) {
   if (!f_) return true;
-  char buf[128];
+  char buf[160];
   for (const Held& h : held_) {
     const std::uint64_t hold = std::max<std::uint64_t>(1, last_frame + 1 - h.since);
-    std::snprintf(buf, sizeof buf, "%llu touch %.3f %.3f %llu\n", static_cast<unsigned long long>(h.since),
-                  h.at.x, h.at.y, static_cast<unsigned long long>(hold));
+    std::snprintf(buf, sizeof buf, "%s touch %.3f %.3f %llu\n", when(h.since, h.since_step).c_str(), h.at.x,
+                  h.at.y, static_cast<unsigned long long>(hold));
     line(buf);
   }
   held_.clear();

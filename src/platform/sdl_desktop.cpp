@@ -1,7 +1,8 @@
 // The desktop platform: a resizable, HiDPI-aware window named Marovant, its renderer
 // with vsync, the audio device, the keyboard, mouse, touch and gamepads, and the
-// 60-a-second pace. The battle pauses, and its sound with it, while the window is
-// minimised or without focus.
+// 60-a-second pace. A battle opens its pause menu when the window is minimised or
+// hidden (a browser tab out of sight) or loses focus; frames stop while it is hidden,
+// and the sound stands still while the battle is paused.
 #include <SDL.h>
 #include <SDL_image.h>
 #ifdef __GLIBC__
@@ -117,16 +118,22 @@ class Desktop final : public Platform {
           break;
         case EventTranslator::Action::Hidden:
           hidden_ = true;
+          step_away(w);  // back in the window, the battle waits under its pause menu
           break;
         case EventTranslator::Action::Shown:
           hidden_ = false;
           break;
         case EventTranslator::Action::FocusLost:
-          focused_ = false;
           translator_.release_all(w.input());  // no key stays down while the player is away
+          // A battle stops under its pause menu, which stays drawn; a screen outside
+          // a battle simply stands still until the window is back.
+          // A window that never had the focus (a display with no window manager) is
+          // not one the player left.
+          if (!had_focus_ || !step_away(w)) focused_ = false;
           break;
         case EventTranslator::Action::FocusGained:
           focused_ = true;
+          had_focus_ = true;
           break;
         case EventTranslator::Action::Resized:
           sync_size(w);
@@ -138,7 +145,7 @@ class Desktop final : public Platform {
       // Some drivers lose target textures (a device reset): the kept pictures are made anew.
       if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) renderer_->lose_pictures();
     }
-    const bool p = paused();
+    const bool p = paused() || w.held();
     if (p != was_paused_) {
       was_paused_ = p;
       audio_->pause(p);
@@ -180,6 +187,11 @@ class Desktop final : public Platform {
   }
 
  private:
+  // The game's own pause, when the player steps away; false where it has none. A
+  // window is shown, hidden and shown again as it opens, before any frame has run:
+  // that is no player leaving.
+  static bool step_away(World& w) { return w.frame() > 0 && w.host().pause && w.host().pause(); }
+
   void sync_size(World& w) {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdl_renderer_, &pw, &ph);
@@ -222,7 +234,7 @@ class Desktop final : public Platform {
   platform::FramePacer pacer_ = platform::FramePacer::sdl();
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::set<std::uint64_t> shots_;
-  bool quit_ = false, hidden_ = false, focused_ = true, was_paused_ = false;
+  bool quit_ = false, hidden_ = false, focused_ = true, was_paused_ = false, had_focus_ = false;
   bool video_ = false, pads_on_ = false;
 };
 

@@ -20,7 +20,7 @@ constexpr PadBinding kPad[] = {
     {P::X, Key::Z, Key::None, 0, "raise the plane"},
     {P::Y, Key::G, Key::None, 0, "man the deck gun"},
     {P::Back, Key::M, Key::None, 0, "map view (pressed and let go alone)"},
-    {P::Start, Key::Q, Key::Backspace, 0, "all stop; with Back: quit"},
+    {P::Start, Key::Escape, Key::Q, 0, "pause; with Back: all stop"},
     {P::LeftStickClick, Key::PageUp, Key::None, 0, "zoom"},
     {P::RightStickClick, Key::F8, Key::None, 0, "recall the sorties"},
     {P::LeftShoulder, Key::F1, Key::Y, 0, "torpedo; with Back: tutorial, previous message"},
@@ -184,6 +184,9 @@ Key key_for(SDL_Keycode k) {
       return Key::Backspace;
     case SDLK_ESCAPE:
       return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
     case SDLK_LEFT:
       return Key::A;
     case SDLK_RIGHT:

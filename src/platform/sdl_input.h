@@ -19,7 +19,7 @@
 namespace mv::platform {
 
 // The game key a keyboard key stands for (letters, digits, Space, F1-F12, Page Up,
-// Backspace, Escape; the arrows steer and throttle like A, D, W, S). Key::None for
+// Backspace, Escape, Enter; the arrows steer and throttle like A, D, W, S). Key::None for
 // the rest.
 Key key_for(SDL_Keycode k);
 

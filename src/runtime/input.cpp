@@ -117,6 +117,11 @@ void Input::clear_virtual_keys() { vkeys_.clear(); }
 void Input::begin_frame() {
   prev_ = now_;
   now_ = keyboard_ | latched_;
+  kb_pressed_ = now_ & ~kb_prev_;
+  kb_pressed_[0] = false;
+  kb_prev_ = now_;
+  held_back_ &= keyboard_;
+  now_ &= ~held_back_;
   latched_.reset();
   auto hold = [&](const Pointer& p) {
     for (const auto& v : vkeys_)

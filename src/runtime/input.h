@@ -105,6 +105,13 @@ class Input {
   void begin_frame();
   // Keys the keyboard alone holds.
   const KeySet& keyboard() const { return keyboard_; }
+  // Keys the keyboard (or a script, or a gamepad) pressed this frame, leaving out the
+  // touch regions: a menu laid over the battle answers these, not a finger that
+  // happens to rest on a region beneath it.
+  const KeySet& keyboard_pressed() const { return kb_pressed_; }
+  // These keys, as far as the keyboard holds them now, count as up until it lets go of
+  // them: the key that chose Resume in the pause menu does not fire on in the battle.
+  void hold_back_until_released(const KeySet& keys) { held_back_ |= keys & keyboard_; }
 
   // ---- the gamepad ----
   // Whether the last press came from a gamepad (rather than the keyboard, the mouse or
@@ -126,7 +133,7 @@ class Input {
   std::vector<Change> take_journal() { return std::exchange(journal_, {}); }
 
  private:
-  KeySet keyboard_, latched_, now_, prev_, pressed_, released_;
+  KeySet keyboard_, latched_, now_, prev_, pressed_, released_, kb_prev_, kb_pressed_, held_back_;
   std::vector<Pointer> pointers_, lifted_;
   std::vector<Pointer> presses_pending_, presses_this_frame_;
   std::vector<VirtualKey> vkeys_;

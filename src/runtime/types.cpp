@@ -23,6 +23,7 @@ const std::array<std::string, kKeyCount>& names() {
     a[static_cast<size_t>(Key::PageUp)] = "PageUp";
     a[static_cast<size_t>(Key::Backspace)] = "Backspace";
     a[static_cast<size_t>(Key::Escape)] = "Escape";
+    a[static_cast<size_t>(Key::Enter)] = "Enter";
     return a;
   }();
   return n;

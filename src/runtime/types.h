@@ -73,6 +73,7 @@ enum class Key : std::uint8_t {
   PageUp,
   Backspace,
   Escape,
+  Enter,
   Count
 };
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);

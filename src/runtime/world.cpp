@@ -49,6 +49,7 @@ void World::go_to_room(std::string_view name) { pending_room_ = std::string(name
 void World::restart_game() { pending_restart_ = true; }
 
 void World::apply_pending() {
+  if (held_ && (pending_restart_ || !pending_room_.empty())) release_hold();
   if (pending_restart_) {
     pending_restart_ = false;
     pending_room_.clear();
@@ -311,7 +312,36 @@ void World::set_timer(Instance& inst, int n, int frames) {
 
 // ---------------------------------------------------------------- the frame
 
+void World::hold(Hold h) {
+  hold_ = std::move(h);
+  if (!held_) audio_->pause(true);
+  held_ = true;
+  held_steps_ = 0;
+}
+
+// The hold's handlers stay until the next hold replaces them: a hold that ends itself
+// is still running.
+void World::release_hold() {
+  if (!held_) return;
+  held_ = false;
+  held_steps_ = 0;
+  audio_->pause(false);
+}
+
+void World::held_step() {
+  ++held_steps_;
+  input_.set_gui_size(layout_.gui_width(), layout_.gui_height());
+  input_.begin_frame();
+  if (hold_.step) hold_.step(*this);
+  phase_draw();
+  apply_pending();
+}
+
 void World::step() {
+  if (held_) {
+    held_step();
+    return;
+  }
   const auto t0 = std::chrono::steady_clock::now();
   ++frame_;
   // Every phase that asks questions starts with the moving kinds to be re-bucketed on

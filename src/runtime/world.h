@@ -98,6 +98,9 @@ class World {
     std::string records_kept;
     std::function<void(const std::string& url)> open_url;
     std::function<void(const std::string& line)> warn;  // one line to the player's terminal
+    // The game's pause, for a platform whose player steps away (the window loses focus,
+    // the browser tab is hidden): true when the game paused.
+    std::function<bool()> pause;
     std::string data_dir;  // the folder the art was read from; empty for the art built in
   };
   Host& host() { return host_; }
@@ -122,6 +125,22 @@ class World {
   double room_height() const { return room_->height; }
   // Runs a room change or restart requested between frames right away.
   void apply_pending();
+
+  // ---- a hold on the game (the pause) ----
+  // While a hold is set, step() runs no frame of the game: the frame counter stands
+  // and no timer, handler, motion or contact runs, so nothing in the game moves and
+  // the sounds stand still too (the audio device is paused). Each step reads the input
+  // and hands it to the hold, then draws the frame as it stands with the hold's
+  // picture over it. A room change or a restart asked for by the hold ends it.
+  struct Hold {
+    std::function<void(World&)> step;  // reads input(); may end the hold
+    std::function<void(World&)> draw;  // on the GUI layer, over everything
+  };
+  void hold(Hold h);
+  void release_hold();
+  bool held() const { return held_; }
+  // Steps run under the present hold, this one included once it runs (0 when none).
+  std::uint64_t held_steps() const { return held_ ? held_steps_ : 0; }
 
   // ---- instances ----
   // Spawns an instance; its create handler runs at once, and queries find it.
@@ -451,6 +470,10 @@ class World {
   std::string pending_room_;
   bool pending_restart_ = false;
   bool quit_ = false;
+  Hold hold_;
+  bool held_ = false;
+  std::uint64_t held_steps_ = 0;
+  void held_step();
 
   std::array<View, kViewCount> views_;
   View map_;

@@ -257,6 +257,7 @@ void World::phase_draw() {
       if (h) h(*this, *p);
     }
   }
+  if (held_ && hold_.draw) hold_.draw(*this);
   renderer_->end_frame();
 }
 

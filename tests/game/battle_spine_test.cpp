@@ -243,9 +243,11 @@ TEST(Battle, RestartAndQuitKeys) {
   Game g;
   World& w = battle(g, "rMapLarge");
   EXPECT_EQ(w.room_width(), 9600);
+  g.key(Key::R);  // asks first
   g.key(Key::R);
   EXPECT_EQ(w.room().name, "rTitle");
   battle(g, "rMapMedium");
+  g.key(Key::Backspace);
   g.key(Key::Backspace);
   EXPECT_TRUE(w.quitting());
 }

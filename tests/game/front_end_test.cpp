@@ -389,13 +389,13 @@ TEST(Screens, NewGameTwiceMakesOneOverlayAndWaitsAgain) {
 TEST(Screens, TheKeyboardAndPadWalkTheButtons) {
   Game g;
   World& w = g.launch();
-  g.key(Key::D);      // shows the highlight on NEW GAME
+  // NEW GAME is highlighted as the title opens.
   g.key(Key::D);      // TUTORIAL
   g.key(Key::D);      // SCENARIOS
   g.key(Key::Space);  // pressed
   g.steps(1);
   EXPECT_EQ(w.room().name, "rScenarios");
-  g.key(Key::S);  // shows the highlight on the first scenario
+  // The first scenario is highlighted as the screen opens.
   for (int row = 2; row <= 5; ++row) g.key(Key::S);
   g.key(Key::S);  // PLAY, below the list
   g.key(Key::D);  // BACK

@@ -198,8 +198,7 @@ TEST(ScenarioScreen, TheKeyboardWalksTheRowsAndPlaysOne) {
   World& w = g.launch();
   g.tap(480, 192);
   g.steps(1);
-  g.key(Key::S);      // the highlight shows, on the first row
-  g.key(Key::S);      // the second row
+  g.key(Key::S);      // from the first row, highlighted as the screen opens, to the second
   g.key(Key::Space);  // chosen
   g.key(Key::Space);  // played
   g.steps(1);

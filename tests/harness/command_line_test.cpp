@@ -149,8 +149,47 @@ TEST(CommandLine, ScriptsParseEveryEventAndSortByFrame) {
   EXPECT_DOUBLE_EQ((*ev)[1].y, 225.5);
   EXPECT_EQ((*ev)[2].hold, 30u);
   EXPECT_EQ((*ev)[3].type, ScriptEvent::Type::Release);
-  for (const char* k : {"A", "Z", "0", "9", "Space", "F1", "F12", "PageUp", "Backspace", "Escape"})
+  for (const char* k : {"A", "Z", "0", "9", "Space", "F1", "F12", "PageUp", "Backspace", "Escape", "Enter"})
     EXPECT_TRUE(parse_script(std::string("1 press ") + k + "\n", error)) << k;
+  // The steps of a pause come before the frame they stand before, in their order.
+  const auto paused = parse_script("501 press W\n500+7 press S\n500+2 press Escape\n", error);
+  ASSERT_TRUE(paused) << error;
+  EXPECT_EQ((*paused)[0].step, 2u);
+  EXPECT_EQ((*paused)[1].step, 7u);
+  EXPECT_EQ((*paused)[2].step, 0u);
+  for (const char* bad : {"500+0 press W", "500+ press W", "+3 press W", "500+x press W"}) {
+    EXPECT_FALSE(parse_script(std::string(bad) + "\n", error)) << bad;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+}
+
+// A battle paused and resumed from a script plays on as the same script without the
+// pause; recorded, the pause replays; a pause nothing resumes ends the run, saying so.
+TEST(CommandLine, APausedScriptPlaysTheSameBattleAndRecordsItsPause) {
+  const std::string plain = "61 tap 400 225\n70 press W\n90 press D\n";
+  const std::string with_pause = plain +
+                                 "200 press Escape\n201+1 release Escape\n201+5 press S\n201+6 release S\n"
+                                 "201+9 press Escape\n201+10 release Escape\n";
+  const std::string a_file = write_file("pause_plain.txt", plain);
+  const std::string b_file = write_file("pause_paused.txt", with_pause);
+  const std::string rec = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_paused.txt";
+  const std::string common =
+      "--headless --seed 9 --room rMapSmall --frames 400 --settings /nonexistent/s.ini ";
+  const Result a = run(common + "--input " + a_file + " --report");
+  const Result b = run(common + "--input " + b_file + " --record " + rec + " --report");
+  ASSERT_EQ(a.code, 0) << a.out;
+  ASSERT_EQ(b.code, 0) << b.out;
+  auto strip = [](const std::string& s) { return s.substr(0, s.find("\"timing\"")); };
+  EXPECT_EQ(strip(a.stdout_only), strip(b.stdout_only));
+  std::ifstream rec_in(rec);
+  const std::string recorded((std::istreambuf_iterator<char>(rec_in)), {});
+  EXPECT_NE(recorded.find("201+9 press Escape"), std::string::npos) << recorded;
+  const Result c = run(common + "--input " + rec + " --report");
+  EXPECT_EQ(strip(a.stdout_only), strip(c.stdout_only));
+  const Result stuck = run(common + "--input " + write_file("pause_stuck.txt", plain + "200 press Escape\n"));
+  EXPECT_EQ(stuck.code, 1);
+  EXPECT_NE(stuck.out.find("marovant: the battle stands paused before frame 201"), std::string::npos)
+      << stuck.out;
 }
 
 TEST(CommandLine, ReportHasItsFieldsAndRecordingReplaysTheSameRun) {

@@ -174,7 +174,8 @@ TEST(Keyboard, KeysMapToTheGameKeys) {
       {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Escape},
       {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::A},
       {SDLK_UP, SDL_SCANCODE_UP, Key::W},
-      {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::None},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::Enter},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, Key::Enter},
       {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, Key::None},
   };
   for (const Row& r : rows) {
@@ -245,8 +246,8 @@ TEST(Gamepad, EachControlHoldsItsKey) {
        button_row(SDL_CONTROLLER_BUTTON_X, false), Key::Z},
       {"Y mans the gun", button_row(SDL_CONTROLLER_BUTTON_Y, true),
        button_row(SDL_CONTROLLER_BUTTON_Y, false), Key::G},
-      {"Start stops", button_row(SDL_CONTROLLER_BUTTON_START, true),
-       button_row(SDL_CONTROLLER_BUTTON_START, false), Key::Q},
+      {"Start pauses", button_row(SDL_CONTROLLER_BUTTON_START, true),
+       button_row(SDL_CONTROLLER_BUTTON_START, false), Key::Escape},
       {"LB torpedo", button_row(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true),
        button_row(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false), Key::F1},
       {"RB bomb", button_row(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true),
@@ -343,7 +344,7 @@ TEST(Gamepad, BackAloneIsTheMapAndWithOthersTheRareKeys) {
     Key expect;
   };
   const Chord chords[] = {
-      {SDL_CONTROLLER_BUTTON_START, Key::Backspace}, {SDL_CONTROLLER_BUTTON_A, Key::R},
+      {SDL_CONTROLLER_BUTTON_START, Key::Q},         {SDL_CONTROLLER_BUTTON_A, Key::R},
       {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::O},       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Num2},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Num3}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num2},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num1},  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Num9},
@@ -401,7 +402,7 @@ TEST(Gamepad, TheLastPressSaysWhetherAPadIsInUseAndNamesItsControls) {
   tr.translate(stick, in);
   EXPECT_TRUE(in.pad_in_use()) << "a stick leant is a press too";
   const std::pair<Key, const char*> names[] = {
-      {Key::Q, "Start"},
+      {Key::Q, "Back + Start"},
       {Key::E, "B"},
       {Key::A, "D-pad left"},
       {Key::W, "D-pad up"},
