@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ struct Kind {
   bool still = false;            // stationary and never animated: drawn from kept pictures
   double frame_speed = 0;        // default animation speed
   Pulse pulse;                   // kept in pictures at the wide views, made again as it pulses
+  // Drawing only, never the instance's own depth (which its shots and wreck take): drawn
+  // in the frame's order no deeper than `drawn_no_deeper` (infantry over the palms'
+  // canopy), and, with `draw_over`, drawn a second time at `draw_over_depth` (over the
+  // clouds).
+  double drawn_no_deeper = std::numeric_limits<double>::infinity();
+  double draw_over_depth = 0;
+  Handler draw_over = nullptr;
 
   Handler create = nullptr, frame = nullptr, draw = nullptr, gui_draw = nullptr, gui_overlay = nullptr,
           left_room = nullptr, room_edge = nullptr, game_start = nullptr;
@@ -123,6 +131,17 @@ class KindDef {
   }
   KindDef& on_draw(Handler h) {
     k_.draw = h;
+    return *this;
+  }
+  // Drawn in the frame's order at `depth` where its own depth lies deeper.
+  KindDef& drawn_no_deeper_than(double depth) {
+    k_.drawn_no_deeper = depth;
+    return *this;
+  }
+  // A second drawing of each instance, at `depth` in the frame's order.
+  KindDef& on_draw_over(double depth, Handler h) {
+    k_.draw_over_depth = depth;
+    k_.draw_over = h;
     return *this;
   }
   KindDef& on_gui_draw(Handler h) {

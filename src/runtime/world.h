@@ -401,6 +401,7 @@ class World {
     std::uint32_t seq;
     Instance* inst;                   // null for a layer of kept pictures
     StillGround* pictures = nullptr;  // whose layer
+    bool over = false;                // the instance's second drawing (Kind::draw_over)
   };
   // Kinds drawn from kept pictures as they pulse at the wide views, each its own set.
   struct PulsingLayer {

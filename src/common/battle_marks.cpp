@@ -1,0 +1,113 @@
+// Infantry over the canopy, the player's own through the clouds, and the badges of the
+// sides at the wide zooms.
+#include "common/battle_marks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/battle_look.h"
+#include "common/names.h"
+
+namespace mv::look {
+namespace {
+
+// The badge's size on the screen, in units of the GUI layer (so the same share of any
+// window), its clearance from the unit's box, and the least length an aircraft is drawn.
+constexpr double kBadgeGui = 6.5;
+constexpr double kBadgeClearGui = 0.5;
+constexpr double kLeastAircraftGui = 13;
+constexpr double kBadgeSpritePixels = 16;  // a frame of sSideMark
+
+// Pixels of the window a GUI unit takes.
+double gui_pixels(World& w) { return std::max(1e-3, w.layout().scale()); }
+
+// The unit again over the cloud above it, nearly opaque, in place of the pale wash.
+void through_cloud(World& w, Instance& self) {
+  if (!self.sprite || !w.overlap_at(self, self.x, self.y, oCloud)) return;
+  w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale,
+                 self.yscale, self.angle, self.blend, self.alpha * kThroughCloud);
+}
+
+template <Side S, bool Aircraft, bool ThroughClouds>
+void draw_over(World& w, Instance& self) {
+  if constexpr (ThroughClouds) through_cloud(w, self);
+  const double px = std::max(1e-3, w.gfx().view_scale().x);
+  if (px >= kBadgeBelowScale) return;
+  const double gui = gui_pixels(w);
+  const Body b = body_of(w, self);
+  if constexpr (Aircraft) {
+    // Far out an aircraft is a few pixels: drawn again no shorter than the least length,
+    // unless it is the enemy's and a cloud hides it (its badge still says where it is).
+    const double drawn = 2 * b.half_len * px;
+    const double least = kLeastAircraftGui * gui;
+    if (self.sprite && drawn > 0 && drawn < least &&
+        (S == Side::Ours || !w.overlap_at(self, self.x, self.y, oCloud))) {
+      const double k = least / drawn;
+      w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale * k,
+                     self.yscale * k, self.angle, self.blend, self.alpha);
+    }
+  }
+  // The badge by the top right corner of the unit's box as it is turned, clear of it.
+  const double co = std::abs(dcos(self.angle)), si = std::abs(dsin(self.angle));
+  const double half = kBadgeGui * gui / 2 / px, clear = kBadgeClearGui * gui / px;
+  const double least_half = Aircraft ? kLeastAircraftGui * gui / 4 / px : 0;
+  const double ex = std::max(least_half, b.half_len * co + b.half_wid * si);
+  const double ey = std::max(least_half, b.half_len * si + b.half_wid * co);
+  const double s = 2 * half / kBadgeSpritePixels;
+  w.gfx().sprite(sSideMark, S == Side::Ours ? 0 : 1, b.cx + ex + clear + half * 0.4,
+                 b.cy - ey - clear - half * 0.4, s, s, 0, kWhite, 1);
+}
+
+template <Side S, bool Aircraft, bool ThroughClouds>
+constexpr SideMarked row(KindRef k) {
+  return {k, S, Aircraft, ThroughClouds};
+}
+
+const SideMarked kSideMarked[] = {
+    // The player's own.
+    row<Side::Ours, false, true>(oCarrier),
+    row<Side::Ours, true, true>(oPlane),
+    row<Side::Ours, true, true>(oF4F),
+    row<Side::Ours, true, true>(oF4F_cvl),
+    row<Side::Ours, false, true>(oLCP),
+    // The allies.
+    row<Side::Ours, false, false>(oUS_CL),
+    row<Side::Ours, false, false>(oUS_cvl),
+    // The enemy's ships.
+    row<Side::Enemy, false, false>(oAiCarrier),
+    row<Side::Enemy, false, false>(oAi_BB),
+    row<Side::Enemy, false, false>(oAi_CL),
+    row<Side::Enemy, false, false>(oDD),
+    row<Side::Enemy, false, false>(oPT),
+    row<Side::Enemy, false, false>(oLandingShip),
+    row<Side::Enemy, false, false>(oCargoShip),
+    row<Side::Enemy, false, false>(oJapLCP),
+    // The enemy's aircraft.
+    row<Side::Enemy, true, false>(oZero),
+    row<Side::Enemy, true, false>(oG4M),
+    row<Side::Enemy, true, false>(oG4M_Torpedoes),
+};
+
+Handler handler_of(const SideMarked& r) {
+  if (r.side == Side::Ours) {
+    if (r.aircraft)
+      return r.through_clouds ? draw_over<Side::Ours, true, true> : draw_over<Side::Ours, true, false>;
+    return r.through_clouds ? draw_over<Side::Ours, false, true> : draw_over<Side::Ours, false, false>;
+  }
+  return r.aircraft ? draw_over<Side::Enemy, true, false> : draw_over<Side::Enemy, false, false>;
+}
+
+const KindRef kOverTheCanopy[] = {oMarines,      oMarineGarrison,  oMarinesDest, oMarinesBullet, oAiMarines,
+                                  oAiLcpMarines, oAiMarinesBullet, oCaptureFlag, oCaptureFlagUS};
+
+}  // namespace
+
+std::span<const SideMarked> side_marked() { return kSideMarked; }
+std::span<const KindRef> over_the_canopy() { return kOverTheCanopy; }
+
+void dress_for_reading(Registry& reg) {
+  for (const SideMarked& r : kSideMarked) reg.kind(r.kind).on_draw_over(kOverCloudsDepth, handler_of(r));
+  for (KindRef k : kOverTheCanopy) reg.kind(k).drawn_no_deeper_than(kOverCanopyDepth);
+}
+
+}  // namespace mv::look
