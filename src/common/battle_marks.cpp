@@ -28,26 +28,32 @@ void through_cloud(World& w, Instance& self) {
                  self.yscale, self.angle, self.blend, self.alpha * kThroughCloud);
 }
 
+// Over the clouds: the player's own where a cloud lies over them, and far out every
+// aircraft no shorter than the least length, unless it is the enemy's and a cloud hides
+// it (its badge still says where it is).
 template <Side S, bool Aircraft, bool ThroughClouds>
-void draw_over(World& w, Instance& self) {
+void draw_over_clouds(World& w, Instance& self) {
   if constexpr (ThroughClouds) through_cloud(w, self);
+  if constexpr (Aircraft) {
+    const double px = std::max(1e-3, w.gfx().view_scale().x);
+    if (px >= kBadgeBelowScale || !self.sprite) return;
+    const double drawn = 2 * body_of(w, self).half_len * px;
+    const double least = kLeastAircraftGui * gui_pixels(w);
+    if (drawn <= 0 || drawn >= least || (S == Side::Enemy && w.overlap_at(self, self.x, self.y, oCloud)))
+      return;
+    const double k = least / drawn;
+    w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale * k,
+                   self.yscale * k, self.angle, self.blend, self.alpha);
+  }
+}
+
+// The badge by the top right corner of the unit's box as it is turned, clear of it.
+template <Side S, bool Aircraft>
+void draw_badge(World& w, Instance& self) {
   const double px = std::max(1e-3, w.gfx().view_scale().x);
   if (px >= kBadgeBelowScale) return;
   const double gui = gui_pixels(w);
   const Body b = body_of(w, self);
-  if constexpr (Aircraft) {
-    // Far out an aircraft is a few pixels: drawn again no shorter than the least length,
-    // unless it is the enemy's and a cloud hides it (its badge still says where it is).
-    const double drawn = 2 * b.half_len * px;
-    const double least = kLeastAircraftGui * gui;
-    if (self.sprite && drawn > 0 && drawn < least &&
-        (S == Side::Ours || !w.overlap_at(self, self.x, self.y, oCloud))) {
-      const double k = least / drawn;
-      w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale * k,
-                     self.yscale * k, self.angle, self.blend, self.alpha);
-    }
-  }
-  // The badge by the top right corner of the unit's box as it is turned, clear of it.
   const double co = std::abs(dcos(self.angle)), si = std::abs(dsin(self.angle));
   const double half = kBadgeGui * gui / 2 / px, clear = kBadgeClearGui * gui / px;
   const double least_half = Aircraft ? kLeastAircraftGui * gui / 4 / px : 0;
@@ -88,13 +94,17 @@ const SideMarked kSideMarked[] = {
     row<Side::Enemy, true, false>(oG4M_Torpedoes),
 };
 
-Handler handler_of(const SideMarked& r) {
-  if (r.side == Side::Ours) {
-    if (r.aircraft)
-      return r.through_clouds ? draw_over<Side::Ours, true, true> : draw_over<Side::Ours, true, false>;
-    return r.through_clouds ? draw_over<Side::Ours, false, true> : draw_over<Side::Ours, false, false>;
-  }
-  return r.aircraft ? draw_over<Side::Enemy, true, false> : draw_over<Side::Enemy, false, false>;
+Handler over_clouds_of(const SideMarked& r) {
+  if (r.side == Side::Enemy)
+    return r.aircraft ? draw_over_clouds<Side::Enemy, true, false> : Handler{nullptr};
+  if (r.aircraft)
+    return r.through_clouds ? draw_over_clouds<Side::Ours, true, true>
+                            : draw_over_clouds<Side::Ours, true, false>;
+  return r.through_clouds ? draw_over_clouds<Side::Ours, false, true> : Handler{nullptr};
+}
+Handler badge_of(const SideMarked& r) {
+  if (r.side == Side::Ours) return r.aircraft ? draw_badge<Side::Ours, true> : draw_badge<Side::Ours, false>;
+  return r.aircraft ? draw_badge<Side::Enemy, true> : draw_badge<Side::Enemy, false>;
 }
 
 const KindRef kOverTheCanopy[] = {oMarines,      oMarineGarrison,  oMarinesDest, oMarinesBullet, oAiMarines,
@@ -106,7 +116,12 @@ std::span<const SideMarked> side_marked() { return kSideMarked; }
 std::span<const KindRef> over_the_canopy() { return kOverTheCanopy; }
 
 void dress_for_reading(Registry& reg) {
-  for (const SideMarked& r : kSideMarked) reg.kind(r.kind).on_draw_over(kOverCloudsDepth, handler_of(r));
+  for (const SideMarked& r : kSideMarked) {
+    KindDef k = reg.kind(r.kind);
+    if (Handler h = over_clouds_of(r)) k.on_draw_over(kOverCloudsDepth, h);
+    // All the badges after everything else, so that they are drawn one after another.
+    k.on_draw_over(kBadgesDepth, badge_of(r));
+  }
   for (KindRef k : kOverTheCanopy) reg.kind(k).drawn_no_deeper_than(kOverCanopyDepth);
 }
 

@@ -34,7 +34,7 @@ std::span<const KindRef> over_the_canopy();
 // Where in the frame's order these drawings go: the infantry just over the palms (and
 // under the flags, the aircraft and the clouds), the badges over the clouds.
 inline constexpr double kOverCanopyDepth = -3.5;
-inline constexpr double kOverCloudsDepth = -7;
+inline constexpr double kOverCloudsDepth = -7, kBadgesDepth = -7.5;
 // The badges show where a pixel holds more than this much of the world (x2 and x1).
 inline constexpr double kBadgeBelowScale = 0.8;
 // How much of itself a unit of the player's shows over a cloud.

@@ -58,11 +58,13 @@ struct Kind {
   Pulse pulse;                   // kept in pictures at the wide views, made again as it pulses
   // Drawing only, never the instance's own depth (which its shots and wreck take): drawn
   // in the frame's order no deeper than `drawn_no_deeper` (infantry over the palms'
-  // canopy), and, with `draw_over`, drawn a second time at `draw_over_depth` (over the
-  // clouds).
+  // canopy), and drawn again by each of `draws_over` at its depth (over the clouds).
+  struct DrawOver {
+    double depth = 0;
+    Handler fn = nullptr;
+  };
   double drawn_no_deeper = std::numeric_limits<double>::infinity();
-  double draw_over_depth = 0;
-  Handler draw_over = nullptr;
+  std::vector<DrawOver> draws_over;
 
   Handler create = nullptr, frame = nullptr, draw = nullptr, gui_draw = nullptr, gui_overlay = nullptr,
           left_room = nullptr, room_edge = nullptr, game_start = nullptr;
@@ -138,10 +140,9 @@ class KindDef {
     k_.drawn_no_deeper = depth;
     return *this;
   }
-  // A second drawing of each instance, at `depth` in the frame's order.
+  // A further drawing of each instance, at `depth` in the frame's order.
   KindDef& on_draw_over(double depth, Handler h) {
-    k_.draw_over_depth = depth;
-    k_.draw_over = h;
+    k_.draws_over.push_back({depth, h});
     return *this;
   }
   KindDef& on_gui_draw(Handler h) {

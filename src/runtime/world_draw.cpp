@@ -99,7 +99,9 @@ void World::gather_drawn(const Rect& cull, bool still, bool switched_off_too) {
       if (has_box(p) && !bbox(p).overlaps(cull)) return;
       if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
       draw_items_.push_back({std::min(p.depth, kd.drawn_no_deeper), p.seq_, &p});
-      if (kd.draw_over) draw_items_.push_back({kd.draw_over_depth, p.seq_, &p, nullptr, true});
+      for (size_t n = 0; n < kd.draws_over.size(); ++n)
+        draw_items_.push_back(
+            {kd.draws_over[n].depth, p.seq_, &p, nullptr, static_cast<std::uint8_t>(n + 1)});
     };
     if (KindGrid* g = grid_for(k)) {
       g->visit(*this, cull, test);
@@ -174,7 +176,7 @@ void World::draw_view(const View& v, ViewPass pass) {
     if (!rehearsal && !active(*p)) continue;
     const Kind& kd = reg_.get(p->kind);
     if (item.over) {
-      kd.draw_over(*this, *p);
+      kd.draws_over[item.over - 1u].fn(*this, *p);
     } else if (kd.draw) {
       kd.draw(*this, *p);
     } else {
