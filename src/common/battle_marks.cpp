@@ -18,25 +18,22 @@ constexpr double kBadgeClearGui = 0.5;
 constexpr double kLeastAircraftGui = 13;
 constexpr double kBadgeSpritePixels = 16;  // a frame of sSideMark
 
+// An aircraft below its full size is on a deck, or just leaving it: the carrier's badge
+// serves for it.
+bool on_deck(const Instance& self) { return std::abs(self.xscale) < 0.95; }
+
 // Pixels of the window a GUI unit takes.
 double gui_pixels(World& w) { return std::max(1e-3, w.layout().scale()); }
-
-// The unit again over the cloud above it, nearly opaque, in place of the pale wash.
-void through_cloud(World& w, Instance& self) {
-  if (!self.sprite || !w.overlap_at(self, self.x, self.y, oCloud)) return;
-  w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale,
-                 self.yscale, self.angle, self.blend, self.alpha * kThroughCloud);
-}
 
 // Over the clouds: the player's own where a cloud lies over them, and far out every
 // aircraft no shorter than the least length, unless it is the enemy's and a cloud hides
 // it (its badge still says where it is).
 template <Side S, bool Aircraft, bool ThroughClouds>
 void draw_over_clouds(World& w, Instance& self) {
-  if constexpr (ThroughClouds) through_cloud(w, self);
+  if constexpr (ThroughClouds) draw_through_cloud(w, self);
   if constexpr (Aircraft) {
     const double px = std::max(1e-3, w.gfx().view_scale().x);
-    if (px >= kBadgeBelowScale || !self.sprite) return;
+    if (px >= kBadgeBelowScale || !self.sprite || on_deck(self)) return;
     const double drawn = 2 * body_of(w, self).half_len * px;
     const double least = kLeastAircraftGui * gui_pixels(w);
     if (drawn <= 0 || drawn >= least || (S == Side::Enemy && w.overlap_at(self, self.x, self.y, oCloud)))
@@ -51,7 +48,7 @@ void draw_over_clouds(World& w, Instance& self) {
 template <Side S, bool Aircraft>
 void draw_badge(World& w, Instance& self) {
   const double px = std::max(1e-3, w.gfx().view_scale().x);
-  if (px >= kBadgeBelowScale) return;
+  if (px >= kBadgeBelowScale || (Aircraft && on_deck(self))) return;
   const double gui = gui_pixels(w);
   const Body b = body_of(w, self);
   const double co = std::abs(dcos(self.angle)), si = std::abs(dsin(self.angle));
@@ -71,7 +68,7 @@ constexpr SideMarked row(KindRef k) {
 
 const SideMarked kSideMarked[] = {
     // The player's own.
-    row<Side::Ours, false, true>(oCarrier),
+    row<Side::Ours, false, false>(oCarrier),
     row<Side::Ours, true, true>(oPlane),
     row<Side::Ours, true, true>(oF4F),
     row<Side::Ours, true, true>(oF4F_cvl),
@@ -111,6 +108,13 @@ const KindRef kOverTheCanopy[] = {oMarines,      oMarineGarrison,  oMarinesDest,
                                   oAiLcpMarines, oAiMarinesBullet, oCaptureFlag, oCaptureFlagUS};
 
 }  // namespace
+
+bool draw_through_cloud(World& w, Instance& self) {
+  if (!self.sprite || !w.overlap_at(self, self.x, self.y, oCloud)) return false;
+  w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale,
+                 self.yscale, self.angle, self.blend, self.alpha * kThroughCloud);
+  return true;
+}
 
 std::span<const SideMarked> side_marked() { return kSideMarked; }
 std::span<const KindRef> over_the_canopy() { return kOverTheCanopy; }

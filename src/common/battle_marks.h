@@ -24,7 +24,8 @@ struct SideMarked {
   KindRef kind;
   Side side;
   bool aircraft;
-  bool through_clouds;  // the player's own, drawn again over a cloud that covers it
+  bool through_clouds;  // the player's own, drawn again over a cloud that covers it (the
+                        // carrier, with its fires, by its own hand)
 };
 // Every ship and aircraft that wears a side's badge.
 std::span<const SideMarked> side_marked();
@@ -42,6 +43,10 @@ inline constexpr double kThroughCloud = 0.8;
 
 // The badge's sprite: frame 0 ours, frame 1 the enemy's.
 inline const SpriteRef sSideMark{"sSideMark"};
+
+// Where a cloud lies over `self`, draws it again over the cloud, nearly whole, and says
+// so (a kind that draws more of itself, such as its fires, draws that again after it).
+bool draw_through_cloud(World& w, Instance& self);
 
 // Gives the kinds above their extra drawings. Run once all the kinds are registered.
 void dress_for_reading(Registry& reg);
