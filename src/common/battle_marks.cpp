@@ -28,20 +28,32 @@ double gui_pixels(World& w) { return std::max(1e-3, w.layout().scale()); }
 // Over the clouds: the player's own where a cloud lies over them, and far out every
 // aircraft no shorter than the least length, unless it is the enemy's and a cloud hides
 // it (its badge still says where it is).
+// How much longer an aircraft is drawn far out (1: as it is).
+template <Side S>
+double drawn_longer(World& w, const Instance& self) {
+  const double px = std::max(1e-3, w.gfx().view_scale().x);
+  if (px >= kBadgeBelowScale || !self.sprite || on_deck(self)) return 1;
+  const double drawn = 2 * body_of(w, self).half_len * px;
+  const double least = kLeastAircraftGui * gui_pixels(w);
+  if (drawn <= 0 || drawn >= least || (S == Side::Enemy && w.overlap_at(self, self.x, self.y, oCloud)))
+    return 1;
+  return least / drawn;
+}
+
+// Over the clouds: the player's own where a cloud lies over them, and far out every
+// aircraft no shorter than the least length, unless it is the enemy's and a cloud hides
+// it (its badge still says where it is).
 template <Side S, bool Aircraft, bool ThroughClouds>
 void draw_over_clouds(World& w, Instance& self) {
-  if constexpr (ThroughClouds) draw_through_cloud(w, self);
   if constexpr (Aircraft) {
-    const double px = std::max(1e-3, w.gfx().view_scale().x);
-    if (px >= kBadgeBelowScale || !self.sprite || on_deck(self)) return;
-    const double drawn = 2 * body_of(w, self).half_len * px;
-    const double least = kLeastAircraftGui * gui_pixels(w);
-    if (drawn <= 0 || drawn >= least || (S == Side::Enemy && w.overlap_at(self, self.x, self.y, oCloud)))
+    // Drawn longer, it is drawn whole over any cloud.
+    if (const double k = drawn_longer<S>(w, self); k > 1) {
+      w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale * k,
+                     self.yscale * k, self.angle, self.blend, self.alpha);
       return;
-    const double k = least / drawn;
-    w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale * k,
-                   self.yscale * k, self.angle, self.blend, self.alpha);
+    }
   }
+  if constexpr (ThroughClouds) draw_through_cloud(w, self);
 }
 
 // The badge by the top right corner of the unit's box as it is turned, clear of it.
@@ -120,9 +132,13 @@ std::span<const SideMarked> side_marked() { return kSideMarked; }
 std::span<const KindRef> over_the_canopy() { return kOverTheCanopy; }
 
 void dress_for_reading(Registry& reg) {
+  // Each kind's drawings over the clouds one after another (a depth of their own, a
+  // hair apart), then all the badges: the same sprite at the same size runs unbroken.
+  double apart = 0;
   for (const SideMarked& r : kSideMarked) {
     KindDef k = reg.kind(r.kind);
-    if (Handler h = over_clouds_of(r)) k.on_draw_over(kOverCloudsDepth, h);
+    if (Handler h = over_clouds_of(r)) k.on_draw_over(kOverCloudsDepth - apart, h);
+    apart += 0.001;
     // All the badges after everything else, so that they are drawn one after another.
     k.on_draw_over(kBadgesDepth, badge_of(r));
   }
