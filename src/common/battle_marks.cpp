@@ -13,7 +13,7 @@ namespace {
 
 // The badge's size on the screen, in units of the GUI layer (so the same share of any
 // window), its clearance from the unit's box, and the least length an aircraft is drawn.
-constexpr double kBadgeGui = 6.5;
+constexpr double kBadgeGui = 6.5, kRiflemanBadgeGui = 4.5;
 constexpr double kBadgeClearGui = 0.5;
 constexpr double kLeastAircraftGui = 13;
 constexpr double kBadgeSpritePixels = 16;  // a frame of sSideMark
@@ -73,6 +73,15 @@ void draw_badge(World& w, Instance& self) {
                  b.cy - ey - clear - half * 0.4, s, s, 0, kWhite, 1);
 }
 
+// The enemy's riflemen, a few pixels of khaki on the green far out, wear a smaller badge.
+void draw_rifleman_badge(World& w, Instance& self) {
+  const double px = std::max(1e-3, w.gfx().view_scale().x);
+  if (px >= kBadgeBelowScale) return;
+  const double half = kRiflemanBadgeGui * gui_pixels(w) / 2 / px;
+  const double s = 2 * half / kBadgeSpritePixels;
+  w.gfx().sprite(sSideMark, 1, self.x + half, self.y - half, s, s, 0, kWhite, 0.9);
+}
+
 template <Side S, bool Aircraft, bool ThroughClouds>
 constexpr SideMarked row(KindRef k) {
   return {k, S, Aircraft, ThroughClouds};
@@ -119,7 +128,11 @@ Handler badge_of(const SideMarked& r) {
 const KindRef kOverTheCanopy[] = {oMarines,      oMarineGarrison,  oMarinesDest, oMarinesBullet, oAiMarines,
                                   oAiLcpMarines, oAiMarinesBullet, oCaptureFlag, oCaptureFlagUS};
 
+const KindRef kRiflemen[] = {oAiMarines, oAiLcpMarines};
+
 }  // namespace
+
+std::span<const KindRef> badged_riflemen() { return kRiflemen; }
 
 bool draw_through_cloud(World& w, Instance& self) {
   if (!self.sprite || !w.overlap_at(self, self.x, self.y, oCloud)) return false;
@@ -143,6 +156,7 @@ void dress_for_reading(Registry& reg) {
     k.on_draw_over(kBadgesDepth, badge_of(r));
   }
   for (KindRef k : kOverTheCanopy) reg.kind(k).drawn_no_deeper_than(kOverCanopyDepth);
+  for (KindRef k : kRiflemen) reg.kind(k).on_draw_over(kBadgesDepth, draw_rifleman_badge);
 }
 
 }  // namespace mv::look

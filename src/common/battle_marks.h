@@ -6,7 +6,8 @@
 //   the cloud, nearly whole, so the cloud is thin over it alone.
 // - At the wide zooms (x2 and x1) every ship and aircraft wears a badge of its side, a
 //   round blue disc for ours and a red diamond for the enemy's (told apart by shape and
-//   lightness as well as colour), and an aircraft is drawn no smaller than a few pixels.
+//   lightness as well as colour), and an aircraft is drawn no smaller than a few pixels;
+//   the enemy's riflemen wear a smaller diamond (the marines have their ring).
 // Looks only: nothing here changes a field, a depth or a draw of the battle's random
 // generator, so the battle is the same without them.
 #pragma once
@@ -31,6 +32,9 @@ struct SideMarked {
 std::span<const SideMarked> side_marked();
 // Infantry, their shots and the flags: drawn over the palms.
 std::span<const KindRef> over_the_canopy();
+// The enemy's riflemen, who wear a small badge of their side at the wide zooms (the
+// marines wear their ring).
+std::span<const KindRef> badged_riflemen();
 
 // Where in the frame's order these drawings go: the infantry just over the palms (and
 // under the flags, the aircraft and the clouds), the badges over the clouds.

@@ -141,11 +141,14 @@ class Badges final : public Renderer {
 
 }  // namespace
 
-// Every ship and aircraft that carries a badge wears its own side's, once, by itself, at
-// x2 and x1, and none at x4 and x3, whichever way it is turned.
+// Every ship and aircraft that carries a badge, and the enemy's riflemen, wear their
+// own side's, once, by themselves, at x2 and x1, and none at x4 and x3, whichever way
+// they are turned.
 TEST(ReadingTheBattle, EveryShipAndAircraftWearsItsSidesBadgeAtTheWideZoomsOnly) {
-  ASSERT_FALSE(look::side_marked().empty());
-  for (const look::SideMarked& row : look::side_marked()) {
+  std::vector<look::SideMarked> rows(look::side_marked().begin(), look::side_marked().end());
+  ASSERT_FALSE(rows.empty());
+  for (KindRef k : look::badged_riflemen()) rows.push_back({k, look::Side::Enemy, false, false});
+  for (const look::SideMarked& row : rows) {
     mvtest::Battle b(1, "rTestSea");
     Badges badges;
     b.w->set_renderer(&badges);
