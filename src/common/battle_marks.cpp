@@ -15,6 +15,7 @@ namespace {
 // window), its clearance from the unit's box, and the least length an aircraft is drawn.
 constexpr double kBadgeGui = 6.5, kRiflemanBadgeGui = 4.5;
 constexpr double kBadgeClearGui = 0.5;
+constexpr double kBadgeAstern = 0.45;  // of the half length, from the middle of the hull
 constexpr double kLeastAircraftGui = 13;
 constexpr double kBadgeSpritePixels = 16;  // a frame of sSideMark
 
@@ -56,21 +57,28 @@ void draw_over_clouds(World& w, Instance& self) {
   if constexpr (ThroughClouds) draw_through_cloud(w, self);
 }
 
-// The badge by the top right corner of the unit's box as it is turned, clear of it.
+// The badge: on a hull long enough to hold it, toward its stern, as a roundel painted on
+// it; by the top right corner of the box of anything smaller, clear of it.
 template <Side S, bool Aircraft>
 void draw_badge(World& w, Instance& self) {
   const double px = std::max(1e-3, w.gfx().view_scale().x);
   if (px >= kBadgeBelowScale || (Aircraft && on_deck(self))) return;
   const double gui = gui_pixels(w);
   const Body b = body_of(w, self);
+  const double half = kBadgeGui * gui / 2 / px, s = 2 * half / kBadgeSpritePixels;
+  const int frame = S == Side::Ours ? 0 : 1;
+  if (!Aircraft && b.half_len >= 3 * half) {
+    const Point at = offset(b.cx, b.cy, -kBadgeAstern * b.half_len, self.angle);
+    w.gfx().sprite(sSideMark, frame, at.x, at.y, s, s, 0, kWhite, 1);
+    return;
+  }
   const double co = std::abs(dcos(self.angle)), si = std::abs(dsin(self.angle));
-  const double half = kBadgeGui * gui / 2 / px, clear = kBadgeClearGui * gui / px;
+  const double clear = kBadgeClearGui * gui / px;
   const double least_half = Aircraft ? kLeastAircraftGui * gui / 4 / px : 0;
   const double ex = std::max(least_half, b.half_len * co + b.half_wid * si);
   const double ey = std::max(least_half, b.half_len * si + b.half_wid * co);
-  const double s = 2 * half / kBadgeSpritePixels;
-  w.gfx().sprite(sSideMark, S == Side::Ours ? 0 : 1, b.cx + ex + clear + half * 0.4,
-                 b.cy - ey - clear - half * 0.4, s, s, 0, kWhite, 1);
+  w.gfx().sprite(sSideMark, frame, b.cx + ex + clear + half * 0.4, b.cy - ey - clear - half * 0.4, s, s, 0,
+                 kWhite, 1);
 }
 
 // The enemy's riflemen, a few pixels of khaki on the green far out, wear a smaller badge.
