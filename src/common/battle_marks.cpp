@@ -18,6 +18,7 @@ constexpr double kBadgeClearGui = 0.5;
 constexpr double kBadgeAstern = 0.45;  // of the half length, from the middle of the hull
 constexpr double kLeastAircraftGui = 13;
 constexpr double kBadgeSpritePixels = 16;  // a frame of sSideMark
+constexpr double kLongHull = 40;           // half length
 
 // An aircraft below its full size is on a deck, or just leaving it: the carrier's badge
 // serves for it.
@@ -36,8 +37,7 @@ double drawn_longer(World& w, const Instance& self) {
   if (px >= kBadgeBelowScale || !self.sprite || on_deck(self)) return 1;
   const double drawn = 2 * body_of(w, self).half_len * px;
   const double least = kLeastAircraftGui * gui_pixels(w);
-  if (drawn <= 0 || drawn >= least || (S == Side::Enemy && w.overlap_at(self, self.x, self.y, oCloud)))
-    return 1;
+  if (drawn <= 0 || drawn >= least || (S == Side::Enemy && under_cloud(w, self))) return 1;
   return least / drawn;
 }
 
@@ -140,10 +140,20 @@ const KindRef kRiflemen[] = {oAiMarines, oAiLcpMarines};
 
 }  // namespace
 
+bool under_cloud(World& w, const Instance& self) {
+  if (w.point_test(oCloud, self.x, self.y)) return true;
+  // A hull longer than a cloud is thick is looked for at its bow and stern as well.
+  const Body b = body_of(w, self);
+  if (b.half_len < kLongHull) return false;
+  const Point bow = offset(b.cx, b.cy, b.half_len * 0.8, self.angle);
+  const Point stern = offset(b.cx, b.cy, -b.half_len * 0.8, self.angle);
+  return w.point_test(oCloud, bow.x, bow.y) || w.point_test(oCloud, stern.x, stern.y);
+}
+
 std::span<const KindRef> badged_riflemen() { return kRiflemen; }
 
 bool draw_through_cloud(World& w, Instance& self) {
-  if (!self.sprite || !w.overlap_at(self, self.x, self.y, oCloud)) return false;
+  if (!self.sprite || !under_cloud(w, self)) return false;
   w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale,
                  self.yscale, self.angle, self.blend, self.alpha * kThroughCloud);
   return true;

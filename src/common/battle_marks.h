@@ -48,6 +48,9 @@ inline constexpr double kThroughCloud = 0.8;
 // The badge's sprite: frame 0 ours, frame 1 the enemy's.
 inline const SpriteRef sSideMark{"sSideMark"};
 
+// Whether a cloud lies over `self` (its middle, and a long hull's ends), asked without
+// making a list: it is asked while the frame is drawn.
+bool under_cloud(World& w, const Instance& self);
 // Where a cloud lies over `self`, draws it again over the cloud, nearly whole, and says
 // so (a kind that draws more of itself, such as its fires, draws that again after it).
 bool draw_through_cloud(World& w, Instance& self);

@@ -249,7 +249,7 @@ void marines_draw(World& w, Instance& self) {
 // Under a cloud the squad and its ring are drawn again over it, so the cloud is thin
 // over them alone.
 void marines_through_cloud(World& w, Instance& self) {
-  if (!w.overlap_at(self, self.x, self.y, oCloud)) return;
+  if (!look::under_cloud(w, self)) return;
   marines_ring(w, self, kRingAlpha * look::kThroughCloud);
   w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale,
                  self.yscale, self.angle, self.blend, self.alpha * look::kThroughCloud);
