@@ -15,6 +15,7 @@
 #include "battle_control/battle_control.h"
 #include "common/battle_marks.h"
 #include "common/fields.h"
+#include "common/look.h"
 #include "common/names.h"
 #include "game/game_fixture.h"
 #include "platform/sdl_renderer.h"
@@ -123,8 +124,12 @@ class Badges final : public Renderer {
     double x, y;
   };
   std::vector<Badge> drawn;
+  int yellow_lines = 0;
   double scale = 1;
-  void begin_frame(Color) override { drawn.clear(); }
+  void begin_frame(Color) override {
+    drawn.clear();
+    yellow_lines = 0;
+  }
   void begin_view(const Rect& world, const Rect& port) override { scale = kW * port.w() / world.w(); }
   Point view_scale() const override { return {scale, scale}; }
   void begin_gui() override {}
@@ -134,7 +139,9 @@ class Badges final : public Renderer {
   }
   void rect(const Rect&, Color, double, bool) override {}
   void round_rect(const Rect&, double, Color, double, bool) override {}
-  void line(double, double, double, double, double, Color, double) override {}
+  void line(double, double, double, double, double, Color c, double) override {
+    yellow_lines += c.r == look::kYellow.r && c.g == look::kYellow.g && c.b == look::kYellow.b;
+  }
   void circle(double, double, double, Color, double, bool) override {}
   void text(Font, double, double, std::string_view, Color, double, Align, double) override {}
 };
@@ -265,4 +272,24 @@ TEST(ReadingTheBattle, ARunningTorpedosTrackShowsAtTheWidestZoom) {
   const Gap g = gap(with, without, behind, 15 * kW / kViewWidths[3], 16);
   // Two dozen pixels or so show the foam drawn at its size on the water alone.
   EXPECT_GE(g.pixels, 40) << "no track behind the torpedo";
+}
+
+// The deck gun shows where it aims while it is manned, at every zoom, and not otherwise.
+TEST(ReadingTheBattle, TheDeckGunShowsItsAimWhileManned) {
+  mvtest::Battle b(1, "rTestSea");
+  Badges lines;
+  b.w->set_renderer(&lines);
+  Instance* gun = b.w->find(static_cast<InstanceId>(b.carrier().get(deckgun)));
+  ASSERT_NE(gun, nullptr);
+  for (int zoom = 0; zoom < 4; ++zoom) {
+    View& v = b.w->view(0);
+    v.follow = kNoInstance;
+    v.w = kViewWidths[zoom], v.h = v.w * 9 / 16;
+    v.x = gun->x - v.w / 2, v.y = gun->y - v.h / 2;
+    for (const bool manned : {false, true}) {
+      (*gun)[active] = manned ? 1 : 0;
+      b.w->redraw();
+      EXPECT_EQ(lines.yellow_lines > 0, manned) << "view " << zoom << (manned ? ", manned" : ", unmanned");
+    }
+  }
 }
