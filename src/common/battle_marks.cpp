@@ -24,8 +24,10 @@ constexpr double kLongHull = 40;           // half length
 // serves for it.
 bool on_deck(const Instance& self) { return std::abs(self.xscale) < 0.95; }
 
-// Pixels of the window a GUI unit takes.
-double gui_pixels(World& w) { return std::max(1e-3, w.layout().scale()); }
+// Pixels of the window a GUI unit takes; in a small window the badges and aircraft keep
+// the size they have in one about 1000 wide, or they are too small to tell apart.
+constexpr double kLeastGuiPixels = 1.25;
+double gui_pixels(World& w) { return std::max(kLeastGuiPixels, w.layout().scale()); }
 
 // Over the clouds: the player's own where a cloud lies over them, and far out every
 // aircraft no shorter than the least length, unless it is the enemy's and a cloud hides
