@@ -8,6 +8,7 @@
 #include "battle_control/battle_control.h"
 #include "battle_map/battle_map.h"
 #include "carrier/carrier.h"
+#include "common/battle_marks.h"
 #include "common/game_sound.h"
 #include "common/names.h"
 #include "enemy_air/enemy_air.h"
@@ -48,6 +49,8 @@ void register_game(Registry& reg) {
   register_tutorial(reg);
   register_scenarios(reg);
   register_placeholders(reg);
+  // Drawings over what the kinds draw of themselves, so the battle reads at every zoom.
+  look::dress_for_reading(reg);
   // With the sound switched off nothing reaches the speakers, though the radio's calls
   // still go out for their captions; over GAME OVER the radio is silent.
   reg.set_audible([](const World& w, SoundRef s) { return sound_on(w) && !radio_silent(w, s); });

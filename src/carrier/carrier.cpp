@@ -9,6 +9,7 @@
 #include "battle_control/refusals.h"
 #include "battle_control/results.h"
 #include "common/battle_look.h"
+#include "common/battle_marks.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -362,6 +363,11 @@ void carrier_draw(World& w, Instance& self) {
   look::draw_player_mark(w, self, look::kCyan);
 }
 
+// Under a cloud the carrier and its fires are drawn again over it.
+void carrier_through_cloud(World& w, Instance& self) {
+  if (look::draw_through_cloud(w, self)) look::draw_fires(w, self, start_for(difficulty(w)).hp);
+}
+
 void carrier_gui(World& w, Instance& self) {
   if (!self.flag(sortie)) return;
   const double alpha = w.global_number("guiAlpha", 0.5);
@@ -422,6 +428,7 @@ void register_carrier(Registry& reg) {
       .on_contact(oAiTorpedo, hit_by_torpedo<kFighterTorpedoDamage>)
       .on_contact(oG4M_Torpedoes, hit_by_torpedo<kBomberTorpedoDamage>)
       .on_draw(carrier_draw)
+      .on_draw_over(look::kOverCloudsDepth, carrier_through_cloud)
       .on_gui_draw(carrier_gui);
   reg.kind(oCarrierDest)
       .on_create(wreck_create)

@@ -84,6 +84,29 @@ void gun_key_pressed(World& w, Instance& self, Key k) {
   if (!AntiAircraft) shell->angle = self.angle;
 }
 
+// While manned, the gun shows where it aims: a broken line out to where its shells
+// fall (or, for the anti-aircraft gun, burst at the latest), ending in a small ring.
+constexpr int kAimDashes = 7;
+constexpr double kAimPixels = 1.5, kAimRingPixels = 5, kAimAlpha = 0.7;
+
+template <bool AntiAircraft>
+void gun_draw(World& w, Instance& self) {
+  w.draw_shadow(self, 1, -1);
+  w.draw_self(self);
+  if (!self.flag(active) || w.exists(oPlane)) return;
+  const double px = std::max(1e-3, w.gfx().view_scale().x);
+  const double reach = kShellSpeed * static_cast<double>(AntiAircraft ? kFuseTo : kShellLife);
+  const Point from = offset(self.x, self.y, kMuzzleAhead, self.angle);
+  const double c = dcos(self.angle), s = -dsin(self.angle), step = reach / kAimDashes;
+  for (int k = 0; k < kAimDashes; ++k) {
+    const double a = k * step + step * 0.2, b = (k + 1) * step - step * 0.2;
+    w.gfx().line(from.x + a * c, from.y + a * s, from.x + b * c, from.y + b * s, kAimPixels / px,
+                 look::kYellow, kAimAlpha);
+  }
+  w.gfx().circle(from.x + reach * c, from.y + reach * s, std::max(6.0, kAimRingPixels / px), look::kYellow,
+                 kAimAlpha, true);
+}
+
 void shell_create(World& w, Instance& self) {
   w.spawn(oDeckGunFlash, self.x, self.y, self.depth - 1);
   w.effect(EffectType::RisingSmoke, EffectSize::Small, self.x, self.y, look::kDarkSmoke);
@@ -167,13 +190,13 @@ void register_carrier_guns(Registry& reg) {
       .on_create(gun_create<kDeckGunAmmo>)
       .on_key_held(gun_key_held)
       .on_key_pressed(gun_key_pressed<false>)
-      .on_draw(draw_with_shadow<1, -1>);
+      .on_draw(gun_draw<false>);
   reg.kind(oDeckAAGun)
       .sprite(sDeckGun)
       .on_create(gun_create<kDeckAaGunAmmo>)
       .on_key_held(gun_key_held)
       .on_key_pressed(gun_key_pressed<true>)
-      .on_draw(draw_with_shadow<1, -1>);
+      .on_draw(gun_draw<true>);
   reg.kind(oDeckGunBullet)
       .sprite(sDeckGunBullet)
       .on_create(shell_create)

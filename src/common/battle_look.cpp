@@ -32,12 +32,15 @@ constexpr Color kBlackSmoke{24, 24, 26};
 
 // Tracers: a line behind the bullet some frames of its flight long.
 constexpr double kTracerFrames = 3, kTracerShortest = 5, kTracerLongest = 36;
+constexpr double kTracerLeastPixels = 9, kTracerPixels = 1.4;
 constexpr Color kAlliedTracer{255, 236, 150};
 constexpr Color kEnemyTracer{255, 130, 70};
 
 // A running torpedo's track.
 constexpr double kTrackLength = 70;
 constexpr int kTrackMarks = 7;
+// Far out, on the screen: the track's least length, its foam's least size, its line.
+constexpr double kTrackLeastPixels = 48, kTrackFoamPixels = 4, kTrackLinePixels = 1.5;
 
 // The player's marks: shown where a pixel holds more than this much of the world.
 constexpr double kMarkBelowScale = 0.8;
@@ -61,10 +64,8 @@ Color mix(Color a, Color b, double t) {
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
-// The half length and half width of what an instance draws, and the centre of its frame.
-struct Body {
-  double half_len, half_wid, cx, cy;
-};
+}  // namespace
+
 Body body_of(World& w, const Instance& self) {
   const SpriteInfo& s = w.sprites().get(self.sprite);
   if (!s.known) return {8, 8, self.x, self.y};
@@ -73,6 +74,8 @@ Body body_of(World& w, const Instance& self) {
   return {s.width / 2 * std::abs(self.xscale), s.height / 2 * std::abs(self.yscale), self.x + ax * c + ay * n,
           self.y - ax * n + ay * c};
 }
+
+namespace {
 
 void fires(World& w, const Instance& self, double lost, double heat) {
   if (lost <= 0.001 || heat <= 0) return;
@@ -139,10 +142,12 @@ void draw_wreck_fires(World& w, const Instance& self, double heat) { fires(w, se
 
 namespace {
 void tracer(World& w, Instance& self, Color c) {
-  const double len = std::clamp(self.speed * kTracerFrames, kTracerShortest, kTracerLongest);
   const double px = std::max(1e-3, w.gfx().view_scale().x);
+  // Far out a tracer keeps a few pixels of length and grows brighter, or it is lost.
+  const double len = std::max(std::clamp(self.speed * kTracerFrames, kTracerShortest, kTracerLongest),
+                              kTracerLeastPixels / px);
   const double x2 = self.x - len * dcos(self.direction), y2 = self.y + len * dsin(self.direction);
-  w.gfx().line(self.x, self.y, x2, y2, std::max(1.0, 1.4 / px), c, 0.75);
+  w.gfx().line(self.x, self.y, x2, y2, std::max(1.0, kTracerPixels / px), c, px < 1 ? 0.95 : 0.75);
   w.draw_self(self);
 }
 }  // namespace
@@ -152,12 +157,21 @@ void draw_enemy_tracer(World& w, Instance& self) { tracer(w, self, kEnemyTracer)
 
 void draw_torpedo_track(World& w, const Instance& self) {
   if (self.speed <= 0) return;
+  const double px = std::max(1e-3, w.gfx().view_scale().x);
   const double c = dcos(self.direction), s = dsin(self.direction);
-  const double step = kTrackLength / kTrackMarks;
+  // Far out the foam keeps its size on the screen, the track its length, and a pale
+  // line runs down its middle so that a torpedo on its way is seen at every zoom.
+  const double length = std::max(kTrackLength, kTrackLeastPixels / px);
+  const double step = length / kTrackMarks;
+  const double least = kTrackFoamPixels / px;
+  const double alpha = px < 1 ? 0.75 : 0.5;
+  if (px < 1)
+    w.gfx().line(self.x, self.y, self.x - length * c, self.y + length * s, kTrackLinePixels / px, kSpray,
+                 0.7);
   for (int k = 1; k <= kTrackMarks; ++k) {
     const double d = k * step, t = static_cast<double>(k) / kTrackMarks;
-    const double r = 2.5 + 4 * t;
-    w.gfx().sprite(sSmokePuff, 0, self.x - d * c, self.y + d * s, r / 16, r / 16, 0, kSpray, 0.5 * (1 - t));
+    const double r = std::max(2.5 + 4 * t, least * (0.6 + 0.8 * t));
+    w.gfx().sprite(sSmokePuff, 0, self.x - d * c, self.y + d * s, r / 16, r / 16, 0, kSpray, alpha * (1 - t));
   }
 }
 

@@ -15,6 +15,12 @@ namespace mv::look {
 // wind they drift on. Run when a battle's controller comes into being.
 void dress_effects(World& w);
 
+// The half length and half width of what an instance draws, and the centre of its frame.
+struct Body {
+  double half_len, half_wid, cx, cy;
+};
+Body body_of(World& w, const Instance& self);
+
 // True where (x, y) lies on an island.
 bool over_land(World& w, double x, double y);
 

@@ -6,6 +6,7 @@
 #include "battle_control/battle_control.h"
 #include "battle_control/refusals.h"
 #include "common/battle_look.h"
+#include "common/battle_marks.h"
 #include "common/damage.h"
 #include "common/fields.h"
 #include "common/game_sound.h"
@@ -237,11 +238,24 @@ constexpr double kRingRadius = 13;  // round the 12-unit squad
 constexpr double kRingPixels = 8;   // never smaller on the screen than this
 constexpr double kRingAlpha = 0.6;
 
-void marines_draw(World& w, Instance& self) {
+void marines_ring(World& w, const Instance& self, double alpha) {
   const double px = std::max(1e-3, w.gfx().view_scale().x);
-  w.gfx().circle(self.x, self.y, std::max(kRingRadius, kRingPixels / px), look::kCyan, kRingAlpha, true);
+  w.gfx().circle(self.x, self.y, std::max(kRingRadius, kRingPixels / px), look::kCyan, alpha, true);
+}
+
+void marines_draw(World& w, Instance& self) {
+  marines_ring(w, self, kRingAlpha);
   w.draw_shadow(self, 1, -1);
   w.draw_self(self);
+}
+
+// Under a cloud the squad and its ring are drawn again over it, so the cloud is thin
+// over them alone.
+void marines_through_cloud(World& w, Instance& self) {
+  if (!look::under_cloud(w, self)) return;
+  marines_ring(w, self, kRingAlpha * look::kThroughCloud);
+  w.gfx().sprite(self.sprite, static_cast<int>(std::floor(self.frame)), self.x, self.y, self.xscale,
+                 self.yscale, self.angle, self.blend, self.alpha * look::kThroughCloud);
 }
 
 }  // namespace
@@ -256,7 +270,8 @@ void register_marines(Registry& reg) {
       .on_timer(kReboardTimer, reboard_check)
       .on_timer(kRifleTimer, [](World&, Instance& self) { self[can_shoot] = 0; })
       .on_contact(oBarbedWire, barbed_wire)
-      .on_draw(marines_draw);
+      .on_draw(marines_draw)
+      .on_draw_over(look::kOverCloudsDepth, marines_through_cloud);
   reg.kind(oMarineGarrison)
       .sprite(sMarineGarrison)
       .on_create(garrison_create)

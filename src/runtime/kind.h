@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ struct Kind {
   bool still = false;            // stationary and never animated: drawn from kept pictures
   double frame_speed = 0;        // default animation speed
   Pulse pulse;                   // kept in pictures at the wide views, made again as it pulses
+  // Drawing only, never the instance's own depth (which its shots and wreck take): drawn
+  // in the frame's order no deeper than `drawn_no_deeper` (infantry over the palms'
+  // canopy), and drawn again by each of `draws_over` at its depth (over the clouds).
+  struct DrawOver {
+    double depth = 0;
+    Handler fn = nullptr;
+  };
+  double drawn_no_deeper = std::numeric_limits<double>::infinity();
+  std::vector<DrawOver> draws_over;
 
   Handler create = nullptr, frame = nullptr, draw = nullptr, gui_draw = nullptr, gui_overlay = nullptr,
           left_room = nullptr, room_edge = nullptr, game_start = nullptr;
@@ -123,6 +133,16 @@ class KindDef {
   }
   KindDef& on_draw(Handler h) {
     k_.draw = h;
+    return *this;
+  }
+  // Drawn in the frame's order at `depth` where its own depth lies deeper.
+  KindDef& drawn_no_deeper_than(double depth) {
+    k_.drawn_no_deeper = depth;
+    return *this;
+  }
+  // A further drawing of each instance, at `depth` in the frame's order.
+  KindDef& on_draw_over(double depth, Handler h) {
+    k_.draws_over.push_back({depth, h});
     return *this;
   }
   KindDef& on_gui_draw(Handler h) {

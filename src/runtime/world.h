@@ -448,6 +448,7 @@ class World {
     std::uint32_t seq;
     Instance* inst;                   // null for a layer of kept pictures
     StillGround* pictures = nullptr;  // whose layer
+    std::uint8_t over = 0;            // 0 its own drawing, else Kind::draws_over[over - 1]
   };
   // Kinds drawn from kept pictures as they pulse at the wide views, each its own set.
   struct PulsingLayer {

@@ -98,7 +98,10 @@ void World::gather_drawn(const Rect& cull, bool still, bool switched_off_too) {
       if (!kd.draw && !p.sprite) return;
       if (has_box(p) && !bbox(p).overlaps(cull)) return;
       if (!has_box(p) && !kd.draw && !cull.contains(p.x, p.y)) return;
-      draw_items_.push_back({p.depth, p.seq_, &p});
+      draw_items_.push_back({std::min(p.depth, kd.drawn_no_deeper), p.seq_, &p});
+      for (size_t n = 0; n < kd.draws_over.size(); ++n)
+        draw_items_.push_back(
+            {kd.draws_over[n].depth, p.seq_, &p, nullptr, static_cast<std::uint8_t>(n + 1)});
     };
     if (KindGrid* g = grid_for(k)) {
       g->visit(*this, cull, test);
@@ -116,7 +119,7 @@ void World::list_others() {
     const Instance& p = *item.inst;
     const Rect b = has_box(p) ? bbox(p) : Rect{p.x, p.y, p.x, p.y};
     // What an instance draws may reach past its box (shadows, wakes), as the culling allows.
-    others_.push_back({p.depth, p.seq_, {b.x1 - 64, b.y1 - 64, b.x2 + 64, b.y2 + 64}});
+    others_.push_back({item.depth, p.seq_, {b.x1 - 64, b.y1 - 64, b.x2 + 64, b.y2 + 64}});
   }
 }
 
@@ -172,7 +175,9 @@ void World::draw_view(const View& v, ViewPass pass) {
     Instance* p = item.inst;
     if (!rehearsal && !active(*p)) continue;
     const Kind& kd = reg_.get(p->kind);
-    if (kd.draw) {
+    if (item.over) {
+      kd.draws_over[item.over - 1u].fn(*this, *p);
+    } else if (kd.draw) {
       kd.draw(*this, *p);
     } else {
       draw_self(*p);
