@@ -7,6 +7,7 @@
 #include "common/look.h"
 #include "common/names.h"
 #include "front_end/front_end.h"
+#include "front_end/screen_layout.h"
 #include "front_end/settings.h"
 #include "scenarios/scenarios.h"
 
@@ -39,9 +40,8 @@ std::array<int, 12>& press_slots() {
   return slots;
 }
 
-bool at(const Instance& b, double x, double y) {
-  return std::fabs(b.x - x) < 0.5 && std::fabs(b.y - y) < 0.5;
-}
+// A button's role is its spot on the 800 x 450 layout, wherever the window has moved it.
+bool at(const Instance& b, double x, double y) { return at_home(b, x, y); }
 
 int options_page(World& w) {
   const Instance* o = w.first(oOptions);
@@ -83,7 +83,7 @@ std::string button_label(World& w, const Instance& b) {
     return "";
   }
   if (room == "rOptions") {
-    if (std::fabs(b.x - 704) < 0.5) return "BACK";
+    if (std::fabs(home_of(b).x - 704) < 0.5) return "BACK";
     if (const SettingDef* s = setting_at(w, b)) return setting_text(w, *s);
     return "";
   }
@@ -111,7 +111,7 @@ void press_menu_button(World& w, Instance& b) {
   w.play(sndButton);
   if (w.count(oSelect96x96) == 0) w.spawn(oSelect96x96, b.x, b.y, -1);
   const std::string room = w.room().name;
-  if (std::fabs(b.y - 192) < 0.5) {
+  if (std::fabs(home_of(b).y - 192) < 0.5) {
     if (at(b, 160, 192)) {
       if (!w.exists(oLoading)) w.spawn(oLoading, 400, 225, -5);
       w.stop(sndMusic);
@@ -143,7 +143,7 @@ void press_menu_button(World& w, Instance& b) {
     return;
   }
   if (room == "rOptions") {
-    if (std::fabs(b.x - 704) < 0.5) {
+    if (std::fabs(home_of(b).x - 704) < 0.5) {
       save_settings(w, press_slots());
       w.go_to_room("rTitle");
     } else if (const SettingDef* s = setting_at(w, b)) {
@@ -164,37 +164,35 @@ void draw_button(World& w, Instance& self) {
   const std::string label = button_label(w, self);
   w.gfx().text(Font::Font1, self.x, self.y - 4 - w.gfx().text_height(Font::Font1, label) / 2, label,
                look::kLightGrey, 1.0, Align::Center);
-  if (w.room().name == "rOptions" && std::fabs(self.x - 704) >= 0.5) {
-    const bool left_column_page3 = options_page(w) == 3 && std::fabs(self.x - 320) < 0.5;
-    const double lx = self.x - (left_column_page3 ? 136 : 128);
+  if (w.room().name == "rOptions" && std::fabs(home_of(self).x - 704) >= 0.5) {
+    const Point l = setting_label_spot(w, self);
     const char* text = setting_label(w, self);
-    w.gfx().text(Font::Font1, lx, self.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey,
+    w.gfx().text(Font::Font1, l.x, l.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey,
                  1.0, Align::Center);
   }
 }
 
 void draw_options(World& w, Instance& self) {
-  look::panel(w, Rect{self.x - 298, self.y - 128, self.x + 298, self.y + 128}, 0.7);
-  w.gfx().text(Font::Font1, self.x - 282, self.y - 118, "OPTIONS:", look::kCyan, 1.0);
+  const Rect r = options_panel(w);
+  look::panel(w, r, 0.7);
+  w.gfx().text(Font::Font1, r.x1 + 16, r.y1 + 10, "OPTIONS:", look::kCyan, 1.0);
   const int p = static_cast<int>(self.get(page));
+  const double cy = (r.y1 + r.y2) / 2;
+  // Down the right side; across the heading's row on a window held upright, where the
+  // buttons stand at the right.
+  const bool up = w.layout().portrait();
   for (int i = 1; i <= 3; ++i)
-    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, self.x + 272, self.y + (i - 2) * 24, 1, 1, 0, kWhite, 1);
+    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, up ? r.x2 - 26 - (3 - i) * 24 : r.x2 - 26,
+                   up ? r.y1 + 20 : cy + (i - 2) * 24, 1, 1, 0, kWhite, 1);
 }
 
-// The about and scenarios panels stand on the GUI layer about the screen's centre, as
-// the room's BACK button beneath them is seen there.
-Point panel_centre(const World& w, const Instance& self) {
-  return w.layout().place(Point{self.x, self.y}, Anchor::Centre);
-}
-
-void draw_about(World& w, Instance& self) {
-  const Point c = panel_centre(w, self);
-  look::panel(w, Rect{c.x - 288, c.y - 128, c.x + 288, c.y + 128}, 0.7);
-  w.gfx().text(Font::Font2, c.x - 272, c.y - 112,
-               "ABOUT\n\nMarovant: a carrier battle in the Pacific, 1942.\n\n"
-               "Design, code, art and sound by the Marovant developers.\n"
-               "Radio voices spoken by eSpeak NG; type by the DejaVu fonts.\n"
-               "Built with SDL2. Thanks for playing, captain!",
+// The about panel stands on the GUI layer where the screen shows its room, over the
+// room's BACK button beneath it.
+void draw_about(World& w, Instance&) {
+  const Rect a = screen_area(w), p = about_panel(w);
+  const Rect r{p.x1 - a.x1, p.y1 - a.y1, p.x2 - a.x1, p.y2 - a.y1};
+  look::panel(w, r, 0.7);
+  w.gfx().text(Font::Font2, r.x1 + 16, r.y1 + 16, wrap_text(w.gfx(), Font::Font2, about_text(), r.w() - 32),
                look::kLightGrey, 1.0);
 }
 
@@ -205,7 +203,8 @@ void draw_loading(World& w, Instance&) {
       "CREATING LUSH TROPICAL ISLAND MAP, please standby...\n\nNOTE:  Larger maps and island sizes will take "
       "longer "
       "to\ncreate and may effect performance on lower end devices.";
-  w.gfx().text(Font::Font2, gw / 2, gh / 2 - w.gfx().text_height(Font::Font2, text) / 2, text,
+  const std::string lines = wrap_text(w.gfx(), Font::Font2, text, gw - 32);
+  w.gfx().text(Font::Font2, gw / 2, gh / 2 - w.gfx().text_height(Font::Font2, lines) / 2, lines,
                look::kLightGrey, 1.0, Align::Center);
 }
 
@@ -281,6 +280,7 @@ void place_title(World& w) {
     w.spawn(o128x64, x, y, 0);
   w.spawn(obj_QFN, 88, 400, 0);
   w.spawn(oMenuFocus, 0, 0, -10);
+  lay_out_screen(w);
 }
 
 constexpr double kPageArrowX = 679, kPageArrowY = 322;
@@ -294,6 +294,7 @@ void place_options(World& w) {
   // both turns the page and changes a setting.
   w.spawn(oArrowDown, kPageArrowX, kPageArrowY, 0);
   w.spawn(oMenuFocus, 0, 0, -10);
+  lay_out_screen(w);
 }
 
 void place_panel_room(World& w, KindRef panel_kind) {
@@ -306,14 +307,22 @@ void place_panel_room(World& w, KindRef panel_kind) {
 
 void register_front_end(Registry& reg) {
   const Color screen{10, 34, 52};
-  const SpriteRef sea{"sSea"};
+  // The screens lay their own sea over the whole window (register_screen_layout).
+  const SpriteRef sea{};
+  register_screen_layout(reg);
   reg.room({"rTitle", 800, 450, screen, place_title, sea});
   reg.room({"rOptions", 800, 450, screen, place_options, sea});
-  reg.room({"rAbout", 800, 450, screen, [](World& w) { place_panel_room(w, oAbout); }, sea});
+  reg.room({"rAbout", 800, 450, screen,
+            [](World& w) {
+              place_panel_room(w, oAbout);
+              lay_out_screen(w);
+            },
+            sea});
   reg.room({"rScenarios", 800, 450, screen,
             [](World& w) {
               place_panel_room(w, oScenarios);
               place_scenario_screen(w);
+              lay_out_screen(w);
             },
             sea});
 
@@ -367,7 +376,11 @@ void register_front_end(Registry& reg) {
         w.set_timer(self, kHighlightTimer, kHighlightFrames);
       })
       .on_timer(kHighlightTimer, [](World& w, Instance& self) { w.remove(self); });
-  reg.kind(oMenuFocus).on_key_pressed(focus_key).on_draw(draw_focus);
+  // The highlight's kind is on every screen: it lays the screen out for the window.
+  reg.kind(oMenuFocus)
+      .on_key_pressed(focus_key)
+      .on_draw(draw_focus)
+      .on_frame([](World& w, Instance&) { lay_out_screen(w); });
 }
 
 }  // namespace mv

@@ -187,6 +187,7 @@ class Desktop final : public Platform {
     translator_.set_window(ww, wh, pw, ph);
     w.layout().window_w = std::max(1, pw);
     w.layout().window_h = std::max(1, ph);
+    w.layout().pixel_ratio = ww > 0 ? static_cast<double>(std::max(1, pw)) / ww : 1.0;
   }
 
   void toggle_fullscreen() {

@@ -154,7 +154,7 @@ void EventTranslator::set_window(int points_w, int points_h, int pixels_w, int p
 }
 
 Point EventTranslator::gui_of(double px, double py) const {
-  return ScreenLayout{pixels_w_, pixels_h_}.window_to_gui(px, py);
+  return ScreenLayout{pixels_w_, pixels_h_, static_cast<double>(pixels_w_) / points_w_}.window_to_gui(px, py);
 }
 
 Point EventTranslator::frac_of(double px, double py) const { return {px / pixels_w_, py / pixels_h_}; }

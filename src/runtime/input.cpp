@@ -7,7 +7,10 @@ namespace mv {
 
 double ScreenLayout::scale() const {
   const double w = std::max(1, window_w), h = std::max(1, window_h);
-  return std::min(w / kGuiWidth, h / kGuiHeight);
+  const double fit = std::min(w / kGuiWidth, h / kGuiHeight);
+  // A button a finger can press, so long as the layer still keeps 450 units each way.
+  const double finger = kMinButtonPoints / kSmallestButtonUnits * std::max(1.0, pixel_ratio);
+  return std::max(fit, std::min({finger, w / kGuiHeight, h / kGuiHeight}));
 }
 double ScreenLayout::gui_width() const { return std::max(1, window_w) / scale(); }
 double ScreenLayout::gui_height() const { return std::max(1, window_h) / scale(); }
