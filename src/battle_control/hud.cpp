@@ -12,6 +12,7 @@
 #include "common/fields.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "front_end/extras.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -202,7 +203,8 @@ void draw_panels(World& w, Instance& self) {
     g.text(Font::Font1, hp_at.x, hp_at.y, whole(cv->get(hp)), kWhite, 1, Align::Right);
   }
   const bool unit_out = plane || w.exists(oMarines) || w.exists(oLCP);
-  draw_buttons(w, w.global_number("guiAlpha", 0.5), unit_out, gun);
+  // On a desktop they wait for the first touch of the screen (or the player's choice).
+  if (touch_buttons_shown(w)) draw_buttons(w, w.global_number("guiAlpha", 0.5), unit_out, gun);
 
   static const char* const labels[4] = {"x4", "x3", "x2", "x1"};
   const int z = std::clamp(static_cast<int>(self.get(zoom)), 1, 4);

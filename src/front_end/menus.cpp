@@ -7,6 +7,7 @@
 #include "common/look.h"
 #include "common/names.h"
 #include "front_end/front_end.h"
+#include "front_end/options_extras.h"
 #include "front_end/screen_layout.h"
 #include "front_end/settings.h"
 #include "scenarios/scenarios.h"
@@ -48,27 +49,33 @@ int options_page(World& w) {
   return o ? static_cast<int>(o->get(page)) : 1;
 }
 
-// The setting a button of the options screen stands for on the page shown.
+// Which of the four setting spots of the options screen a button stands at, or -1.
+int spot_of(const Instance& b) {
+  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
+  for (int i = 0; i < 4; ++i)
+    if (at(b, xs[i], ys[i])) return i;
+  return -1;
+}
+
+// The setting a button of the options screen stands for on the page shown (none on
+// the pages of extras).
 const SettingDef* setting_at(World& w, const Instance& b) {
   static const char* const pages[3][4] = {{"difficulty", "sound", "warships", "islands"},
                                           {"mapsize", "islandsize", "flagpoints", "amount_primary"},
                                           {"planechatter", "guiAlpha", "airstrikes", "usships"}};
-  const int p = std::clamp(options_page(w), 1, 3) - 1;
-  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
-  for (int i = 0; i < 4; ++i)
-    if (at(b, xs[i], ys[i])) return find_setting(pages[p][i]);
-  return nullptr;
+  const int p = options_page(w), i = spot_of(b);
+  if (p < 1 || p > 3 || i < 0) return nullptr;
+  return find_setting(pages[p - 1][i]);
 }
 
-const char* setting_label(World& w, const Instance& b) {
+std::string setting_label(World& w, const Instance& b) {
   static const char* const labels[3][4] = {{"Difficulty:", "Sound:", "Warships:", "Islands:"},
                                            {"Map Size:", "Island Size:", "Flag Points:", "Targets:"},
                                            {"Voice Chatter:", "GUI Alpha:", "Airstrikes:", "US Ships:"}};
-  const int p = std::clamp(options_page(w), 1, 3) - 1;
-  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
-  for (int i = 0; i < 4; ++i)
-    if (at(b, xs[i], ys[i])) return labels[p][i];
-  return "";
+  const int p = options_page(w), i = spot_of(b);
+  if (i < 0) return "";
+  if (p >= kFirstExtrasPage) return extras_label(p, i);
+  return labels[std::clamp(p, 1, 3) - 1][i];
 }
 
 std::string button_label(World& w, const Instance& b) {
@@ -85,6 +92,7 @@ std::string button_label(World& w, const Instance& b) {
   if (room == "rOptions") {
     if (std::fabs(home_of(b).x - 704) < 0.5) return "BACK";
     if (const SettingDef* s = setting_at(w, b)) return setting_text(w, *s);
+    if (options_page(w) >= kFirstExtrasPage) return extras_value(w, options_page(w), spot_of(b));
     return "";
   }
   if (room == "rScenarios" && at(b, kPlayButtonX, kPlayButtonY)) return "PLAY";
@@ -144,17 +152,21 @@ void press_menu_button(World& w, Instance& b) {
   }
   if (room == "rOptions") {
     if (std::fabs(home_of(b).x - 704) < 0.5) {
+      stop_waiting_for_key(w);
       save_settings(w, press_slots());
       w.go_to_room("rTitle");
     } else if (const SettingDef* s = setting_at(w, b)) {
       cycle_setting(w, press_slots(), *s);
+    } else if (options_page(w) >= kFirstExtrasPage && spot_of(b) >= 0) {
+      press_extras(w, options_page(w), spot_of(b));
     }
   }
 }
 
 void next_options_page(World& w) {
   w.play(sndButton);
-  if (Instance* o = w.first(oOptions)) (*o)[page] = static_cast<int>(o->get(page)) % 3 + 1;
+  stop_waiting_for_key(w);
+  if (Instance* o = w.first(oOptions)) (*o)[page] = static_cast<int>(o->get(page)) % kOptionsPages + 1;
 }
 
 namespace {
@@ -166,7 +178,7 @@ void draw_button(World& w, Instance& self) {
                look::kLightGrey, 1.0, Align::Center);
   if (w.room().name == "rOptions" && std::fabs(home_of(self).x - 704) >= 0.5) {
     const Point l = setting_label_spot(w, self);
-    const char* text = setting_label(w, self);
+    const std::string text = setting_label(w, self);
     w.gfx().text(Font::Font1, l.x, l.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey,
                  1.0, Align::Center);
   }
@@ -181,9 +193,10 @@ void draw_options(World& w, Instance& self) {
   // Down the right side; across the heading's row on a window held upright, where the
   // buttons stand at the right.
   const bool up = w.layout().portrait();
-  for (int i = 1; i <= 3; ++i)
-    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, up ? r.x2 - 26 - (3 - i) * 24 : r.x2 - 26,
-                   up ? r.y1 + 20 : cy + (i - 2) * 24, 1, 1, 0, kWhite, 1);
+  constexpr double kDotStep = 24, kMiddle = (kOptionsPages + 1) / 2.0;
+  for (int i = 1; i <= kOptionsPages; ++i)
+    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, up ? r.x2 - 26 - (kOptionsPages - i) * kDotStep : r.x2 - 26,
+                   up ? r.y1 + 20 : cy + (i - kMiddle) * kDotStep, 1, 1, 0, kWhite, 1);
 }
 
 // The about panel stands on the GUI layer where the screen shows its room, over the
@@ -349,7 +362,9 @@ void register_front_end(Registry& reg) {
         self.y = 225;
         self[page] = 1;
         press_slots() = load_press_slots(w);
+        stop_waiting_for_key(w);
       })
+      .on_frame([](World& w, Instance&) { extras_frame(w); })
       .on_draw(draw_options);  // beneath its buttons
   reg.kind(oArrowDown)
       .sprite(sControlButtons)

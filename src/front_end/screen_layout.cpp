@@ -31,6 +31,7 @@ constexpr double kOptionsHalfW = 298, kOptionsHalfH = 128;
 constexpr double kRowStep = 80;
 // The page arrow's home, and its size on a large screen.
 constexpr double kPageArrowScale = 0.6;
+constexpr double kLogoHeight = 48;
 // The scenario rows: their size on a large screen, and the panel they stand in.
 constexpr double kScenarioRowHeight = 64 * 0.55, kScenarioRowGap = 5;
 constexpr double kScenarioRowWidth = 128 * 1.5;
@@ -75,6 +76,8 @@ double column_step(double top, double bottom, int n) {
 
 void lay_out_title(World& w, const Rect& r) {
   const double a = title_scale(w);
+  // The logo is a button too.
+  if (Instance* logo = w.first(obj_QFN)) logo->xscale = logo->yscale = std::max(1.0, finger_units(w) / kLogoHeight);
   if (Instance* t = w.first(oTitle)) {
     remember_home(*t);
     // The art is left where it is on a window lying down, unless it stood upright before.
@@ -94,12 +97,16 @@ void lay_out_title(World& w, const Rect& r) {
     if (Instance* b = at_home_in(w, o128x64, home)) put(*b, 400, y);
     y += step;
   }
-  if (Instance* logo = w.first(obj_QFN)) put(*logo, 400, r.y2 - 24 - kMargin);
+  if (Instance* logo = w.first(obj_QFN)) put(*logo, 400, r.y2 - kLogoHeight * logo->yscale / 2 - kMargin);
 }
 
 void lay_out_options(World& w, const Rect& r) {
-  if (Instance* arrow = w.first(oArrowDown))
+  if (Instance* arrow = w.first(oArrowDown)) {
     arrow->xscale = arrow->yscale = std::clamp(finger_units(w) / 64, kPageArrowScale, 1.0);
+    // Grown for a finger, it no longer fits between the lower right setting and BACK:
+    // it stands left of BACK instead.
+    if (arrow->xscale > kPageArrowScale) put(*arrow, 704 - 64 - 32 * arrow->xscale - kMargin, 384);
+  }
   if (!w.layout().portrait()) return;
   const Rect p = options_panel(w);
   double y = p.y1 + 40 + 32;

@@ -54,7 +54,23 @@ void Input::set_key(Key k, bool down) {
   }
 }
 
+void Input::bind_position(int scancode, Key k) {
+  if (scancode < 0 || scancode >= kPositions) return;
+  positions_[static_cast<size_t>(scancode)] = k;
+}
+
+void Input::clear_positions() { std::fill(positions_.begin(), positions_.end(), Key::None); }
+
+Key Input::key_at_position(int scancode) const {
+  return scancode >= 0 && scancode < kPositions ? positions_[static_cast<size_t>(scancode)] : Key::None;
+}
+
+bool Input::bound_by_position(Key k) const {
+  return k != Key::None && std::find(positions_.begin(), positions_.end(), k) != positions_.end();
+}
+
 void Input::pointer_down(std::int64_t id, Point gui, Point window_frac) {
+  if (id >= 1) touch_seen_ = true;
   pointer_up(id);
   journal_.push_back({Change::Type::PointerDown, Key::None, id, gui});
   Pointer p{id, gui, window_frac};

@@ -99,6 +99,22 @@ class Input {
   void clear_virtual_keys();
   const std::vector<VirtualKey>& virtual_keys() const { return vkeys_; }
 
+  // ---- keyboard keys by their place on the keyboard ----
+  // Scancodes: the USB numbers of the keys' places (4 is where A is on a US keyboard),
+  // whatever the key is labelled. A game key bound to a place is held by that key alone.
+  static constexpr int kPositions = 512;
+  void bind_position(int scancode, Key k);
+  void clear_positions();
+  // The game key the key at this place holds; Key::None when none is bound there.
+  Key key_at_position(int scancode) const;
+  // Whether a game key is held only through the place it is bound to.
+  bool bound_by_position(Key k) const;
+  // The last key pressed on the keyboard, by place (-1: none since last taken).
+  void note_position(int scancode) { last_position_ = scancode; }
+  int take_position() { return std::exchange(last_position_, -1); }
+  // Whether a finger has touched the screen since the game began.
+  bool touch_seen() const { return touch_seen_; }
+
   // ---- read by the game during a frame ----
   bool down(Key k) const { return now_[static_cast<size_t>(k)]; }
   bool pressed(Key k) const { return pressed_[static_cast<size_t>(k)]; }
@@ -133,6 +149,9 @@ class Input {
   double gui_w_ = kGuiWidth, gui_h_ = kGuiHeight;
   int next_handle_ = 1;
   std::vector<Change> journal_;
+  std::vector<Key> positions_ = std::vector<Key>(kPositions, Key::None);
+  int last_position_ = -1;
+  bool touch_seen_ = false;
 };
 
 }  // namespace mv
