@@ -169,27 +169,34 @@ void apply_extras(World& w, const Ini& ini, const std::string& file) {
   }
   set_touch_buttons(w, touch);
 
-  // The keys first each at its own place, then the file's: two actions the file puts
-  // at one place keep the first, and the second its own place.
-  for (const KeyAction& a : kKeyActions) w.set_global(key_global(a), static_cast<double>(a.scancode));
-  for (const KeyAction& a : kKeyActions) {
+  // The file's places first; an action the file leaves out keeps its own place, or, when
+  // the file gave that to another action, takes the other's own place (as a swap on the
+  // keys page leaves them). Two actions the file puts at one place: the first keeps it.
+  std::array<int, kKeyActions.size()> place{};
+  for (size_t i = 0; i < kKeyActions.size(); ++i) {
+    const KeyAction& a = kKeyActions[i];
     const auto v = ini.get(kExtrasSection, a.file_key);
     if (!v) continue;
     const auto n = whole_in(*v, 1, Input::kPositions - 1);
     if (!n || *n == kEscapePlace) {
       warn(w, file, std::string(a.file_key) + " is not a key's place (a scancode from 1 to 511 but 41, Escape); using " +
                         us_place_name(a.scancode));
-      continue;
-    }
-    bool taken = false;
-    for (const KeyAction& b : kKeyActions)
-      if (&b != &a && key_place(w, b) == *n && ini.get(kExtrasSection, b.file_key)) taken = true;
-    if (taken) {
+    } else if (std::find(place.begin(), place.end(), *n) != place.end()) {
       warn(w, file, std::string(a.file_key) + " is at the place of another key; using " + us_place_name(a.scancode));
-      continue;
+    } else {
+      place[i] = *n;
     }
-    bind_key(w, a, *n);
   }
+  const auto used = [&](int sc) { return std::find(place.begin(), place.end(), sc) != place.end(); };
+  for (size_t i = 0; i < kKeyActions.size(); ++i) {
+    if (place[i]) continue;
+    int sc = kKeyActions[i].scancode;
+    if (used(sc))
+      for (size_t j = 0; j < kKeyActions.size(); ++j)
+        if (place[j] == sc && !used(kKeyActions[j].scancode)) sc = kKeyActions[j].scancode;
+    place[i] = sc;
+  }
+  for (size_t i = 0; i < kKeyActions.size(); ++i) w.set_global(key_global(kKeyActions[i]), static_cast<double>(place[i]));
   bind_places(w);
 }
 
