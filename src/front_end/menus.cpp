@@ -189,14 +189,14 @@ void draw_options(World& w, Instance& self) {
   look::panel(w, r, 0.7);
   w.gfx().text(Font::Font1, r.x1 + 16, r.y1 + 10, "OPTIONS:", look::kCyan, 1.0);
   const int p = static_cast<int>(self.get(page));
-  const double cy = (r.y1 + r.y2) / 2;
   // Down the right side; across the heading's row on a window held upright, where the
   // buttons stand at the right.
   const bool up = w.layout().portrait();
-  constexpr double kDotStep = 24, kMiddle = (kOptionsPages + 1) / 2.0;
+  // Down the right side above the page arrow.
+  constexpr double kDotStep = 20, kFirstDot = 44;
   for (int i = 1; i <= kOptionsPages; ++i)
-    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, up ? r.x2 - 26 - (kOptionsPages - i) * kDotStep : r.x2 - 26,
-                   up ? r.y1 + 20 : cy + (i - kMiddle) * kDotStep, 1, 1, 0, kWhite, 1);
+    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, up ? r.x2 - 26 - (kOptionsPages - i) * 24 : r.x2 - 26,
+                   up ? r.y1 + 20 : r.y1 + kFirstDot + (i - 1) * kDotStep, 1, 1, 0, kWhite, 1);
 }
 
 // The about panel stands on the GUI layer where the screen shows its room, over the

@@ -28,7 +28,11 @@ Point ScreenLayout::gui_to_window(double gx, double gy) const {
 Point anchor_shift(Anchor a, double gui_w, double gui_h) {
   const int i = static_cast<int>(a);
   const double fx = (i % 3) / 2.0, fy = (i / 3) / 2.0;
-  return {(gui_w - kGuiWidth) * fx, (gui_h - kGuiHeight) * fy};
+  // On a layer narrower than the layout (a phone held upright) what holds to the bottom
+  // right corner would run into what holds to the bottom left: it rises above it.
+  constexpr double kNarrowRise = 208;
+  const double rise = a == Anchor::BottomRight && gui_w < kGuiWidth - 0.5 ? kNarrowRise : 0;
+  return {(gui_w - kGuiWidth) * fx, (gui_h - kGuiHeight) * fy - rise};
 }
 
 Point ScreenLayout::place(Point p, Anchor a) const {
