@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "front_end/settings.h"
@@ -27,7 +27,8 @@ bool same_word(std::string_view a, std::string_view b) {
 }
 
 void warn(World& w, const std::string& file, const std::string& what) {
-  if (!file.empty() && w.host().warn) w.host().warn("settings " + escape_for_terminal(file) + ": [extras] " + what);
+  if (!file.empty() && w.host().warn)
+    w.host().warn("settings " + escape_for_terminal(file) + ": [extras] " + what);
 }
 
 struct LevelDef {
@@ -86,40 +87,74 @@ std::string us_place_name(int sc) {
   if (sc >= 30 && sc <= 38) return std::string(1, static_cast<char>('1' + sc - 30));
   if (sc >= 58 && sc <= 69) return "F" + std::to_string(sc - 57);
   switch (sc) {
-    case 39: return "0";
-    case 40: return "Enter";
-    case 42: return "Backspace";
-    case 43: return "Tab";
-    case 44: return "Space";
-    case 45: return "-";
-    case 46: return "=";
-    case 47: return "[";
-    case 48: return "]";
-    case 49: return "\\";
-    case 51: return ";";
-    case 52: return "'";
-    case 53: return "`";
-    case 54: return ",";
-    case 55: return ".";
-    case 56: return "/";
-    case 57: return "Caps Lock";
-    case 73: return "Insert";
-    case 74: return "Home";
-    case 75: return "Page Up";
-    case 76: return "Delete";
-    case 77: return "End";
-    case 78: return "Page Down";
-    case 79: return "Right";
-    case 80: return "Left";
-    case 81: return "Down";
-    case 82: return "Up";
-    case 224: return "Left Ctrl";
-    case 225: return "Left Shift";
-    case 226: return "Left Alt";
-    case 228: return "Right Ctrl";
-    case 229: return "Right Shift";
-    case 230: return "Right Alt";
-    default: return "Key " + std::to_string(sc);
+    case 39:
+      return "0";
+    case 40:
+      return "Enter";
+    case 42:
+      return "Backspace";
+    case 43:
+      return "Tab";
+    case 44:
+      return "Space";
+    case 45:
+      return "-";
+    case 46:
+      return "=";
+    case 47:
+      return "[";
+    case 48:
+      return "]";
+    case 49:
+      return "\\";
+    case 51:
+      return ";";
+    case 52:
+      return "'";
+    case 53:
+      return "`";
+    case 54:
+      return ",";
+    case 55:
+      return ".";
+    case 56:
+      return "/";
+    case 57:
+      return "Caps Lock";
+    case 73:
+      return "Insert";
+    case 74:
+      return "Home";
+    case 75:
+      return "Page Up";
+    case 76:
+      return "Delete";
+    case 77:
+      return "End";
+    case 78:
+      return "Page Down";
+    case 79:
+      return "Right";
+    case 80:
+      return "Left";
+    case 81:
+      return "Down";
+    case 82:
+      return "Up";
+    case 224:
+      return "Left Ctrl";
+    case 225:
+      return "Left Shift";
+    case 226:
+      return "Left Alt";
+    case 228:
+      return "Right Ctrl";
+    case 229:
+      return "Right Shift";
+    case 230:
+      return "Right Alt";
+    default:
+      return "Key " + std::to_string(sc);
   }
 }
 
@@ -179,10 +214,13 @@ void apply_extras(World& w, const Ini& ini, const std::string& file) {
     if (!v) continue;
     const auto n = whole_in(*v, 1, Input::kPositions - 1);
     if (!n || *n == kEscapePlace) {
-      warn(w, file, std::string(a.file_key) + " is not a key's place (a scancode from 1 to 511 but 41, Escape); using " +
-                        us_place_name(a.scancode));
+      warn(w, file,
+           std::string(a.file_key) +
+               " is not a key's place (a scancode from 1 to 511 but 41, Escape); using " +
+               us_place_name(a.scancode));
     } else if (std::find(place.begin(), place.end(), *n) != place.end()) {
-      warn(w, file, std::string(a.file_key) + " is at the place of another key; using " + us_place_name(a.scancode));
+      warn(w, file,
+           std::string(a.file_key) + " is at the place of another key; using " + us_place_name(a.scancode));
     } else {
       place[i] = *n;
     }
@@ -196,7 +234,8 @@ void apply_extras(World& w, const Ini& ini, const std::string& file) {
         if (place[j] == sc && !used(kKeyActions[j].scancode)) sc = kKeyActions[j].scancode;
     place[i] = sc;
   }
-  for (size_t i = 0; i < kKeyActions.size(); ++i) w.set_global(key_global(kKeyActions[i]), static_cast<double>(place[i]));
+  for (size_t i = 0; i < kKeyActions.size(); ++i)
+    w.set_global(key_global(kKeyActions[i]), static_cast<double>(place[i]));
   bind_places(w);
 }
 
@@ -234,9 +273,12 @@ void apply_levels(World& w) {
 
 std::string_view word(TouchButtons t) {
   switch (t) {
-    case TouchButtons::On: return "ON";
-    case TouchButtons::Off: return "OFF";
-    case TouchButtons::Auto: break;
+    case TouchButtons::On:
+      return "ON";
+    case TouchButtons::Off:
+      return "OFF";
+    case TouchButtons::Auto:
+      break;
   }
   return "AUTO";
 }
@@ -250,9 +292,12 @@ void set_touch_buttons(World& w, TouchButtons t) { w.set_global("touchbuttons", 
 
 bool touch_buttons_shown(World& w) {
   switch (touch_buttons(w)) {
-    case TouchButtons::On: return true;
-    case TouchButtons::Off: return false;
-    case TouchButtons::Auto: break;
+    case TouchButtons::On:
+      return true;
+    case TouchButtons::Off:
+      return false;
+    case TouchButtons::Auto:
+      break;
   }
   return !w.host().desktop || w.input().touch_seen();
 }

@@ -14,7 +14,8 @@ constexpr const char* kWaiting = "key_waiting";  // 1 + the action waiting for i
 
 const KeyAction* action_at(int page, int spot) {
   const int i = (page - kFirstExtrasPage - 1) * 4 + spot;
-  if (page <= kFirstExtrasPage || spot < 0 || spot > 3 || i >= static_cast<int>(key_actions().size())) return nullptr;
+  if (page <= kFirstExtrasPage || spot < 0 || spot > 3 || i >= static_cast<int>(key_actions().size()))
+    return nullptr;
   return &key_actions()[static_cast<size_t>(i)];
 }
 
@@ -34,11 +35,16 @@ std::string extras_label(int page, int spot) {
 std::string extras_value(World& w, int page, int spot) {
   if (page == kFirstExtrasPage) {
     switch (spot) {
-      case 0: return std::to_string(level(w, Level::Music));
-      case 1: return std::to_string(level(w, Level::Effects));
-      case 2: return std::to_string(level(w, Level::Voice));
-      case 3: return std::string(word(touch_buttons(w)));
-      default: return "";
+      case 0:
+        return std::to_string(level(w, Level::Music));
+      case 1:
+        return std::to_string(level(w, Level::Effects));
+      case 2:
+        return std::to_string(level(w, Level::Voice));
+      case 3:
+        return std::string(word(touch_buttons(w)));
+      default:
+        return "";
     }
   }
   const KeyAction* a = action_at(page, spot);
@@ -51,15 +57,22 @@ void press_extras(World& w, int page, int spot) {
   if (page == kFirstExtrasPage) {
     const auto step = [&](Level l) { set_level(w, l, level(w, l) >= 100 ? 0 : level(w, l) + kLevelStep); };
     switch (spot) {
-      case 0: step(Level::Music); break;
-      case 1: step(Level::Effects); break;
-      case 2: step(Level::Voice); break;
+      case 0:
+        step(Level::Music);
+        break;
+      case 1:
+        step(Level::Effects);
+        break;
+      case 2:
+        step(Level::Voice);
+        break;
       case 3:
         set_touch_buttons(w, touch_buttons(w) == TouchButtons::Auto ? TouchButtons::On
                              : touch_buttons(w) == TouchButtons::On ? TouchButtons::Off
                                                                     : TouchButtons::Auto);
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }

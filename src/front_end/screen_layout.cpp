@@ -77,7 +77,8 @@ double column_step(double top, double bottom, int n) {
 void lay_out_title(World& w, const Rect& r) {
   const double a = title_scale(w);
   // The logo is a button too.
-  if (Instance* logo = w.first(obj_QFN)) logo->xscale = logo->yscale = std::max(1.0, finger_units(w) / kLogoHeight);
+  if (Instance* logo = w.first(obj_QFN))
+    logo->xscale = logo->yscale = std::max(1.0, finger_units(w) / kLogoHeight);
   if (Instance* t = w.first(oTitle)) {
     remember_home(*t);
     // The art is left where it is on a window lying down, unless it stood upright before.
@@ -92,7 +93,8 @@ void lay_out_title(World& w, const Rect& r) {
   if (!w.layout().portrait()) return;
   const double top = r.y1 + kMargin + 450 * a, bottom = r.y2 - 48 - 2 * kMargin;
   const double step = column_step(top, bottom, 6);
-  double y = (top + bottom) / 2 - step * 2.5;
+  // Under the picture, the column no lower than the middle of the free sea.
+  double y = std::min(top + kColumnGap + 32, (top + bottom) / 2 - step * 2.5);
   for (Point home : kTitleColumn) {
     if (Instance* b = at_home_in(w, o128x64, home)) put(*b, 400, y);
     y += step;
@@ -136,8 +138,10 @@ void lay_out_scenarios(World& w, const Rect& r) {
   if (!up) return;
   const double below = std::min(p.y2 + kColumnGap + 32, r.y2 - 32 - kMargin);
   for (Instance* b : w.all_of(o128x64)) {
-    if (at_home(*b, kPlayButtonX, kPlayButtonY)) put(*b, 400 - 72, below);
-    else if (std::fabs(home_of(*b).x - 704) < 0.5) put(*b, 400 + 72, below);
+    if (at_home(*b, kPlayButtonX, kPlayButtonY))
+      put(*b, 400 - 72, below);
+    else if (std::fabs(home_of(*b).x - 704) < 0.5)
+      put(*b, 400 + 72, below);
   }
 }
 
@@ -184,7 +188,8 @@ double title_scale(const World& w) {
 }
 
 Rect options_panel(const World& w) {
-  if (!w.layout().portrait()) return {400 - kOptionsHalfW, 225 - kOptionsHalfH, 400 + kOptionsHalfW, 225 + kOptionsHalfH};
+  if (!w.layout().portrait())
+    return {400 - kOptionsHalfW, 225 - kOptionsHalfH, 400 + kOptionsHalfW, 225 + kOptionsHalfH};
   const Rect r = screen_area(w);
   const double hw = std::min(kOptionsHalfW, r.w() / 2 - kMargin);
   const double hh = (40 + 4 * kRowStep + kColumnGap) / 2;
@@ -232,7 +237,8 @@ Rect scenarios_panel(World& w) {
   const Rect r = screen_area(w);
   const double hw = std::min(kScenarioHalfW, r.w() / 2 - kMargin);
   Renderer& g = w.gfx();
-  const double briefing_h = g.text_height(Font::Font2, wrap_text(g, Font::Font2, scenario_briefing_text(w), 2 * hw - 32));
+  const double briefing_h =
+      g.text_height(Font::Font2, wrap_text(g, Font::Font2, scenario_briefing_text(w), 2 * hw - 32));
   const double hh = (34 + n * step + kColumnGap + briefing_h + kColumnGap) / 2;
   const double cy = std::max(r.y1 + kMargin + hh, 225 - 40.0);
   return {400 - hw, cy - hh, 400 + hw, cy + hh};

@@ -2,10 +2,11 @@
 // levels heard at once, keys rebound by their place on the keyboard, the touch buttons
 // and the full-screen choice; saved and read back with every other section kept, and a
 // bad value taking its default with one line that names it.
+#include "front_end/extras.h"
+
 #include <algorithm>
 
 #include "common/names.h"
-#include "front_end/extras.h"
 #include "front_end/options_extras.h"
 #include "game_fixture.h"
 #include "runtime/ini.h"
@@ -51,7 +52,8 @@ TEST(Extras, LevelsAndReboundKeysAreSavedAndReadBackAndEverythingElseIsKept) {
   LevelAudio audio;
   g.w->set_audio(&audio);
   g.write_settings(
-      "[save1]\ndifficulty=Hard\n[extras]\ncaptions=OFF\nvoice=60\nsomething_new=kept\n[player]\nnote=mine\n");
+      "[save1]\ndifficulty=Hard\n[extras]\ncaptions=OFF\nvoice=60\nsomething_new=kept\n[player]\nnote="
+      "mine\n");
   g.launch();
   EXPECT_DOUBLE_EQ(audio.voice, 0.6);  // read at launch and told to the mixer
   EXPECT_DOUBLE_EQ(audio.music, 1.0);
@@ -137,15 +139,21 @@ TEST(Extras, ABadValueTakesItsDefaultWithOneLineAndTheRestIsRead) {
     const char* named;  // in the warning
   };
   const Case cases[] = {
-      {"music=150", "music"},        {"effects=loud", "effects"},     {"voice=-5", "voice"},
-      {"fullscreen=maybe", "fullscreen"}, {"touchbuttons=sometimes", "touchbuttons"},
-      {"key_fire=41", "key_fire"},   {"key_bomb=0", "key_bomb"},      {"key_map=M", "key_map"},
+      {"music=150", "music"},
+      {"effects=loud", "effects"},
+      {"voice=-5", "voice"},
+      {"fullscreen=maybe", "fullscreen"},
+      {"touchbuttons=sometimes", "touchbuttons"},
+      {"key_fire=41", "key_fire"},
+      {"key_bomb=0", "key_bomb"},
+      {"key_map=M", "key_map"},
   };
   for (const Case& c : cases) {
     Game g;
     LevelAudio audio;
     g.w->set_audio(&audio);
-    g.write_settings(std::string("[save1]\nsound=OFF\n[extras]\n") + c.line + "\ncaptions=OFF\nkey_zoom=12\n");
+    g.write_settings(std::string("[save1]\nsound=OFF\n[extras]\n") + c.line +
+                     "\ncaptions=OFF\nkey_zoom=12\n");
     g.launch();
     std::vector<std::string> extras;
     for (const std::string& s : g.warnings)
@@ -176,8 +184,10 @@ TEST(Extras, TheTouchButtonsWaitForAFingerOnADesktopUnlessThePlayerChose) {
     bool shown_before, shown_after_a_finger;
   };
   const Case cases[] = {
-      {true, TouchButtons::Auto, false, true}, {false, TouchButtons::Auto, true, true},
-      {true, TouchButtons::On, true, true},    {true, TouchButtons::Off, false, false},
+      {true, TouchButtons::Auto, false, true},
+      {false, TouchButtons::Auto, true, true},
+      {true, TouchButtons::On, true, true},
+      {true, TouchButtons::Off, false, false},
   };
   for (const Case& c : cases) {
     Game g;

@@ -87,15 +87,18 @@ void check_screen(World& w, Measurer& m, const std::string& where, bool overlay 
   ASSERT_FALSE(buttons.empty()) << where;
   for (size_t i = 0; i < buttons.size(); ++i) {
     const Rect b = w.bbox(*buttons[i]);
-    EXPECT_TRUE(inside(area, b)) << where << ": a button at " << name(b) << " is off the window " << name(area);
-    EXPECT_GE(std::min(b.w(), b.h()) + 1e-6, finger) << where << ": the button at " << name(b) << " is under a finger";
+    EXPECT_TRUE(inside(area, b)) << where << ": a button at " << name(b) << " is off the window "
+                                 << name(area);
+    EXPECT_GE(std::min(b.w(), b.h()) + 1e-6, finger)
+        << where << ": the button at " << name(b) << " is under a finger";
     for (size_t j = i + 1; j < buttons.size(); ++j)
-      EXPECT_FALSE(b.overlaps(w.bbox(*buttons[j]))) << where << ": buttons at " << name(b) << " and "
-                                                    << name(w.bbox(*buttons[j])) << " overlap";
+      EXPECT_FALSE(b.overlaps(w.bbox(*buttons[j])))
+          << where << ": buttons at " << name(b) << " and " << name(w.bbox(*buttons[j])) << " overlap";
   }
   ASSERT_FALSE(m.texts.empty()) << where;
   for (const Measurer::Text& t : m.texts) {
-    EXPECT_TRUE(inside(area, t.box)) << where << ": \"" << t.s << "\" at " << name(t.box) << " is off the window";
+    EXPECT_TRUE(inside(area, t.box)) << where << ": \"" << t.s << "\" at " << name(t.box)
+                                     << " is off the window";
     // A label drawn on a button stays on it.
     for (Instance* b : buttons) {
       const Rect r = w.bbox(*b);
@@ -174,8 +177,8 @@ TEST(ScreenShapes, AFingerWideButtonOnAPhoneAndTheLayerAsBeforeFrom16By9Up) {
       {{1280, 720}, 800, 450},
       {{2560, 1080}, 2560 / 2.4, 450},
       {{1024, 768}, 800, 600},
-      {{844, 390}, 844 / (390 / 450.0), 450},   // a 64-unit button is 55 points: as it was
-      {{390, 844}, 390 / 0.6875, 844 / 0.6875},  // standing up: 44 points, the layer narrower
+      {{844, 390}, 844 / (390 / 450.0), 450},               // a 64-unit button is 55 points: as it was
+      {{390, 844}, 390 / 0.6875, 844 / 0.6875},             // standing up: 44 points, the layer narrower
       {{390 * 3, 844 * 3, 3}, 390 / 0.6875, 844 / 0.6875},  // the same phone at 3 pixels a point
   };
   for (const Case& c : cases) {
