@@ -168,9 +168,11 @@ void draw_panels(World& w, Instance& self) {
     std::optional<double> value;  // none: the icon alone
     double scale = 1;
   };
+  // Closer together on a layer narrower than 800 (a phone held upright), clear of the radar.
+  const double gw = w.layout().gui_width(), step = gw >= 800 ? 128.0 : (gw - 96) / 6;
   auto draw_readouts = [&](const std::array<Readout, 6>& row) {
     for (size_t k = 0; k < row.size(); ++k) {
-      const double x = 32 + 128.0 * static_cast<double>(k);
+      const double x = 32 + step * static_cast<double>(k);
       icon(w, row[k].icon, row[k].frame, x, 32, row[k].scale);
       if (row[k].value) value(w, x + 32, *row[k].value);
     }

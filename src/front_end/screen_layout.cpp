@@ -170,6 +170,17 @@ bool at_home(const Instance& b, double x, double y) {
   return std::fabs(h.x - x) < 0.5 && std::fabs(h.y - y) < 0.5;
 }
 
+Point button_on_screen(World& w, Point home) {
+  if (screen_room(w))
+    for (KindRef k : {o128x64, oArrowDown, obj_QFN})
+      for (Instance* b : w.all_of(k))
+        if (at_home(*b, home.x, home.y)) {
+          const Rect a = screen_area(w);
+          return {b->x - a.x1, b->y - a.y1};
+        }
+  return w.layout().place(home, Anchor::Centre);
+}
+
 Rect screen_area(const World& w) {
   // Its corner on a whole pixel, so that the sea's pieces meet without a seam.
   const double gw = w.layout().gui_width(), gh = w.layout().gui_height(), k = w.layout().scale();

@@ -33,6 +33,10 @@ void lay_out_screen(World& w);
 // The sea drawn under the screens.
 void register_screen_layout(Registry& reg);
 
+// Where on the GUI layer a player finds the screen's button whose home is `home` (a
+// computer player's tap); the home's own place about the centre when there is none.
+Point button_on_screen(World& w, Point home);
+
 // The options panel, the about panel and the scenarios panel in room units.
 Rect options_panel(const World& w);
 Rect about_panel(World& w);
