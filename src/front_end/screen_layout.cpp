@@ -128,7 +128,7 @@ void lay_out_scenarios(World& w, const Rect& r) {
   const double h = scenario_row_height(w), step = h + kScenarioRowGap;
   const Rect p = scenarios_panel(w);
   const bool up = w.layout().portrait();
-  const double first = up ? p.y1 + 34 + h / 2 : std::max(p.y1 + 34 + h / 2, kScenarioFirstRowY);
+  const double first = up ? p.y1 + 34 + h / 2 : std::min(p.y1 + 34 + h / 2, kScenarioFirstRowY);
   const double width = up ? std::min(kScenarioRowWidth * 1.4, p.w() - 2 * kColumnGap) : kScenarioRowWidth;
   for (Instance* b : w.all_of(oScenarioRow)) {
     b->yscale = h / 64;

@@ -552,7 +552,8 @@ double SdlRenderer::gui_k() const {
 // fonts' line is 1.164 of their size) at least kMinTextPixels tall.
 double SdlRenderer::text_px_for(Font f, double scale, double k) {
   constexpr double kLinePerSize = 1.164;
-  return std::max(font_base_size(f) * scale * k, kMinTextPixels / kLinePerSize);
+  // A whole number of pixels, which the fonts are made at: the letters stand crisp.
+  return std::max(font_base_size(f) * scale * k, std::ceil(kMinTextPixels / kLinePerSize));
 }
 
 void SdlRenderer::text(Font f, double x, double y, std::string_view s, Color c, double alpha, Align align,

@@ -4,6 +4,7 @@
 // on it; every text lies inside the window and is drawn large enough to read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,16 @@ void check_screen(World& w, Measurer& m, const std::string& where, bool overlay 
     for (size_t j = i + 1; j < buttons.size(); ++j)
       EXPECT_FALSE(b.overlaps(w.bbox(*buttons[j])))
           << where << ": buttons at " << name(b) << " and " << name(w.bbox(*buttons[j])) << " overlap";
+  }
+  // The scenario rows and the setting buttons stand on their panels.
+  for (Instance* b : buttons) {
+    const Rect r = w.bbox(*b);
+    if (b->kind == oScenarioRow) {
+      EXPECT_TRUE(inside(scenarios_panel(w), r)) << where << ": a scenario row at " << name(r) << " is off its panel";
+    }
+    if (w.room().name == "rOptions" && b->kind == o128x64 && std::fabs(home_of(*b).x - 704) > 0.5) {
+      EXPECT_TRUE(inside(options_panel(w), r)) << where << ": a setting at " << name(r) << " is off its panel";
+    }
   }
   ASSERT_FALSE(m.texts.empty()) << where;
   for (const Measurer::Text& t : m.texts) {
