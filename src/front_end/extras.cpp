@@ -299,7 +299,8 @@ bool touch_buttons_shown(World& w) {
     case TouchButtons::Auto:
       break;
   }
-  return !w.host().desktop || w.input().touch_seen();
+  // The tutorial points at the buttons as it teaches their keys: it shows them.
+  return !w.host().desktop || w.input().touch_seen() || w.room().name == "rTutorial";
 }
 
 bool fullscreen_chosen(const World& w) { return w.global_text("fullscreen", "OFF") == "ON"; }

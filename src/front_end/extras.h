@@ -9,7 +9,8 @@
 //   voice=60          the radio calls, 0 to 100 (100)
 //   fullscreen=ON     the window full screen, as the player last left it (OFF)
 //   touchbuttons=AUTO the battle's touch buttons: AUTO shows them once a finger touches
-//                     the screen (at once where there is no keyboard), ON always, OFF never
+//                     the screen (at once where there is no keyboard, and in the tutorial,
+//                     which points at them), ON always, OFF never
 //   key_ahead=26      a key by its place on the keyboard (the USB scancode: 26 is where W
 //                     is on a US keyboard), so that the keys fall under the same fingers
 //                     on every layout; one key_ line for each key in key_actions()

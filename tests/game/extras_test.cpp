@@ -201,6 +201,13 @@ TEST(Extras, TheTouchButtonsWaitForAFingerOnADesktopUnlessThePlayerChose) {
     g.tap(10, 10);  // a finger
     EXPECT_EQ(touch_buttons_shown(*g.w), c.shown_after_a_finger) << c.desktop << " " << word(c.choice);
   }
+  // The tutorial points at the buttons, so on a desktop it shows them before any touch.
+  Game g;
+  g.w->host().desktop = true;
+  g.launch();
+  g.w->go_to_room("rTutorial");
+  g.w->apply_pending();
+  EXPECT_TRUE(touch_buttons_shown(*g.w));
 }
 
 TEST(Extras, TheFullScreenChoiceIsKeptAtOnceWithTheRestOfTheFile) {
