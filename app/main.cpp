@@ -20,6 +20,7 @@ mv::PlatformOptions platform_options(const mv::Options& o) {
   p.width = o.width;
   p.height = o.height;
   p.fullscreen = o.fullscreen;  // the parser keeps the last of --fullscreen and --windowed
+  p.window_chosen = o.fullscreen || o.windowed;
   for (const auto& s : o.screenshots) p.screenshot_frames.push_back(s.frame);
   return p;
 }

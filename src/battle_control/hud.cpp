@@ -13,6 +13,7 @@
 #include "common/fields.h"
 #include "common/look.h"
 #include "common/names.h"
+#include "front_end/extras.h"
 #include "runtime/world.h"
 
 namespace mv {
@@ -170,9 +171,11 @@ void draw_panels(World& w, Instance& self) {
     std::optional<double> value;  // none: the icon alone
     double scale = 1;
   };
+  // Closer together on a layer narrower than 800 (a phone held upright), clear of the radar.
+  const double gw = w.layout().gui_width(), step = gw >= 800 ? 128.0 : (gw - 96) / 6;
   auto draw_readouts = [&](const std::array<Readout, 6>& row) {
     for (size_t k = 0; k < row.size(); ++k) {
-      const double x = 32 + 128.0 * static_cast<double>(k);
+      const double x = 32 + step * static_cast<double>(k);
       icon(w, row[k].icon, row[k].frame, x, 32, row[k].scale);
       if (row[k].value) value(w, x + 32, *row[k].value);
     }
@@ -207,7 +210,9 @@ void draw_panels(World& w, Instance& self) {
     g.text(Font::Font1, hp_at.x, hp_at.y, whole(cv->get(hp)), kWhite, 1, Align::Right);
   }
   const bool unit_out = plane || w.exists(oMarines) || w.exists(oLCP);
-  draw_buttons(w, w.global_number("guiAlpha", 0.5), unit_out, gun);
+  // On a desktop they wait for the first touch of the screen (or the player's choice);
+  // the pause button, a mouse's way to the pause menu too, always shows.
+  if (touch_buttons_shown(w)) draw_buttons(w, w.global_number("guiAlpha", 0.5), unit_out, gun);
   draw_pause_button(w, w.global_number("guiAlpha", 0.5));
 
   static const char* const labels[4] = {"x4", "x3", "x2", "x1"};

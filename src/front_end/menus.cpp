@@ -8,6 +8,8 @@
 #include "common/look.h"
 #include "common/names.h"
 #include "front_end/front_end.h"
+#include "front_end/options_extras.h"
+#include "front_end/screen_layout.h"
 #include "front_end/settings.h"
 #include "scenarios/scenarios.h"
 
@@ -39,36 +41,41 @@ std::array<int, 12>& press_slots() {
   return slots;
 }
 
-bool at(const Instance& b, double x, double y) {
-  return std::fabs(b.x - x) < 0.5 && std::fabs(b.y - y) < 0.5;
-}
+// A button's role is its spot on the 800 x 450 layout, wherever the window has moved it.
+bool at(const Instance& b, double x, double y) { return at_home(b, x, y); }
 
 int options_page(World& w) {
   const Instance* o = w.first(oOptions);
   return o ? static_cast<int>(o->get(page)) : 1;
 }
 
-// The setting a button of the options screen stands for on the page shown.
+// Which of the four setting spots of the options screen a button stands at, or -1.
+int spot_of(const Instance& b) {
+  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
+  for (int i = 0; i < 4; ++i)
+    if (at(b, xs[i], ys[i])) return i;
+  return -1;
+}
+
+// The setting a button of the options screen stands for on the page shown (none on
+// the pages of extras).
 const SettingDef* setting_at(World& w, const Instance& b) {
   static const char* const pages[3][4] = {{"difficulty", "sound", "warships", "islands"},
                                           {"mapsize", "islandsize", "flagpoints", "amount_primary"},
                                           {"planechatter", "guiAlpha", "airstrikes", "usships"}};
-  const int p = std::clamp(options_page(w), 1, 3) - 1;
-  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
-  for (int i = 0; i < 4; ++i)
-    if (at(b, xs[i], ys[i])) return find_setting(pages[p][i]);
-  return nullptr;
+  const int p = options_page(w), i = spot_of(b);
+  if (p < 1 || p > 3 || i < 0) return nullptr;
+  return find_setting(pages[p - 1][i]);
 }
 
-const char* setting_label(World& w, const Instance& b) {
+std::string setting_label(World& w, const Instance& b) {
   static const char* const labels[3][4] = {{"Difficulty:", "Sound:", "Warships:", "Islands:"},
                                            {"Map Size:", "Island Size:", "Flag Points:", "Targets:"},
                                            {"Voice Chatter:", "GUI Alpha:", "Airstrikes:", "US Ships:"}};
-  const int p = std::clamp(options_page(w), 1, 3) - 1;
-  const double xs[4] = {320, 320, 592, 592}, ys[4] = {208, 288, 208, 288};
-  for (int i = 0; i < 4; ++i)
-    if (at(b, xs[i], ys[i])) return labels[p][i];
-  return "";
+  const int p = options_page(w), i = spot_of(b);
+  if (i < 0) return "";
+  if (p >= kFirstExtrasPage) return extras_label(p, i);
+  return labels[std::clamp(p, 1, 3) - 1][i];
 }
 
 std::string button_label(World& w, const Instance& b) {
@@ -83,8 +90,9 @@ std::string button_label(World& w, const Instance& b) {
     return "";
   }
   if (room == "rOptions") {
-    if (std::fabs(b.x - 704) < 0.5) return "BACK";
+    if (std::fabs(home_of(b).x - 704) < 0.5) return "BACK";
     if (const SettingDef* s = setting_at(w, b)) return setting_text(w, *s);
+    if (options_page(w) >= kFirstExtrasPage) return extras_value(w, options_page(w), spot_of(b));
     return "";
   }
   if (room == "rScenarios" && at(b, kPlayButtonX, kPlayButtonY)) return "PLAY";
@@ -111,7 +119,7 @@ void press_menu_button(World& w, Instance& b) {
   w.play(sndButton);
   if (w.count(oSelect96x96) == 0) w.spawn(oSelect96x96, b.x, b.y, -1);
   const std::string room = w.room().name;
-  if (std::fabs(b.y - 192) < 0.5) {
+  if (std::fabs(home_of(b).y - 192) < 0.5) {
     if (at(b, 160, 192)) {
       if (!w.exists(oLoading)) w.spawn(oLoading, 400, 225, -5);
       w.stop(sndMusic);
@@ -143,18 +151,22 @@ void press_menu_button(World& w, Instance& b) {
     return;
   }
   if (room == "rOptions") {
-    if (std::fabs(b.x - 704) < 0.5) {
+    if (std::fabs(home_of(b).x - 704) < 0.5) {
+      stop_waiting_for_key(w);
       save_settings(w, press_slots());
       w.go_to_room("rTitle");
     } else if (const SettingDef* s = setting_at(w, b)) {
       cycle_setting(w, press_slots(), *s);
+    } else if (options_page(w) >= kFirstExtrasPage && spot_of(b) >= 0) {
+      press_extras(w, options_page(w), spot_of(b));
     }
   }
 }
 
 void next_options_page(World& w) {
   w.play(sndButton);
-  if (Instance* o = w.first(oOptions)) (*o)[page] = static_cast<int>(o->get(page)) % 3 + 1;
+  stop_waiting_for_key(w);
+  if (Instance* o = w.first(oOptions)) (*o)[page] = static_cast<int>(o->get(page)) % kOptionsPages + 1;
 }
 
 namespace {
@@ -164,37 +176,36 @@ void draw_button(World& w, Instance& self) {
   const std::string label = button_label(w, self);
   w.gfx().text(Font::Font1, self.x, self.y - 4 - w.gfx().text_height(Font::Font1, label) / 2, label,
                look::kLightGrey, 1.0, Align::Center);
-  if (w.room().name == "rOptions" && std::fabs(self.x - 704) >= 0.5) {
-    const bool left_column_page3 = options_page(w) == 3 && std::fabs(self.x - 320) < 0.5;
-    const double lx = self.x - (left_column_page3 ? 136 : 128);
-    const char* text = setting_label(w, self);
-    w.gfx().text(Font::Font1, lx, self.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey,
+  if (w.room().name == "rOptions" && std::fabs(home_of(self).x - 704) >= 0.5) {
+    const Point l = setting_label_spot(w, self);
+    const std::string text = setting_label(w, self);
+    w.gfx().text(Font::Font1, l.x, l.y - w.gfx().text_height(Font::Font1, text) / 2, text, look::kLightGrey,
                  1.0, Align::Center);
   }
 }
 
 void draw_options(World& w, Instance& self) {
-  look::panel(w, Rect{self.x - 298, self.y - 128, self.x + 298, self.y + 128}, 0.7);
-  w.gfx().text(Font::Font1, self.x - 282, self.y - 118, "OPTIONS:", look::kCyan, 1.0);
+  const Rect r = options_panel(w);
+  look::panel(w, r, 0.7);
+  w.gfx().text(Font::Font1, r.x1 + 16, r.y1 + 10, "OPTIONS:", look::kCyan, 1.0);
   const int p = static_cast<int>(self.get(page));
-  for (int i = 1; i <= 3; ++i)
-    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, self.x + 272, self.y + (i - 2) * 24, 1, 1, 0, kWhite, 1);
+  // Down the right side; across the heading's row on a window held upright, where the
+  // buttons stand at the right.
+  const bool up = w.layout().portrait();
+  // Down the right side above the page arrow.
+  constexpr double kDotStep = 20, kFirstDot = 44;
+  for (int i = 1; i <= kOptionsPages; ++i)
+    w.gfx().sprite(sOptionsDots, i == p ? 1 : 0, up ? r.x2 - 26 - (kOptionsPages - i) * 24 : r.x2 - 26,
+                   up ? r.y1 + 20 : r.y1 + kFirstDot + (i - 1) * kDotStep, 1, 1, 0, kWhite, 1);
 }
 
-// The about and scenarios panels stand on the GUI layer about the screen's centre, as
-// the room's BACK button beneath them is seen there.
-Point panel_centre(const World& w, const Instance& self) {
-  return w.layout().place(Point{self.x, self.y}, Anchor::Centre);
-}
-
-void draw_about(World& w, Instance& self) {
-  const Point c = panel_centre(w, self);
-  look::panel(w, Rect{c.x - 288, c.y - 128, c.x + 288, c.y + 128}, 0.7);
-  w.gfx().text(Font::Font2, c.x - 272, c.y - 112,
-               "ABOUT\n\nMarovant: a carrier battle in the Pacific, 1942.\n\n"
-               "Design, code, art and sound by the Marovant developers.\n"
-               "Radio voices spoken by eSpeak NG; type by the DejaVu fonts.\n"
-               "Built with SDL2. Thanks for playing, captain!",
+// The about panel stands on the GUI layer where the screen shows its room, over the
+// room's BACK button beneath it.
+void draw_about(World& w, Instance&) {
+  const Rect a = screen_area(w), p = about_panel(w);
+  const Rect r{p.x1 - a.x1, p.y1 - a.y1, p.x2 - a.x1, p.y2 - a.y1};
+  look::panel(w, r, 0.7);
+  w.gfx().text(Font::Font2, r.x1 + 16, r.y1 + 16, wrap_text(w.gfx(), Font::Font2, about_text(), r.w() - 32),
                look::kLightGrey, 1.0);
 }
 
@@ -206,7 +217,8 @@ void draw_loading(World& w, Instance&) {
       "take "
       "longer "
       "to\ncreate and may affect performance on lower end devices.";
-  w.gfx().text(Font::Font2, gw / 2, gh / 2 - w.gfx().text_height(Font::Font2, text) / 2, text,
+  const std::string lines = wrap_text(w.gfx(), Font::Font2, text, gw - 32);
+  w.gfx().text(Font::Font2, gw / 2, gh / 2 - w.gfx().text_height(Font::Font2, lines) / 2, lines,
                look::kLightGrey, 1.0, Align::Center);
 }
 
@@ -221,6 +233,8 @@ void focus_key(World& w, Instance& self, Key k) {
   for (KindRef kind : {oScenarioRow, o128x64, oArrowDown, obj_QFN})
     for (Instance* p : w.all_of(kind)) all.push_back(p);
   if (all.empty()) return;
+  // A keys page waiting for the key to bind takes the press itself (Escape cancels it).
+  if (waiting_for_key(w)) return;
   // Escape is the screen's BACK; the title has none, and asks nothing.
   if (k == Key::Escape) {
     if (w.room().name == "rTitle") return;
@@ -295,6 +309,7 @@ void place_title(World& w) {
     w.spawn(o128x64, x, y, 0);
   w.spawn(obj_QFN, 88, 400, 0);
   w.spawn(oMenuFocus, 0, 0, -10);
+  lay_out_screen(w);
 }
 
 constexpr double kPageArrowX = 679, kPageArrowY = 322;
@@ -308,6 +323,7 @@ void place_options(World& w) {
   // both turns the page and changes a setting.
   w.spawn(oArrowDown, kPageArrowX, kPageArrowY, 0);
   w.spawn(oMenuFocus, 0, 0, -10);
+  lay_out_screen(w);
 }
 
 void place_panel_room(World& w, KindRef panel_kind) {
@@ -320,14 +336,22 @@ void place_panel_room(World& w, KindRef panel_kind) {
 
 void register_front_end(Registry& reg) {
   const Color screen{10, 34, 52};
-  const SpriteRef sea{"sSea"};
+  // The screens lay their own sea over the whole window (register_screen_layout).
+  const SpriteRef sea{};
+  register_screen_layout(reg);
   reg.room({"rTitle", 800, 450, screen, place_title, sea});
   reg.room({"rOptions", 800, 450, screen, place_options, sea});
-  reg.room({"rAbout", 800, 450, screen, [](World& w) { place_panel_room(w, oAbout); }, sea});
+  reg.room({"rAbout", 800, 450, screen,
+            [](World& w) {
+              place_panel_room(w, oAbout);
+              lay_out_screen(w);
+            },
+            sea});
   reg.room({"rScenarios", 800, 450, screen,
             [](World& w) {
               place_panel_room(w, oScenarios);
               place_scenario_screen(w);
+              lay_out_screen(w);
             },
             sea});
 
@@ -354,7 +378,9 @@ void register_front_end(Registry& reg) {
         self.y = 225;
         self[page] = 1;
         press_slots() = load_press_slots(w);
+        stop_waiting_for_key(w);
       })
+      .on_frame([](World& w, Instance&) { extras_frame(w); })
       .on_draw(draw_options);  // beneath its buttons
   reg.kind(oArrowDown)
       .sprite(sControlButtons)
@@ -381,7 +407,10 @@ void register_front_end(Registry& reg) {
         w.set_timer(self, kHighlightTimer, kHighlightFrames);
       })
       .on_timer(kHighlightTimer, [](World& w, Instance& self) { w.remove(self); });
-  reg.kind(oMenuFocus).on_key_pressed(focus_key).on_draw(draw_focus);
+  // The highlight's kind is on every screen: it lays the screen out for the window.
+  reg.kind(oMenuFocus).on_key_pressed(focus_key).on_draw(draw_focus).on_frame([](World& w, Instance&) {
+    lay_out_screen(w);
+  });
 }
 
 }  // namespace mv

@@ -214,6 +214,7 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
   for (int i = 0; i < 12; ++i)
     ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
   ini.put_first(kSettingsSection);
+  write_extras(w, ini);
   if (path.empty()) {
     w.host().settings_kept = ini.to_text();
     return true;

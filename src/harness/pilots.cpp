@@ -10,6 +10,7 @@
 
 #include "common/fields.h"
 #include "common/names.h"
+#include "front_end/screen_layout.h"
 #include "harness/script.h"
 #include "runtime/world.h"
 
@@ -94,7 +95,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
   auto tap = [&](double x, double y) {
     if (frame - last_tap_ < 20) return;
     last_tap_ = frame;
-    const Point at = w.layout().place(Point{x, y}, Anchor::Centre);
+    const Point at = button_on_screen(w, Point{x, y});
     press_pointer(w, 9000 + static_cast<std::int64_t>(frame % 1000), at.x, at.y);
   };
   // Lift pointers pressed last frame.
@@ -352,7 +353,7 @@ void Monkey::drive(World& w, std::uint64_t frame) {
     const double gw = w.layout().gui_width(), gh = w.layout().gui_height();
     const double x = rng_.real(-40, gw + 40), y = rng_.real(-40, gh + 40);
     // The title's EXIT would end the run, like the quit key.
-    const Point exit = w.layout().place(Point{704, 384}, Anchor::Centre);
+    const Point exit = button_on_screen(w, Point{704, 384});
     if (w.room().name == "rTitle" && std::fabs(x - exit.x) < 70 && std::fabs(y - exit.y) < 38) return;
     press_pointer(w, id, x, y);
     if (rng_.one_in(2)) w.input().pointer_up(id);

@@ -82,19 +82,49 @@ Mix_Chunk* SdlAudio::chunk(SoundRef s) {
   return slot->chunk;
 }
 
+float SdlAudio::level_of(const Channel& c) const {
+  switch (c.type) {
+    case sound::SoundType::Music:
+      return music_;
+    case sound::SoundType::Radio:
+      return voice_;
+    case sound::SoundType::Effect:
+      break;
+  }
+  return effects_;
+}
+
 sound::Stereo SdlAudio::target(const Channel& c) const {
+  const float k = level_of(c);
   switch (c.placing) {
     case sound::Placing::Centred:
-      return {};
+      return {k, k};
     case sound::Placing::Wide:
-      return {under_radio_, under_radio_};
+      return {under_radio_ * k, under_radio_ * k};
     case sound::Placing::Placed:
       break;
   }
   sound::Placement p;
   if (c.at && seen_) p = sound::place(*seen_, c.at->x, c.at->y);
   p.level *= under_radio_;
-  return sound::stereo(p);
+  const sound::Stereo s = sound::stereo(p);
+  return {s.left * k, s.right * k};
+}
+
+void SdlAudio::set_volumes(double music, double effects, double voice) {
+  const auto unit = [](double v) {
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
+  };
+  music_ = unit(music);
+  effects_ = unit(effects);
+  voice_ = unit(voice);
+  // Heard at once, on what plays now too.
+  for (size_t ch = 0; ch < channels_.size(); ++ch) {
+    if (!channels_[ch].sound) continue;
+    const sound::Stereo g = target(channels_[ch]);
+    voices_[ch].left.store(g.left, std::memory_order_relaxed);
+    voices_[ch].right.store(g.right, std::memory_order_relaxed);
+  }
 }
 
 // A channel with nothing on it, more of them when every one is busy; -1 when even the
@@ -114,9 +144,15 @@ void SdlAudio::start(SoundRef s, Mix_Chunk* c, bool loop, const std::optional<So
     for (size_t ch = 0; ch < channels_.size(); ++ch)
       if (channels_[ch].sound == s.id() && channels_[ch].loops && Mix_Playing(static_cast<int>(ch))) return;
   const sound::SoundEntry* entry = sound::find(s.name());
-  Channel want{s.id(), loop, entry && entry->type == sound::SoundType::Radio, sound::placing(s.name()), at};
+  Channel want{s.id(),
+               loop,
+               entry && entry->type == sound::SoundType::Radio,
+               sound::placing(s.name()),
+               at,
+               entry ? entry->type : sound::SoundType::Effect};
   const sound::Stereo gains = target(want);
-  // A shot too far off to be heard takes no channel; a loop may yet come near.
+  // A shot too far off to be heard takes no channel; a loop may yet come near (or be
+  // turned up).
   if (!loop && gains.left <= 0 && gains.right <= 0) return;
   const int ch = free_channel();
   if (ch < 0) return;  // every channel busy: dropped

@@ -39,6 +39,7 @@ class SdlAudio final : public AudioOut {
   void stop(SoundRef s) override;
   void stop_all() override;
   void pause(bool paused) override;
+  void set_volumes(double music, double effects, double voice) override;
   void listen(const std::optional<Rect>& seen) override;
   void move(InstanceId source, double x, double y) override;
   // Starts the sounds that were asked for before they were made, and turns each
@@ -68,6 +69,7 @@ class SdlAudio final : public AudioOut {
     bool call = false;  // a radio call
     sound::Placing placing = sound::Placing::Centred;
     std::optional<SoundSpot> at;
+    sound::SoundType type = sound::SoundType::Effect;  // which of the player's levels it plays at
   };
   // A channel's speaker gains: set here, turned to on SDL's audio thread along each block.
   struct Voice {
@@ -92,7 +94,10 @@ class SdlAudio final : public AudioOut {
   std::array<Voice, 64> voices_;  // by channel; as many as the most channels
   std::vector<Pending> pending_;
   std::optional<sound::Seen> seen_;
-  float under_radio_ = 1;   // the effects' level, lower while a call is on the air
+  float under_radio_ = 1;  // the effects' level, lower while a call is on the air
+  // The player's levels for the music, the effects and the radio calls.
+  float music_ = 1, effects_ = 1, voice_ = 1;
+  float level_of(const Channel& c) const;
   sound::Limiter limiter_;  // the rest is the audio thread's alone
   std::vector<float> output_;
   float output_gain_ = 1.0f;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "front_end/extras.h"
 #include "platform/platform.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_input.h"
@@ -52,6 +53,7 @@ class Desktop final : public Platform {
     mallopt(M_ARENA_MAX, kMostHeaps);
 #endif
     shots_.insert(o.screenshot_frames.begin(), o.screenshot_frames.end());
+    window_chosen_ = o.window_chosen;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a tap is one press, from the finger
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
@@ -105,6 +107,7 @@ class Desktop final : public Platform {
 
   bool poll(World& w) override {
     sync_size(w);
+    tell_the_game(w);
     if (shots_.count(w.frame() + 1)) renderer_->capture_next_frame();  // read back before it is shown
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -114,7 +117,7 @@ class Desktop final : public Platform {
           quit_ = true;
           break;
         case EventTranslator::Action::ToggleFullscreen:
-          toggle_fullscreen();
+          remember_fullscreen(w, toggle_fullscreen());
           break;
         case EventTranslator::Action::Hidden:
           hidden_ = true;
@@ -199,12 +202,35 @@ class Desktop final : public Platform {
     translator_.set_window(ww, wh, pw, ph);
     w.layout().window_w = std::max(1, pw);
     w.layout().window_h = std::max(1, ph);
+    w.layout().pixel_ratio = ww > 0 ? static_cast<double>(std::max(1, pw)) / ww : 1.0;
   }
 
-  void toggle_fullscreen() {
-    const bool full =
-        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  bool full_screen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+
+  // Whether the window is now full screen.
+  bool toggle_fullscreen() {
+    const bool full = !full_screen();
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return full;
+  }
+
+  // What the game asks of a desktop: a keyboard is here, the names the player's keyboard
+  // gives its keys, and, once the settings are read, the window as the player last left it.
+  void tell_the_game(World& w) {
+    if (!w.host().desktop) {
+      w.host().desktop = true;
+      w.host().key_name = [](int scancode) {
+        const SDL_Keycode k = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+        const char* name = k != SDLK_UNKNOWN ? SDL_GetKeyName(k) : "";
+        return std::string(name ? name : "");
+      };
+    }
+    if (!window_chosen_ && !remembered_window_ && w.global("fullscreen")) {
+      remembered_window_ = true;
+      if (fullscreen_chosen(w) != full_screen()) toggle_fullscreen();
+    }
   }
 
   void open_pad(int device) {
@@ -236,6 +262,7 @@ class Desktop final : public Platform {
   std::set<std::uint64_t> shots_;
   bool quit_ = false, hidden_ = false, focused_ = true, was_paused_ = false, had_focus_ = false;
   bool video_ = false, pads_on_ = false;
+  bool window_chosen_ = false, remembered_window_ = false;
 };
 
 }  // namespace

@@ -200,6 +200,17 @@ Key key_for(SDL_Keycode k) {
   }
 }
 
+// The game key of a keyboard key: the one bound to its place, else the one its label
+// names, unless that one is bound to a place of its own (the arrows steer and throttle
+// whatever the keys are bound to).
+Key keyboard_key(const SDL_Keysym& k, const Input& in) {
+  const Key at_place = in.key_at_position(static_cast<int>(k.scancode));
+  if (at_place != Key::None) return at_place;
+  const Key named = key_for(k.sym);
+  const bool arrow = k.sym == SDLK_LEFT || k.sym == SDLK_RIGHT || k.sym == SDLK_UP || k.sym == SDLK_DOWN;
+  return !arrow && in.bound_by_position(named) ? Key::None : named;
+}
+
 void EventTranslator::set_window(int points_w, int points_h, int pixels_w, int pixels_h) {
   points_w_ = std::max(1, points_w);
   points_h_ = std::max(1, points_h);
@@ -208,7 +219,7 @@ void EventTranslator::set_window(int points_w, int points_h, int pixels_w, int p
 }
 
 Point EventTranslator::gui_of(double px, double py) const {
-  return ScreenLayout{pixels_w_, pixels_h_}.window_to_gui(px, py);
+  return ScreenLayout{pixels_w_, pixels_h_, static_cast<double>(pixels_w_) / points_w_}.window_to_gui(px, py);
 }
 
 Point EventTranslator::frac_of(double px, double py) const { return {px / pixels_w_, py / pixels_h_}; }
@@ -376,7 +387,8 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
         return Action::ToggleFullscreen;
       const auto sc = static_cast<size_t>(e.key.keysym.scancode);
       if (sc >= scancodes_.size() || scancodes_[sc]) return Action::None;
-      const Key k = key_for(sym);
+      in.note_position(static_cast<int>(sc));
+      const Key k = keyboard_key(e.key.keysym, in);
       if (k == Key::None) return Action::None;
       scancodes_.set(sc);
       scancode_key_[sc] = k;

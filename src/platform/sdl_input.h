@@ -22,6 +22,8 @@ namespace mv::platform {
 // Backspace, Escape, Enter; the arrows steer and throttle like A, D, W, S). Key::None for
 // the rest.
 Key key_for(SDL_Keycode k);
+// The game key a keyboard key holds, by its place where the game binds keys to places.
+Key keyboard_key(const SDL_Keysym& k, const Input& in);
 
 // The controls of a gamepad, each either held or not.
 enum class PadInput : std::uint8_t {

@@ -198,8 +198,8 @@ void SdlRenderer::begin_view(const Rect& world, const Rect& port) {
 void SdlRenderer::begin_gui() {
   flush();
   set_clip(nullptr);
-  const ScreenLayout l{out_w_, out_h_};
-  xf_ = {0, 0, l.scale(), l.scale()};
+  const double k = layout_of(out_w_, out_h_).scale();
+  xf_ = {0, 0, k, k};
 }
 
 void SdlRenderer::end_frame() {
@@ -556,10 +556,26 @@ void SdlRenderer::circle(double x, double y, double radius, Color c, double alph
 
 // ---------------------------------------------------------------- text
 
+ScreenLayout SdlRenderer::layout_of(int w, int h) const {
+  ScreenLayout l{std::max(1, w), std::max(1, h)};
+  int ww = 0, wh = 0;
+  if (SDL_Window* win = SDL_RenderGetWindow(r_)) SDL_GetWindowSize(win, &ww, &wh);
+  if (ww > 0) l.pixel_ratio = static_cast<double>(l.window_w) / ww;
+  return l;
+}
+
 double SdlRenderer::gui_k() const {
   int w = out_w_, h = out_h_;
   SDL_GetRendererOutputSize(r_, &w, &h);
-  return ScreenLayout{std::max(1, w), std::max(1, h)}.scale();
+  return layout_of(w, h).scale();
+}
+
+// Text is never drawn smaller than can be read on a phone's screen: its lines (the
+// fonts' line is 1.164 of their size) at least kMinTextPixels tall.
+double SdlRenderer::text_px_for(Font f, double scale, double k) {
+  constexpr double kLinePerSize = 1.164;
+  // A whole number of pixels, which the fonts are made at: the letters stand crisp.
+  return std::max(font_base_size(f) * scale * k, std::ceil(kMinTextPixels / kLinePerSize));
 }
 
 void SdlRenderer::text(Font f, double x, double y, std::string_view s, Color c, double alpha, Align align,
@@ -567,7 +583,7 @@ void SdlRenderer::text(Font f, double x, double y, std::string_view s, Color c, 
   if (!(alpha > 0) || s.empty() || !(scale > 0)) return;
   if (rehearsing_) return;
   const SDL_FPoint at = xf_.at(x, y);
-  text_px(f, font_base_size(f) * scale * xf_.k(), at.x, at.y, s, color(c, alpha), align);
+  text_px(f, text_px_for(f, scale, xf_.k()), at.x, at.y, s, color(c, alpha), align);
 }
 
 void SdlRenderer::text_px(Font f, double px, float x, float y, std::string_view s, SDL_Color c, Align align) {
@@ -608,9 +624,9 @@ void SdlRenderer::text_px(Font f, double px, float x, float y, std::string_view 
 
 double SdlRenderer::text_width(Font f, std::string_view s, double scale) const {
   const double k = gui_k();
-  Fonts::Face* face = fonts_.face(f, font_base_size(f) * scale * k);
+  Fonts::Face* face = fonts_.face(f, text_px_for(f, scale, k));
   if (!face) return Renderer::text_width(f, s, scale);
-  const double q = font_base_size(f) * scale * k / face->px;
+  const double q = text_px_for(f, scale, k) / face->px;
   float longest = 0;
   std::size_t start = 0;
   while (start <= s.size()) {
@@ -624,9 +640,9 @@ double SdlRenderer::text_width(Font f, std::string_view s, double scale) const {
 
 double SdlRenderer::text_height(Font f, std::string_view s, double scale) const {
   const double k = gui_k();
-  Fonts::Face* face = fonts_.face(f, font_base_size(f) * scale * k);
+  Fonts::Face* face = fonts_.face(f, text_px_for(f, scale, k));
   if (!face) return Renderer::text_height(f, s, scale);
-  const double q = font_base_size(f) * scale * k / face->px;
+  const double q = text_px_for(f, scale, k) / face->px;
   const double lines = 1.0 + static_cast<double>(std::count(s.begin(), s.end(), '\n'));
   return lines * face->line_skip * q / k;
 }

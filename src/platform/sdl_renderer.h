@@ -12,6 +12,7 @@
 #include "platform/sdl_atlas.h"
 #include "platform/sdl_sprites.h"
 #include "platform/sdl_text.h"
+#include "runtime/input.h"
 #include "runtime/media.h"
 
 namespace mv::platform {
@@ -124,6 +125,9 @@ class SdlRenderer final : public Renderer {
   void placeholder(SpriteRef s, const SDL_FPoint (&p)[4]);
   void text_px(Font f, double px, float x, float y, std::string_view s, SDL_Color c, Align align);
   double gui_k() const;
+  // The window's layout as drawn: its pixels, and pixels per point from the window.
+  ScreenLayout layout_of(int w, int h) const;
+  static double text_px_for(Font f, double scale, double k);
   bool culled(const SDL_FPoint* p, int n) const;
 
   static constexpr int kPictureSide = 256;

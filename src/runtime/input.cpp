@@ -7,7 +7,10 @@ namespace mv {
 
 double ScreenLayout::scale() const {
   const double w = std::max(1, window_w), h = std::max(1, window_h);
-  return std::min(w / kGuiWidth, h / kGuiHeight);
+  const double fit = std::min(w / kGuiWidth, h / kGuiHeight);
+  // A button a finger can press, so long as the layer still keeps 450 units each way.
+  const double finger = kMinButtonPoints / kSmallestButtonUnits * std::max(1.0, pixel_ratio);
+  return std::max(fit, std::min({finger, w / kGuiHeight, h / kGuiHeight}));
 }
 double ScreenLayout::gui_width() const { return std::max(1, window_w) / scale(); }
 double ScreenLayout::gui_height() const { return std::max(1, window_h) / scale(); }
@@ -25,7 +28,11 @@ Point ScreenLayout::gui_to_window(double gx, double gy) const {
 Point anchor_shift(Anchor a, double gui_w, double gui_h) {
   const int i = static_cast<int>(a);
   const double fx = (i % 3) / 2.0, fy = (i / 3) / 2.0;
-  return {(gui_w - kGuiWidth) * fx, (gui_h - kGuiHeight) * fy};
+  // On a layer narrower than the layout (a phone held upright) what holds to the bottom
+  // right corner would run into what holds to the bottom left: it rises above it.
+  constexpr double kNarrowRise = 208;
+  const double rise = a == Anchor::BottomRight && gui_w < kGuiWidth - 0.5 ? kNarrowRise : 0;
+  return {(gui_w - kGuiWidth) * fx, (gui_h - kGuiHeight) * fy - rise};
 }
 
 Point ScreenLayout::place(Point p, Anchor a) const {
@@ -51,7 +58,23 @@ void Input::set_key(Key k, bool down) {
   }
 }
 
+void Input::bind_position(int scancode, Key k) {
+  if (scancode < 0 || scancode >= kPositions) return;
+  positions_[static_cast<size_t>(scancode)] = k;
+}
+
+void Input::clear_positions() { std::fill(positions_.begin(), positions_.end(), Key::None); }
+
+Key Input::key_at_position(int scancode) const {
+  return scancode >= 0 && scancode < kPositions ? positions_[static_cast<size_t>(scancode)] : Key::None;
+}
+
+bool Input::bound_by_position(Key k) const {
+  return k != Key::None && std::find(positions_.begin(), positions_.end(), k) != positions_.end();
+}
+
 void Input::pointer_down(std::int64_t id, Point gui, Point window_frac) {
+  if (id >= 1) touch_seen_ = true;
   pointer_up(id);
   // More fingers than any screen reports at once: a touch beyond them is not taken.
   if (pointers_.size() >= kMostPointers) return;

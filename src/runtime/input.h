@@ -32,9 +32,14 @@ enum class Anchor : std::uint8_t {
 };
 
 // The GUI layer over the whole window: 450 units high on a window wider than 16:9, 800
-// wide on a taller one, so that at 16:9 it is exactly 800 x 450.
+// wide on a taller one, so that at 16:9 it is exactly 800 x 450. On a small screen (a
+// phone held upright) the layer is never drawn so small that a 64-unit button is under
+// a finger's width: it is then narrower than 800, and the screens lay themselves out
+// for it standing up.
 struct ScreenLayout {
   int window_w = 1280, window_h = 720;
+  // Window pixels per point (a CSS pixel in a browser): 2 or 3 on a phone's screen.
+  double pixel_ratio = 1;
   // Window pixels per GUI unit.
   double scale() const;
   // The GUI layer's width W and height H.
@@ -45,7 +50,16 @@ struct ScreenLayout {
   // A point or rectangle laid out on the 800 x 450 layer, placed on this one.
   Point place(Point p, Anchor a) const;
   Rect place(const Rect& r, Anchor a) const;
+  // A window taller than it is wide: the screens stand their buttons in a column.
+  bool portrait() const { return window_h > window_w; }
 };
+
+// The smallest a touch button may be, in points (a finger's width), and the size of the
+// buttons it holds for: every control button and menu button is at least 64 units.
+inline constexpr double kMinButtonPoints = 44;
+inline constexpr double kSmallestButtonUnits = 64;
+// The smallest text drawn: its lines at least this many window pixels tall.
+inline constexpr double kMinTextPixels = 12;
 
 // The shift that takes a point of the 800 x 450 layer to a W x H one.
 Point anchor_shift(Anchor a, double gui_w, double gui_h);
@@ -86,6 +100,22 @@ class Input {
   void delete_virtual_key(int handle);
   void clear_virtual_keys();
   const std::vector<VirtualKey>& virtual_keys() const { return vkeys_; }
+
+  // ---- keyboard keys by their place on the keyboard ----
+  // Scancodes: the USB numbers of the keys' places (4 is where A is on a US keyboard),
+  // whatever the key is labelled. A game key bound to a place is held by that key alone.
+  static constexpr int kPositions = 512;
+  void bind_position(int scancode, Key k);
+  void clear_positions();
+  // The game key the key at this place holds; Key::None when none is bound there.
+  Key key_at_position(int scancode) const;
+  // Whether a game key is held only through the place it is bound to.
+  bool bound_by_position(Key k) const;
+  // The last key pressed on the keyboard, by place (-1: none since last taken).
+  void note_position(int scancode) { last_position_ = scancode; }
+  int take_position() { return std::exchange(last_position_, -1); }
+  // Whether a finger has touched the screen since the game began.
+  bool touch_seen() const { return touch_seen_; }
 
   // ---- read by the game during a frame ----
   bool down(Key k) const { return now_[static_cast<size_t>(k)]; }
@@ -142,6 +172,9 @@ class Input {
   std::vector<Change> journal_;
   bool pad_in_use_ = false;
   std::array<std::string, kKeyCount> pad_names_;
+  std::vector<Key> positions_ = std::vector<Key>(kPositions, Key::None);
+  int last_position_ = -1;
+  bool touch_seen_ = false;
 };
 
 }  // namespace mv

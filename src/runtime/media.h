@@ -202,6 +202,8 @@ class AudioOut {
   virtual void stop_all() = 0;
   // The game is paused (window hidden) or resumed.
   virtual void pause(bool) {}
+  // The player's levels, 0 to 1, for the title music, the effects and the radio calls.
+  virtual void set_volumes(double /*music*/, double /*effects*/, double /*voice*/) {}
   // Once a frame: the room rectangle the player sees, or none (no view is shown).
   virtual void listen(const std::optional<Rect>&) {}
   // Once a frame for each instance whose sounds still play: where it is now.

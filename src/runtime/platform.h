@@ -19,6 +19,8 @@ class World;
 struct PlatformOptions {
   int width = 1280, height = 720;  // the window, or the headless screenshots' picture
   bool fullscreen = false;
+  // --fullscreen or --windowed was given: the choice kept in the settings is not used.
+  bool window_chosen = false;
   // The frames whose picture is saved: the desktop reads them back before they are
   // shown; headless, only these frames are drawn at all.
   std::vector<std::uint64_t> screenshot_frames;

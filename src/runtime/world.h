@@ -81,6 +81,7 @@ class World {
   // ---- platform ----
   void set_renderer(Renderer* r) { renderer_ = r ? r : &null_renderer_; }
   void set_audio(AudioOut* a) { audio_ = a ? a : &null_audio_; }
+  AudioOut& audio() { return *audio_; }
   Renderer& gfx() { return *renderer_; }
   Input& input() { return input_; }
   ScreenLayout& layout() { return layout_; }
@@ -102,6 +103,10 @@ class World {
     // the browser tab is hidden): true when the game paused.
     std::function<bool()> pause;
     std::string data_dir;  // the folder the art was read from; empty for the art built in
+    // A desktop machine with a keyboard: the touch buttons wait for a first touch.
+    bool desktop = false;
+    // The name a keyboard key at a place bears on the player's own keyboard.
+    std::function<std::string(int scancode)> key_name;
   };
   Host& host() { return host_; }
 

@@ -3,9 +3,11 @@
 // gamepad walk the rows with the menus' highlight), the briefing and best result of
 // the one chosen, and the PLAY button beside BACK.
 #include <string>
+#include <vector>
 
 #include "common/look.h"
 #include "common/names.h"
+#include "front_end/screen_layout.h"
 #include "runtime/world.h"
 #include "scenarios/scenarios.h"
 
@@ -19,8 +21,6 @@ const Field row{"row"};
 // fills its right side.
 constexpr double kRowX = 216, kFirstRowY = 146, kRowStep = 40;
 constexpr double kRowXScale = 1.5, kRowYScale = 0.55;
-constexpr double kPanelHalfWidth = 320, kPanelHalfHeight = 128;
-constexpr double kBriefingX = 336;
 
 // The scenario chosen on the screen, kept while the game runs (not across a restart).
 int chosen(const World& w) {
@@ -69,26 +69,43 @@ void place_scenario_screen(World& w) {
   w.spawn(o128x64, kPlayButtonX, kPlayButtonY, 0);
 }
 
-// Drawn in the room beneath its rows, which stand where the buttons do.
-void draw_scenario_screen(World& w, Instance& self) {
-  const Point c{self.x, self.y};
-  look::panel(
-      w, Rect{c.x - kPanelHalfWidth, c.y - kPanelHalfHeight, c.x + kPanelHalfWidth, c.y + kPanelHalfHeight},
-      0.7);
-  w.gfx().text(Font::Font1, c.x - kPanelHalfWidth + 16, c.y - kPanelHalfHeight + 8, "SCENARIOS:", look::kCyan,
-               1.0);
+namespace {
+
+// The briefing's lines: the name, what happens, the goal, the best result and how to play.
+struct BriefingLine {
+  std::string text;
+  Color colour;
+};
+std::vector<BriefingLine> briefing(World& w) {
   const Scenario& s = scenarios()[static_cast<std::size_t>(chosen(w))];
-  const double x = c.x - 400 + kBriefingX;
-  double y = c.y - kPanelHalfHeight + 34;
-  auto line = [&](const std::string& text, Color col) {
-    w.gfx().text(Font::Font2, x, y, text, col, 1.0);
+  return {{s.name, look::kOrange},
+          {s.briefing, look::kLightGrey},
+          {std::string("GOAL: ") + s.goal_text, look::kYellow},
+          {w.global_text(best_key(s)), look::kGreen},
+          {"Tap a scenario to read it, tap it again or PLAY to begin.", look::kLightGrey}};
+}
+
+}  // namespace
+
+std::string scenario_briefing_text(World& w) {
+  std::string all;
+  for (const BriefingLine& l : briefing(w)) all += (all.empty() ? "" : "\n\n") + l.text;
+  return all;
+}
+
+// Drawn in the room beneath its rows, which stand where the buttons do.
+void draw_scenario_screen(World& w, Instance&) {
+  const Rect p = scenarios_panel(w);
+  look::panel(w, p, 0.7);
+  w.gfx().text(Font::Font1, p.x1 + 16, p.y1 + 8, "SCENARIOS:", look::kCyan, 1.0);
+  const Point at = scenario_briefing_spot(w);
+  const double width = scenario_briefing_width(w);
+  double y = at.y;
+  for (const BriefingLine& l : briefing(w)) {
+    const std::string text = wrap_text(w.gfx(), Font::Font2, l.text, width);
+    w.gfx().text(Font::Font2, at.x, y, text, l.colour, 1.0);
     y += w.gfx().text_height(Font::Font2, text) + 10;
-  };
-  line(s.name, look::kOrange);
-  line(s.briefing, look::kLightGrey);
-  line(std::string("GOAL: ") + s.goal_text, look::kYellow);
-  line(w.global_text(best_key(s)), look::kGreen);
-  line("Tap a scenario to read it, tap it again or PLAY to begin.", look::kLightGrey);
+  }
 }
 
 void register_scenario_goal(Registry& reg);

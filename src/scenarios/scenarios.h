@@ -93,6 +93,8 @@ void place_scenario_screen(World& w);
 void draw_scenario_screen(World& w, Instance& panel);
 // The PLAY button's press: the chosen scenario starts.
 void play_chosen_scenario(World& w);
+// The chosen scenario's briefing as one text, its lines parted by blank lines.
+std::string scenario_briefing_text(World& w);
 // A row of the list pressed (or Space on it): chosen, or played when chosen already.
 void press_scenario_row(World& w, Instance& row_button);
 inline constexpr double kPlayButtonX = 560, kPlayButtonY = 384;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/names.h"
+#include "front_end/options_extras.h"
 #include "front_end/settings.h"
 #include "game_fixture.h"
 #include "runtime/ini.h"
@@ -99,9 +100,12 @@ TEST(Settings, BackWritesAll24KeysInOrderEvenWhenNothingChanged) {
   g.steps(1);
   EXPECT_EQ(w.room().name, "rTitle");
   const std::string file = g.read_settings();
+  // The options' own section, up to the extras that follow it.
   std::vector<std::string> keys;
   size_t pos = 0;
-  while ((pos = file.find('\n', pos)) != std::string::npos) {
+  const size_t extras = file.find("\n[extras]");
+  EXPECT_NE(extras, std::string::npos) << file;
+  while ((pos = file.find('\n', pos)) != std::string::npos && pos < extras) {
     const size_t next = file.find('=', pos);
     if (next == std::string::npos) break;
     keys.push_back(file.substr(pos + 1, next - pos - 1));
@@ -349,8 +353,8 @@ TEST(Screens, EveryScreenOpensAndReturnsAndThePageArrowWraps) {
   EXPECT_EQ(page(), 1);
   g.tap(679, 322);
   EXPECT_EQ(page(), 2);
-  g.tap(679, 322);
-  g.tap(679, 322);
+  // The settings' three pages, the sound's page and the keys' pages, then round again.
+  for (int p = 2; p <= kOptionsPages; ++p) g.tap(679, 322);
   EXPECT_EQ(page(), 1);
   g.tap(679, 322);
   g.tap(704, 384);

@@ -187,3 +187,32 @@ TEST_F(AudioTest, RadioCallsStayInTheMiddleAndTheEffectsMakeWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioTest, ThePlayersLevelsTurnEachKindOfSoundAtOnceWhatPlaysNowToo) {
+  bool late = true;
+  std::string error;
+  SdlAudio audio(std::make_unique<MadeUpSounds>(&late), error);
+  ASSERT_TRUE(audio.open()) << error;
+  audio.listen(Rect{0, 0, 800, 450});
+  const SoundRef sndMusic{"sndMusic"}, sndFlak{"sndFlak"}, sndMayday{"sndMayday"};
+  audio.play(sndMusic, true);
+  audio.play_at(sndFlak, true, {400, 225, 3});
+  audio.update();
+  EXPECT_FLOAT_EQ(audio.gains(sndMusic).left, 1);
+  audio.set_volumes(0.5, 0.25, 0.8);
+  EXPECT_FLOAT_EQ(audio.gains(sndMusic).left, 0.5f);
+  EXPECT_FLOAT_EQ(audio.gains(sndMusic).right, 0.5f);
+  EXPECT_NEAR(audio.gains(sndFlak).left, 0.25, 1e-3);
+  audio.update();  // and it stays so as the battle's sounds are placed again
+  EXPECT_NEAR(audio.gains(sndFlak).right, 0.25, 1e-3);
+  audio.stop(sndFlak);
+  audio.play_at(sndMayday, false, {400, 225, 5});
+  EXPECT_FLOAT_EQ(audio.gains(sndMayday).left, 0.8f);
+  audio.set_volumes(0, 0, 0);  // nothing heard, and nothing stopped: turned up, the music is there
+  EXPECT_EQ(audio.gains(sndMusic).left, 0);
+  EXPECT_EQ(audio.playing(sndMusic), 1);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "front_end/extras.h"
 #include "platform/sdl_input.h"
 
 namespace {
@@ -416,6 +417,60 @@ TEST(Gamepad, TheLastPressSaysWhetherAPadIsInUseAndNamesItsControls) {
       {Key::C, ""},
   };
   for (auto [k, name] : names) EXPECT_EQ(in.pad_name(k), name) << key_name(k);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's keys bound at their places, as the settings do at launch.
+Input bound_as_the_game_binds() {
+  Input in;
+  for (const mv::KeyAction& a : mv::key_actions()) in.bind_position(a.scancode, a.key);
+  return in;
+}
+
+TEST(Keyboard, AKeyBoundToAPlaceFollowsThePlaceWhateverItsLetter) {
+  struct Row {
+    SDL_Keycode sym;
+    SDL_Scancode sc;
+    Key expect;
+    const char* what;
+  };
+  const Row rows[] = {
+      {SDLK_z, SDL_SCANCODE_W, Key::W, "a French keyboard's Z, where W is on a US one: ahead"},
+      {SDLK_q, SDL_SCANCODE_A, Key::A, "its Q, where A is: port"},
+      {SDLK_a, SDL_SCANCODE_Q, Key::Q, "its A, where Q is: all stop"},
+      {SDLK_w, SDL_SCANCODE_Z, Key::Z, "its W, where Z is: raise the plane"},
+      {SDLK_m, SDL_SCANCODE_SEMICOLON, Key::None, "its M, beside L: M's own place is elsewhere"},
+      {SDLK_r, SDL_SCANCODE_R, Key::R, "R is not bound to a place: by its letter"},
+      {SDLK_UP, SDL_SCANCODE_UP, Key::W, "the arrows steer and throttle as ever"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Input in = bound_as_the_game_binds();
+    EventTranslator tr;
+    tr.translate(key(SDL_KEYDOWN, r.sym, r.sc), in);
+    in.begin_frame();
+    EXPECT_EQ(keys_down(in), r.expect == Key::None ? std::set<Key>{} : std::set<Key>{r.expect});
+    EXPECT_EQ(in.take_position(), static_cast<int>(r.sc));  // for the keys page
+    tr.translate(key(SDL_KEYUP, r.sym, r.sc), in);
+    in.begin_frame();
+    EXPECT_TRUE(keys_down(in).empty());
+  }
+}
+
+TEST(Keyboard, AReboundKeyLeavesItsOldPlace) {
+  Input in = bound_as_the_game_binds();
+  in.bind_position(SDL_SCANCODE_W, Key::None);
+  in.bind_position(SDL_SCANCODE_I, Key::W);
+  EventTranslator tr;
+  tr.translate(key(SDL_KEYDOWN, SDLK_w, SDL_SCANCODE_W), in);
+  in.begin_frame();
+  EXPECT_TRUE(keys_down(in).empty()) << "W's old place no longer goes ahead";
+  tr.translate(key(SDL_KEYDOWN, SDLK_i, SDL_SCANCODE_I), in);
+  in.begin_frame();
+  EXPECT_EQ(keys_down(in), std::set<Key>{Key::W});
 }
 
 }  // namespace
