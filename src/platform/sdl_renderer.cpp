@@ -40,6 +40,9 @@ SDL_Color color(Color c, double alpha) {
   return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(a * 255))};
 }
 
+// The nearest pixel edge, the same way either side of zero.
+float on_pixel_edge(float at) { return std::floor(at + 0.5f); }
+
 int segments_for(double radius_px) { return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8)), 4, 96); }
 
 }  // namespace
@@ -323,9 +326,11 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
   if (x1 >= cell_of(x1, gx) && x2 <= cell_of(x1, gx) + side && y1 >= cell_of(y1, gy) &&
       y2 <= cell_of(y1, gy) + side) {
     // The renderer takes a corner's whole pixel by truncation, which would differ
-    // either side of the window's edge: down, always.
+    // either side of the window's edge: to the nearest pixel edge, always, which fills
+    // the pixels whose middles the polygon covers, as OpenGL does. Taken down, a glyph
+    // narrower than a pixel (an "I" of the smallest text) would lose its only column.
     poly_cell_.assign(v, v + n);
-    for (SDL_Vertex& p : poly_cell_) p.position = {std::floor(p.position.x), std::floor(p.position.y)};
+    for (SDL_Vertex& p : poly_cell_) p.position = {on_pixel_edge(p.position.x), on_pixel_edge(p.position.y)};
     emit(poly_cell_.data(), n);
     return;
   }
@@ -337,7 +342,7 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
       // On whole pixels: the renderer measures a triangle's extent in half pixels and
       // loses its last column or row when the extent starts on a half, which would
       // leave a seam between two cells.
-      for (SDL_Vertex& p : cut_a_) p.position = {std::round(p.position.x), std::round(p.position.y)};
+      for (SDL_Vertex& p : cut_a_) p.position = {on_pixel_edge(p.position.x), on_pixel_edge(p.position.y)};
       if (cut_a_.size() >= 3) emit(cut_a_.data(), static_cast<int>(cut_a_.size()));
     }
   }
