@@ -293,6 +293,23 @@ void SdlRenderer::emit(const SDL_Vertex* v, int n) {
   }
 }
 
+void SdlRenderer::emit_apart(const SDL_Vertex* v, int n, bool upright) {
+  // SDL's software renderer takes two triangles that share an edge and whose corners
+  // make an upright rectangle for a copy of the texture's rectangle between the
+  // top-left and bottom-right corners. A small turned sprite or a circle, its corners
+  // put on whole pixels, can fall on such corners by chance, and would be drawn as a
+  // whole rectangle (a translucent grey box over the sea beside the carrier): only
+  // what is upright goes out as shared corners, the rest as triangles of their own.
+  if (upright) {
+    emit(v, n);
+    return;
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    const SDL_Vertex t[3] = {v[0], v[i], v[i + 1]};
+    emit(t, 3);
+  }
+}
+
 void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
   float x1 = v[0].position.x, x2 = x1, y1 = v[0].position.y, y2 = y1;
   for (int i = 1; i < n; ++i) {
@@ -311,6 +328,11 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
     return;
   }
   if (x2 < bx1_ || x1 > bx2_ || y2 < by1_ || y1 > by2_) return;
+  bool upright = n == 4;
+  for (int i = 0; i < n && upright; ++i) {
+    const SDL_FPoint a = v[i].position, b = v[(i + 1) % n].position;
+    upright = a.x == b.x || a.y == b.y;
+  }
   // The software renderer clips by pixel itself, cheaply, and its sums overflow on a
   // large triangle (a picture over a big screen), so what crosses a line of a grid of
   // cells it handles is cut at those lines and drawn cell by cell. The grid is the
@@ -331,7 +353,7 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
     // narrower than a pixel (an "I" of the smallest text) would lose its only column.
     poly_cell_.assign(v, v + n);
     for (SDL_Vertex& p : poly_cell_) p.position = {on_pixel_edge(p.position.x), on_pixel_edge(p.position.y)};
-    emit(poly_cell_.data(), n);
+    emit_apart(poly_cell_.data(), n, upright);
     return;
   }
   whole_.assign(v, v + n);
@@ -343,7 +365,7 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
       // loses its last column or row when the extent starts on a half, which would
       // leave a seam between two cells.
       for (SDL_Vertex& p : cut_a_) p.position = {on_pixel_edge(p.position.x), on_pixel_edge(p.position.y)};
-      if (cut_a_.size() >= 3) emit(cut_a_.data(), static_cast<int>(cut_a_.size()));
+      if (cut_a_.size() >= 3) emit_apart(cut_a_.data(), static_cast<int>(cut_a_.size()), upright);
     }
   }
 }
