@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -33,7 +34,14 @@ class HeadlessShots final : public Platform {
     w_ = std::max(1, o.width);
     h_ = std::max(1, o.height);
     shots_.insert(o.screenshot_frames.begin(), o.screenshot_frames.end());
-    if (!start_offscreen() && !start_software(error)) return false;
+    if (!start_offscreen()) {
+#ifndef __EMSCRIPTEN__
+      if (!forced_software())
+        std::cerr << "marovant: no window's renderer to draw screenshots with off the screen (" << why_
+                  << "); they are drawn by the software renderer, a little unlike the window\n";
+#endif
+      if (!start_software(error)) return false;
+    }
     renderer_ = std::make_unique<platform::SdlRenderer>(sdl_);
     renderer_->set_presents(false);
     return true;
@@ -64,19 +72,27 @@ class HeadlessShots final : public Platform {
   void open_url(const std::string&) override {}
 
  private:
+  static bool forced_software() {
+    const char* r = SDL_getenv("SDL_RENDER_DRIVER");
+    return r && std::string_view(r) == "software";
+  }
+
   // A window nobody sees, drawn by the renderer a window on the screen gets, at
   // exactly the asked size. False, with nothing left open, when there is none.
   bool start_offscreen() {
 #ifdef __EMSCRIPTEN__
     return false;  // a page draws its screenshots in software
 #else
-    if (const char* r = SDL_getenv("SDL_RENDER_DRIVER"); r && std::string_view(r) == "software") return false;
+    if (forced_software()) return false;
     // Asked for over whatever SDL_VIDEODRIVER says, for this start only.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (!video_) return false;
+    if (!video_) {
+      why_ = SDL_GetError();
+      return false;
+    }
     window_ = SDL_CreateWindow("Marovant", 0, 0, w_, h_, SDL_WINDOW_HIDDEN);
     if (window_)
       sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -86,6 +102,7 @@ class HeadlessShots final : public Platform {
         std::string_view(info.name) != "software" && SDL_GetRendererOutputSize(sdl_, &pw, &ph) == 0 &&
         pw == w_ && ph == h_)
       return true;
+    why_ = !window_ || !sdl_ ? SDL_GetError() : "its renderer draws in software, or at another size";
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     sdl_ = nullptr;
@@ -108,6 +125,7 @@ class HeadlessShots final : public Platform {
 
   static constexpr std::uint64_t kLeadIn = 30;  // frames drawn up to a screenshot
   int w_ = 1280, h_ = 720;
+  std::string why_;  // why the window's renderer could not be had
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
