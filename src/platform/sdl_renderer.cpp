@@ -141,6 +141,9 @@ void SdlRenderer::begin_frame(Color clear) {
   } else if (frames_since_drop_ % kFramesBetweenLooks == 0) {
     sprites_.drop_idle_pages(kIdleFrames, kKeptPixels);
   }
+  // A frame kept for a screenshot waits for the sprites it shows, each at its own size:
+  // the picture is the frame whole, as the window shows it a moment later.
+  sprites_.set_exact(capture_);
   sprites_.collect();
   stats_ = {};
   verts_.clear();

@@ -3,8 +3,8 @@
 // tutorial (the HUD's buttons, the throttle's, its box of small text over the carrier,
 // the sea and clouds) and a battle's first second (islands and their surf, a ship, the
 // victory goals' text). The window needs a display: the test command runs this under
-// Xvfb, on a screen larger than the largest shape, and asks for it not to be skipped
-// (MAROVANT_REQUIRE_WINDOW); without a display it is skipped.
+// Xvfb, on a screen larger than the largest shape, and asks for it
+// (MAROVANT_REQUIRE_WINDOW); it is skipped otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -134,10 +134,11 @@ struct Shot {
 };
 
 TEST(WindowShots, HeadlessPicturesAreTheWindowsAtEveryShape) {
-  if (!std::getenv("DISPLAY")) {
-    if (std::getenv("MAROVANT_REQUIRE_WINDOW")) FAIL() << "no display to open the window on";
-    GTEST_SKIP() << "no display to open the window on";
-  }
+  // Windows of every shape, the largest wider than most screens, each taking the focus:
+  // only where asked for, on a screen of its own.
+  if (!std::getenv("MAROVANT_REQUIRE_WINDOW"))
+    GTEST_SKIP() << "opens windows: run under Xvfb with MAROVANT_REQUIRE_WINDOW=1, as the test command does";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "no display to open the window on";
   ScratchDir d;
   std::vector<Shot> shots;
   for (const Shape& shape : kShapes)
