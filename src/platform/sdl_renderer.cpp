@@ -303,6 +303,25 @@ void SdlRenderer::emit_apart(const SDL_Vertex* v, int n, bool upright) {
   // put on whole pixels, can fall on such corners by chance, and would be drawn as a
   // whole rectangle (a translucent grey box over the sea beside the carrier): only
   // what is upright goes out as shared corners, the rest as triangles of their own.
+  // A copy less than a texel across, which SDL takes for no texture at all, is filled
+  // with the corners' colour instead: a sliver of a sprite cut at a cell's edge, a pixel
+  // high and the sprite's width, drawn as a white line (a seam across the sea). Only
+  // the shapes' white patch, the same texel at every corner, is meant to be filled.
+  if (upright && batch_tex_) {
+    float u1 = v[0].tex_coord.x, u2 = u1, v1 = v[0].tex_coord.y, v2 = v1;
+    for (int i = 1; i < n; ++i) {
+      u1 = std::min(u1, v[i].tex_coord.x), u2 = std::max(u2, v[i].tex_coord.x);
+      v1 = std::min(v1, v[i].tex_coord.y), v2 = std::max(v2, v[i].tex_coord.y);
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(batch_tex_, nullptr, nullptr, &tw, &th);
+    const auto texels = [](float a, float b, int side) {
+      return static_cast<int>(b * static_cast<float>(side) -
+                              static_cast<float>(static_cast<int>(a * static_cast<float>(side))));
+    };
+    const bool patch = u1 == u2 && v1 == v2;
+    upright = patch || (texels(u1, u2, tw) != 0 && texels(v1, v2, th) != 0);
+  }
   if (upright) {
     emit(v, n);
     return;
