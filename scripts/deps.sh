@@ -9,7 +9,7 @@ packages=(
   libfontconfig1-dev fonts-dejavu-core
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri sox
+  xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 sox
   clang libclang-rt-14-dev clang-format
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
 )

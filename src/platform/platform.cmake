@@ -1,5 +1,5 @@
 # The desktop platform library (SDL2): the window, drawing, sound, input and the pace
-# of the frames, and the headless platform's software screenshots. Included by the
+# of the frames, and the headless platform's screenshots. Included by the
 # top-level CMakeLists.txt after the game library, whose sound cache it plays.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MV_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer fontconfig)

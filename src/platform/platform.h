@@ -10,9 +10,9 @@
 
 namespace mv {
 
-// No window, no audio: the null platform, or, when screenshot frames are asked for and
-// a software renderer is linked in, one that draws those frames into a picture of the
-// asked size.
+// No window on the screen, no audio: the null platform, or, when screenshot frames are
+// asked for, one that draws those frames as the window would at the asked size (by the
+// window's renderer on a window no display shows, or else by SDL's software renderer).
 std::unique_ptr<Platform> make_headless_platform(const PlatformOptions& o);
 // The SDL2 desktop platform. Null with `error` set when it cannot start.
 std::unique_ptr<Platform> make_desktop_platform(const PlatformOptions& o, std::string& error);

@@ -40,6 +40,9 @@ SDL_Color color(Color c, double alpha) {
   return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(a * 255))};
 }
 
+// The nearest pixel edge, the same way either side of zero.
+float on_pixel_edge(float at) { return std::floor(at + 0.5f); }
+
 int segments_for(double radius_px) { return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8)), 4, 96); }
 
 }  // namespace
@@ -160,6 +163,9 @@ void SdlRenderer::begin_frame(Color clear) {
   } else if (frames_since_drop_ % kFramesBetweenLooks == 0) {
     sprites_.drop_idle_pages(kIdleFrames, kKeptPixels);
   }
+  // A frame kept for a screenshot waits for the sprites it shows, each at its own size:
+  // the picture is the frame whole, as the window shows it a moment later.
+  sprites_.set_exact(capture_);
   sprites_.collect();
   stats_ = {};
   verts_.clear();
@@ -312,6 +318,42 @@ void SdlRenderer::emit(const SDL_Vertex* v, int n) {
   }
 }
 
+void SdlRenderer::emit_apart(const SDL_Vertex* v, int n, bool upright) {
+  // SDL's software renderer takes two triangles that share an edge and whose corners
+  // make an upright rectangle for a copy of the texture's rectangle between the
+  // top-left and bottom-right corners. A small turned sprite or a circle, its corners
+  // put on whole pixels, can fall on such corners by chance, and would be drawn as a
+  // whole rectangle (a translucent grey box over the sea beside the carrier): only
+  // what is upright goes out as shared corners, the rest as triangles of their own.
+  // A copy less than a texel across, which SDL takes for no texture at all, is filled
+  // with the corners' colour instead: a sliver of a sprite cut at a cell's edge, a pixel
+  // high and the sprite's width, drawn as a white line (a seam across the sea). Only
+  // the shapes' white patch, the same texel at every corner, is meant to be filled.
+  if (upright && batch_tex_) {
+    float u1 = v[0].tex_coord.x, u2 = u1, v1 = v[0].tex_coord.y, v2 = v1;
+    for (int i = 1; i < n; ++i) {
+      u1 = std::min(u1, v[i].tex_coord.x), u2 = std::max(u2, v[i].tex_coord.x);
+      v1 = std::min(v1, v[i].tex_coord.y), v2 = std::max(v2, v[i].tex_coord.y);
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(batch_tex_, nullptr, nullptr, &tw, &th);
+    const auto texels = [](float a, float b, int side) {
+      return static_cast<int>(b * static_cast<float>(side) -
+                              static_cast<float>(static_cast<int>(a * static_cast<float>(side))));
+    };
+    const bool patch = u1 == u2 && v1 == v2;
+    upright = patch || (texels(u1, u2, tw) != 0 && texels(v1, v2, th) != 0);
+  }
+  if (upright) {
+    emit(v, n);
+    return;
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    const SDL_Vertex t[3] = {v[0], v[i], v[i + 1]};
+    emit(t, 3);
+  }
+}
+
 void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
   float x1 = v[0].position.x, x2 = x1, y1 = v[0].position.y, y2 = y1;
   for (int i = 1; i < n; ++i) {
@@ -330,6 +372,11 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
     return;
   }
   if (x2 < bx1_ || x1 > bx2_ || y2 < by1_ || y1 > by2_) return;
+  bool upright = n == 4;
+  for (int i = 0; i < n && upright; ++i) {
+    const SDL_FPoint a = v[i].position, b = v[(i + 1) % n].position;
+    upright = a.x == b.x || a.y == b.y;
+  }
   // The software renderer clips by pixel itself, cheaply, and its sums overflow on a
   // large triangle (a picture over a big screen), so what crosses a line of a grid of
   // cells it handles is cut at those lines and drawn cell by cell. The grid is the
@@ -345,10 +392,12 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
   if (x1 >= cell_of(x1, gx) && x2 <= cell_of(x1, gx) + side && y1 >= cell_of(y1, gy) &&
       y2 <= cell_of(y1, gy) + side) {
     // The renderer takes a corner's whole pixel by truncation, which would differ
-    // either side of the window's edge: down, always.
+    // either side of the window's edge: to the nearest pixel edge, always, which fills
+    // the pixels whose middles the polygon covers, as OpenGL does. Taken down, a glyph
+    // narrower than a pixel (an "I" of the smallest text) would lose its only column.
     poly_cell_.assign(v, v + n);
-    for (SDL_Vertex& p : poly_cell_) p.position = {std::floor(p.position.x), std::floor(p.position.y)};
-    emit(poly_cell_.data(), n);
+    for (SDL_Vertex& p : poly_cell_) p.position = {on_pixel_edge(p.position.x), on_pixel_edge(p.position.y)};
+    emit_apart(poly_cell_.data(), n, upright);
     return;
   }
   whole_.assign(v, v + n);
@@ -359,8 +408,8 @@ void SdlRenderer::polygon(const SDL_Vertex* v, int n) {
       // On whole pixels: the renderer measures a triangle's extent in half pixels and
       // loses its last column or row when the extent starts on a half, which would
       // leave a seam between two cells.
-      for (SDL_Vertex& p : cut_a_) p.position = {std::round(p.position.x), std::round(p.position.y)};
-      if (cut_a_.size() >= 3) emit(cut_a_.data(), static_cast<int>(cut_a_.size()));
+      for (SDL_Vertex& p : cut_a_) p.position = {on_pixel_edge(p.position.x), on_pixel_edge(p.position.y)};
+      if (cut_a_.size() >= 3) emit_apart(cut_a_.data(), static_cast<int>(cut_a_.size()), upright);
     }
   }
 }

@@ -120,6 +120,9 @@ class SdlRenderer final : public Renderer {
   void polygon(const SDL_Vertex* v, int n);
   void cut_to(float x1, float y1, float x2, float y2);
   void emit(const SDL_Vertex* v, int n);
+  // For SDL's software renderer: a polygon that is not an upright rectangle goes out as
+  // triangles that share no corners.
+  void emit_apart(const SDL_Vertex* v, int n, bool upright);
   // A closed or open band of `width` pixels along the points.
   void band(const SDL_FPoint* pts, int n, float width, bool closed, SDL_Color c);
   void placeholder(SpriteRef s, const SDL_FPoint (&p)[4]);

@@ -212,7 +212,7 @@ void SpriteCache::warm(SpriteRef s, double px_per_unit) {
 const SpriteFrame* SpriteCache::frame(SpriteRef s, int frame, double px_per_unit) {
   const int step = size_step(px_per_unit);
   auto it = pictures_.find(key_of(s, step));
-  if (it == pictures_.end() && background_) {
+  if (it == pictures_.end() && background_ && !exact_) {
     // A size of this sprite already made stands in while the new one is made.
     for (int d = 1; d <= 16 && it == pictures_.end(); ++d)
       for (int near : {step - d, step + d})

@@ -56,6 +56,14 @@ class SpriteCache {
   // is made at once (a room's first frame, which waits for its pictures anyway) or in
   // the background, nothing of it drawn until it is made (a frame or two).
   void set_first_sizes_at_once(bool on) { first_at_once_ = on; }
+  // With the background on: whether every sprite is drawn at its own size this frame,
+  // made at once where it is not made yet, no near size standing in (a screenshot's).
+  // Pictures drawn with stand-ins are made again once it is turned on, with the sprites
+  // at their own sizes.
+  void set_exact(bool on) {
+    if (on && !exact_) ++made_;
+    exact_ = on;
+  }
 
   // The picture of a frame (wrapped into 0..frames-1) near the size step; null when
   // the sprite has no usable SVG.
@@ -109,7 +117,7 @@ class SpriteCache {
   SpriteSource source_;
   std::unordered_map<std::uint32_t, Entry> pictures_;  // (sprite, step)
   std::unordered_map<std::uint16_t, Svg> svgs_;
-  bool background_ = false, first_at_once_ = true;
+  bool background_ = false, first_at_once_ = true, exact_ = false;
   std::uint64_t stand_ins_ = 0, made_ = 0;
   std::uint64_t frame_ = 1;  // counted by collect()
   void ask(SpriteRef s, int step);
