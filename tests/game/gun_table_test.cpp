@@ -1,0 +1,153 @@
+// Every gun of every side by the three numbers that make it: how far it reaches, how
+// often it tries, and the odds that a try sends a shell. Each gun stands alone in the
+// open sky with one still target, so the only random numbers a frame draws are the
+// gun's own, and a copy of the battle's generator tells what each try should do.
+#include <string>
+#include <vector>
+
+#include "common/fields.h"
+#include "common/names.h"
+#include "game_fixture.h"
+
+using namespace mv;
+using mvtest::hold_still;
+using mvtest::same_draws;
+using mvtest::Sky;
+
+namespace {
+
+struct GunCase {
+  KindRef gun;
+  KindRef target;     // what it shoots at, held still below it
+  KindRef shell;      // what a shot spawns
+  double range;       // fires while the target's edge distance is under this
+  int period;         // frames between tries, the first one too
+  int odds;           // a try fires 1 time in this many; 1: every try
+  bool picks_a_gun;   // the carrier draws which of its four guns fires
+};
+
+// Gun, target, shell, range, period, odds.
+const GunCase kGuns[] = {
+    // The island defences.
+    {oAA_gun, oF4F, oAA_bullet, 256, 30, 1, false},
+    {oAA_dualgun, oF4F, oAA_bullet, 256, 20, 1, false},
+    {oAA_triplegun, oF4F, oAA_bullet, 256, 10, 1, false},
+    {oCoastGun, oCarrier, oBigGunBullet, 192, 30, 6, false},
+    {oCoastGun, oLCP, oBigGunBullet, 192, 30, 6, false},
+    {oBunker, oMarines, oLandMg, 160, 30, 1, false},
+    {oTower, oMarines, oLandMg, 160, 30, 1, false},
+    {oArmor, oMarines, oLandMg, 128, 30, 1, false},
+    // The enemy's ships: main guns and anti-aircraft guns.
+    {oDD_gun, oCarrier, oBigGunBullet, 224, 60, 6, false},
+    {oCL_gun, oCarrier, oCL_bullet, 256, 60, 6, false},
+    {oBB_gun, oCarrier, oBB_bullet, 304, 60, 6, false},
+    {oDD_aa, oF4F, oAA_bullet, 256, 30, 1, false},
+    {oDual_aa, oF4F, oAA_bullet, 256, 20, 1, false},
+    {oTriple_aa, oF4F_cvl, oAA_bullet, 256, 10, 1, false},
+    // The allied cruiser's light gun, at a warship and at a carrier, and its flak.
+    {oUS_lightgun, oDD, oDeckGunBullet, 224, 60, 6, false},
+    {oUS_lightgun, oAiCarrier, oDeckGunBullet, 224, 60, 6, false},
+    {oUS_dual_aa, oZero, oCarrierAA_bullet, 256, 20, 1, false},
+    {oUS_aa, oZero, oCarrierAA_bullet, 256, 30, 1, false},
+    // The player's carrier's own anti-aircraft guns.
+    {oCarrier, oZero, oCarrierAA_bullet, 256, 10, 1, true},
+};
+
+std::string name_of(const GunCase& c) { return std::string(c.gun.name()) + " at " + c.target.name(); }
+
+// The open sky, the radio quiet, one gun and its target straight below it.
+struct Range : Sky {
+  Instance* gun = nullptr;
+  Instance* target = nullptr;
+  Range(const GunCase& c, double gap) {
+    w->set_global("planechatter", std::string("OFF"));
+    target = &hold_still(*w, *w->spawn(c.target, 2000, 2600, 0));
+    // A warship makes way only behind its main gun: without it, it lies where it is.
+    if (c.target == oDD)
+      if (Instance* g = w->find(target->ref(gun1))) w->remove(*g);
+    if (c.target == oAiCarrier) (*target)[planes] = 0;
+    (*target)[hp] = 1e9;  // never sunk or shot down by what it draws
+    gun = w->spawn(c.gun, 2000, 1600, -1);
+    if (c.gun == oCarrier) {
+      // The carrier as a gun: none of its other clocks runs, only the anti-aircraft one.
+      for (int n = 1; n < kTimerCount; ++n) w->set_timer(*gun, n, 0);
+    }
+    target->y -= w->edge_distance(*gun, c.target) - gap;
+    // Marines stand ashore: in the water they would take to their landing craft.
+    if (c.target == oMarines) w->spawn(oIslandTerrain, target->x, target->y, 1);
+  }
+};
+
+// What the gun does over `tries` of its tries: the frames of them, counted from its
+// making, and whether the shells each try sent are those the generator's draws call for.
+struct Record {
+  std::vector<int> tries;  // frames of the tries
+  std::uint64_t shells = 0, expected = 0;
+  bool draws_match = true;  // each try drew what it should and nothing more
+};
+
+Record watch(Range& r, const GunCase& c, int frames) {
+  Record rec;
+  World& w = *r.w;
+  for (int f = 1; f <= frames; ++f) {
+    Random before = w.random();
+    const std::uint64_t made_before = w.made(c.shell);
+    w.step();
+    const std::uint64_t shot = w.made(c.shell) - made_before;
+    const bool drew = !same_draws(before, w.random());
+    if (!drew && shot == 0) continue;
+    rec.tries.push_back(f);
+    rec.shells += shot;
+    if (c.odds > 1) {
+      // One roll a try; a shell on 0. Main-gun shells draw nothing of their own.
+      const bool fires = before.irandom(0, c.odds - 1) == 0;
+      rec.expected += fires ? 1 : 0;
+    } else {
+      rec.expected += 1;
+      if (c.picks_a_gun) before.irandom(0, 3);
+      if (c.shell == oAA_bullet || c.shell == oCarrierAA_bullet) before.irandom(15, 90);  // its fuse
+    }
+    if (!same_draws(before, w.random())) rec.draws_match = false;
+    for (Instance* s : w.all_of(c.shell)) w.remove(*s);
+    for (KindRef burst : {oFlak, oCarrierFlak})
+      for (Instance* b : w.all_of(burst)) w.remove(*b);
+  }
+  return rec;
+}
+
+TEST(GunTable, EachGunReachesItsRangeAndNoFurther) {
+  for (const GunCase& c : kGuns) {
+    {
+      Range r(c, c.range - 1);
+      ASSERT_DOUBLE_EQ(r.w->edge_distance(*r.gun, c.target), c.range - 1) << name_of(c);
+      const Record rec = watch(r, c, 3 * c.period);
+      EXPECT_EQ(rec.tries.size(), 3u) << name_of(c) << ": just inside its range it tries";
+    }
+    {
+      Range r(c, c.range);
+      ASSERT_DOUBLE_EQ(r.w->edge_distance(*r.gun, c.target), c.range) << name_of(c);
+      const Record rec = watch(r, c, 3 * c.period);
+      EXPECT_TRUE(rec.tries.empty()) << name_of(c) << ": at its range it neither rolls nor fires";
+      EXPECT_EQ(rec.shells, 0u) << name_of(c);
+    }
+  }
+}
+
+TEST(GunTable, EachGunTriesEveryPeriodFromItsMakingAndFiresAtItsOdds) {
+  for (const GunCase& c : kGuns) {
+    Range r(c, c.range / 2);
+    const int tries = c.odds > 1 ? 60 : 8;
+    const Record rec = watch(r, c, tries * c.period);
+    ASSERT_EQ(rec.tries.size(), static_cast<size_t>(tries)) << name_of(c);
+    for (int i = 0; i < tries; ++i)
+      EXPECT_EQ(rec.tries[i], (i + 1) * c.period) << name_of(c) << ", try " << i;
+    EXPECT_TRUE(rec.draws_match) << name_of(c) << ": a try draws its roll and nothing else";
+    EXPECT_EQ(rec.shells, rec.expected) << name_of(c) << ": 1 in " << c.odds;
+    if (c.odds > 1) {
+      EXPECT_GT(rec.shells, 0u) << name_of(c);
+      EXPECT_LT(rec.shells, static_cast<std::uint64_t>(tries)) << name_of(c) << " fires at odds, not always";
+    }
+  }
+}
+
+}  // namespace
