@@ -72,7 +72,8 @@ TEST(DefenceShots, EachShotTakesItsDamageFromEachThingItHits) {
     const Hits h = hit_until_gone(s, v, c.shot, -1, 30);
     ASSERT_EQ(h.to_destroy, c.hits) << c.what;
     for (size_t i = 0; i < h.hp_after.size(); ++i)
-      EXPECT_DOUBLE_EQ(h.hp_after[i], 100 - c.damage * static_cast<double>(i + 1)) << c.what << ", hit " << i + 1;
+      EXPECT_DOUBLE_EQ(h.hp_after[i], 100 - c.damage * static_cast<double>(i + 1))
+          << c.what << ", hit " << i + 1;
     EXPECT_EQ(s.w->count(c.shot), 0) << c.what << ": every shot is spent on its hit";
   }
 }
@@ -95,9 +96,9 @@ TEST(DeckGunOnDefences, EachDefenceLosesItsShareAHitUntilItIsAWreck) {
     double damage;
     int hits;
   };
-  const Case cases[] = {{oAA_gun, 100, 1},  {oAA_dualgun, 100, 1}, {oAA_triplegun, 100, 1}, {oArmyCamp, 100, 1},
-                        {oFuelTank, 100, 1}, {oCoastGun, 50, 2},   {oTower, 50, 2},         {oBunker, 25, 4},
-                        {oArmor, 25, 4}};
+  const Case cases[] = {{oAA_gun, 100, 1},   {oAA_dualgun, 100, 1}, {oAA_triplegun, 100, 1},
+                        {oArmyCamp, 100, 1}, {oFuelTank, 100, 1},   {oCoastGun, 50, 2},
+                        {oTower, 50, 2},     {oBunker, 25, 4},      {oArmor, 25, 4}};
   for (const Case& c : cases) {
     Sea s;
     Instance* d = s.w->spawn(c.defence, 3000, 1000, -2);

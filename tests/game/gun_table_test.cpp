@@ -18,12 +18,12 @@ namespace {
 
 struct GunCase {
   KindRef gun;
-  KindRef target;     // what it shoots at, held still below it
-  KindRef shell;      // what a shot spawns
-  double range;       // fires while the target's edge distance is under this
-  int period;         // frames between tries, the first one too
-  int odds;           // a try fires 1 time in this many; 1: every try
-  bool picks_a_gun;   // the carrier draws which of its four guns fires
+  KindRef target;    // what it shoots at, held still below it
+  KindRef shell;     // what a shot spawns
+  double range;      // fires while the target's edge distance is under this
+  int period;        // frames between tries, the first one too
+  int odds;          // a try fires 1 time in this many; 1: every try
+  bool picks_a_gun;  // the carrier draws which of its four guns fires
 };
 
 // Gun, target, shell, range, period, odds.

@@ -71,12 +71,12 @@ TEST(ScenarioGoals, SinkingAllCountsTheQuarryStillAfloatAndNothingElse) {
     const Instance* last = quarry.back();
     quarry.pop_back();
     b.destroy(quarry);
-    // Every target ashore gone too: not this goal's to count.
-    b.destroy(b.land_targets());
     b.steps(1);
     EXPECT_EQ(b.verdict_now(), Verdict::Playing) << c.id << ": one of the quarry still afloat";
     b.destroy({b.w.find(last->id)});
     b.steps(1);
+    // The targets ashore still stand: not this goal's to count.
+    EXPECT_GT(b.land_targets().size(), 0u) << c.id;
     EXPECT_EQ(b.verdict_now(), Verdict::Won) << c.id;
     EXPECT_EQ(b.w.count(oMissionWin), 1) << c.id;
   }

@@ -19,9 +19,9 @@ TEST(WakeThreshold, AMarkEvery3FramesFrom03AheadOrAsternAndNoneBelow) {
     int marks_in_30;
   };
   const Case cases[] = {
-      {oLCP, oLCP_wake, 0.3, 10},       {oLCP, oLCP_wake, -0.3, 10},      {oLCP, oLCP_wake, 0.2999, 0},
-      {oLCP, oLCP_wake, -0.2999, 0},    {oLCP, oLCP_wake, 1, 10},         {oCarrier, oWake, 0.3, 10},
-      {oCarrier, oWake, -0.3, 10},      {oCarrier, oWake, 0.2999, 0},     {oCarrier, oWake, -0.2999, 0},
+      {oLCP, oLCP_wake, 0.3, 10},    {oLCP, oLCP_wake, -0.3, 10},  {oLCP, oLCP_wake, 0.2999, 0},
+      {oLCP, oLCP_wake, -0.2999, 0}, {oLCP, oLCP_wake, 1, 10},     {oCarrier, oWake, 0.3, 10},
+      {oCarrier, oWake, -0.3, 10},   {oCarrier, oWake, 0.2999, 0}, {oCarrier, oWake, -0.2999, 0},
   };
   for (const Case& c : cases) {
     Sky s;
@@ -32,7 +32,8 @@ TEST(WakeThreshold, AMarkEvery3FramesFrom03AheadOrAsternAndNoneBelow) {
       hull->x = 2400;         // and kept in open water, far from the room's edges
       s.steps(1);
     }
-    EXPECT_EQ(s.w->made(c.mark), static_cast<std::uint64_t>(c.marks_in_30)) << c.hull.name() << " at " << c.speed;
+    EXPECT_EQ(s.w->made(c.mark), static_cast<std::uint64_t>(c.marks_in_30))
+        << c.hull.name() << " at " << c.speed;
   }
 }
 

@@ -33,7 +33,8 @@ TEST(WreckTiming, EachRemnantLastsItsLife) {
   };
   // A raft starts to fade in its 240th frame and loses 0.005 of its alpha that frame and
   // every one after: the 200th step takes it to nothing in its 439th.
-  const Case cases[] = {{oTargetDest, 300}, {oLargeSmokeUp, 300}, {oLifeboatShip, 300}, {oLifeboat, 240 + 199}};
+  const Case cases[] = {
+      {oTargetDest, 300}, {oLargeSmokeUp, 300}, {oLifeboatShip, 300}, {oLifeboat, 240 + 199}};
   for (const Case& c : cases) {
     Sea s;
     Instance* r = s.w->spawn(c.kind, 2000, 1600, 0);
@@ -87,9 +88,9 @@ TEST(WreckTiming, BoatsAndRaftsAreTakenUpByShipsAndIslandsOnly) {
     KindRef by;
     bool takes;
   };
-  const Case cases[] = {{oCarrier, true},  {oAiCarrier, true}, {oAi_BB, true},     {oAi_CL, true},
-                        {oDD, true},       {oIslandTerrain, true}, {oUS_CL, false}, {oUS_cvl, false},
-                        {oCargoShip, false}};
+  const Case cases[] = {{oCarrier, true}, {oAiCarrier, true}, {oAi_BB, true},
+                        {oAi_CL, true},   {oDD, true},        {oIslandTerrain, true},
+                        {oUS_CL, false},  {oUS_cvl, false},   {oCargoShip, false}};
   for (KindRef boat_kind : {oLifeboat, oLifeboatShip}) {
     for (const Case& c : cases) {
       Sea s;
