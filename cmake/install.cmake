@@ -11,6 +11,10 @@ install(FILES ${MV_DIST}/${MV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADI
 install(FILES ${MV_DIST}/${MV_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         COMPONENT game)
 install(FILES ${MV_DIST}/marovant.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+# The licence and the notices of what the game runs with.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICES ${CMAKE_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt
+              ${CMAKE_SOURCE_DIR}/LICENSES/CC-BY-SA-4.0.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 file(GLOB MV_SCREENSHOTS CONFIGURE_DEPENDS ${MV_DIST}/screenshots/*.png)
 install(FILES ${MV_SCREENSHOTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/marovant/screenshots COMPONENT game)
 

@@ -124,6 +124,9 @@ cmake --build "$out/game" -j"$jobs"
 rm -rf "$out/site"
 mkdir -p "$out/site"
 cp "$out/game/index.html" "$out/game/index.js" "$out/game/index.wasm" "$out/game/index.data" "$out/site/"
+# The licence and the notices of what the page is made with, beside it.
+cat "$root/LICENSE" "$root/NOTICES" >"$out/site/LICENSE.txt"
+cp "$root/LICENSES/GPL-3.0-or-later.txt" "$root/LICENSES/CC-BY-SA-4.0.txt" "$out/site/"
 # Each file also compressed, as web/serve.py sends it: zstd where the browser takes it,
 # gzip elsewhere.
 for f in "$out"/site/*; do

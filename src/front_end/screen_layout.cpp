@@ -150,7 +150,9 @@ const char* const kAboutText =
     "ABOUT\n\nMarovant: a carrier battle in the Pacific, 1942.\n\n"
     "Design, code, art and sound by the Marovant developers.\n"
     "Radio voices spoken by eSpeak NG; type by the DejaVu fonts.\n"
-    "Built with SDL2. Thanks for playing, captain!";
+    "Built with SDL2. Thanks for playing, captain!\n\n"
+    "Free software under the GNU GPL, version 3 or later; its art and sounds under "
+    "CC BY-SA 4.0. See LICENSE and NOTICES, with the game's files.";
 
 void lay_out_about(World& w, const Rect& r) {
   if (!w.layout().portrait()) return;
