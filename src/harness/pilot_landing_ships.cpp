@@ -65,6 +65,22 @@ Instance* landing_party_seen(World& w, double x, double y, double within) {
   return p && point_distance(x, y, p->x, p->y) < within ? p : nullptr;
 }
 
+Instance* contested_flag_foe(World& w, double x, double y, double within) {
+  // The enemy's riflemen within this of one of the player's garrisons fight it out with it.
+  constexpr double kAtTheGarrison = 150;
+  Instance* best = nullptr;
+  double best_d = within;
+  w.for_each(oMarineGarrison, [&](Instance& g) {
+    for (KindRef k : {oAiLcpMarines, oAiMarines}) {
+      Instance* e = nearest_seen(w, k, g.x, g.y);
+      if (!e || point_distance(g.x, g.y, e->x, e->y) > kAtTheGarrison) continue;
+      const double d = point_distance(x, y, e->x, e->y);
+      if (d < best_d) best_d = d, best = e;
+    }
+  });
+  return best;
+}
+
 Instance* Autopilot::landing_ship_for_plane(World& w, const Instance& cv) {
   return laden_landing_ship_seen(w, cv.x, cv.y, kLandingShipReach);
 }
@@ -72,6 +88,9 @@ Instance* Autopilot::landing_ship_for_plane(World& w, const Instance& cv) {
 Instance* Autopilot::party_for_bombs(World& w, const Instance& plane, const Instance& cv) {
   if (plane.get(bombs) <= 0) return nullptr;
   Instance* p = nearest_seen(w, oAiLcpMarines, plane.x, plane.y);
+  if (p && point_distance(cv.x, cv.y, p->x, p->y) < kPartyReach) return p;
+  // Riflemen fighting one of the garrisons: a bomb ends what the rifles would take long over.
+  p = contested_flag_foe(w, plane.x, plane.y, 1e18);
   return p && point_distance(cv.x, cv.y, p->x, p->y) < kPartyReach ? p : nullptr;
 }
 
@@ -106,6 +125,7 @@ double Autopilot::way_of(const Instance& ship, std::uint64_t frame) {
 bool Autopilot::meet_landings(World& w, std::uint64_t frame, Instance& cv) {
   Instance* ship = landing_ship_for_plane(w, cv);
   Instance* party = landing_party_seen(w, cv.x, cv.y, kPartyReach);
+  if (!party) party = contested_flag_foe(w, cv.x, cv.y, kPartyReach);
   if (!ship && !party) return false;
   Instance* gun = w.find(cv.ref(deckgun));
   const bool manned = gun && gun->flag(active);

@@ -181,7 +181,8 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     // The islands' targets near the carrier, and none farther: the ground-attack sorties
     // see to those, while the plane up keeps the carrier's helm and the landings waiting.
     // A landing party walking to a flag first: bombed before it gets there.
-    Instance* island_target = party_for_bombs(w, *plane, *cv);
+    Instance* const party = party_for_bombs(w, *plane, *cv);
+    Instance* island_target = party;
     if (!island_target) island_target = landing_flag_to_bomb(w, *cv, kIslandReach);
     if (!island_target) island_target = nearest_near(w, oPrimaryTargets, *plane, *cv, kIslandReach);
     if (!island_target) island_target = flag_to_bomb(w, plane->x, plane->y);
@@ -202,7 +203,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       target = ship;
       goal_dir = attack_run(w, frame, *plane, *ship);
     } else if ((target = island_target)) {
-      const Point aim = target->kind == oAiLcpMarines ? bomb_point(*target) : aim_point(*plane, *target);
+      const Point aim = target == party ? bomb_point(*target) : aim_point(*plane, *target);
       goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     }
     // Keep inside the theatre.
@@ -222,7 +223,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       const bool aircraft = target->kind == oZero || target->kind == oG4M;
       hold(w, Key::Space, d < 220 && std::fabs(turn) < (aircraft ? 4 : 12) && plane->get(mg) > 0);
       // Bombs away when right over it (a party walking, over where it will be).
-      if (target->kind == oAiLcpMarines) {
+      if (target == party) {
         bomb_party(w, frame, *plane, *target);
       } else if (plane->get(bombs) > 0 && !aircraft && w.bbox(*target).contains(plane->x, plane->y) &&
           frame - last_action_ > 20) {

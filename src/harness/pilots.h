@@ -143,6 +143,9 @@ Instance* landing_ship_seen(World& w, double x, double y);
 // nearest landing party ashore, or null.
 Instance* laden_landing_ship_seen(World& w, double x, double y, double within);
 Instance* landing_party_seen(World& w, double x, double y, double within);
+// The nearest of the enemy's riflemen in sight fighting one of the player's garrisons,
+// within this distance of the point, or null.
+Instance* contested_flag_foe(World& w, double x, double y, double within);
 // Is a raid coming in: the bomber-raid alert up, or bombers in sight flying at the carrier?
 bool raid_inbound(World& w, const Instance& cv);
 // The nearest bomber in sight flying in at the carrier, or null.

@@ -2,7 +2,7 @@
 // before it puts its craft out, by the plane's torpedoes even while flags are left to land
 // on, or by the deck gun when it comes within the gun's reach; an empty one leaving is
 // let go; a landing party walking to a flag the player holds is bombed before it gets
-// there.
+// there; marines that took a flag stand guard on it rather than walk on to the next.
 #include <gtest/gtest.h>
 
 #include "common/fields.h"
@@ -94,6 +94,31 @@ TEST(AutopilotLandingShips, ALandingPartyWalkingToAPlayersFlagIsBombedBeforeItTa
   const Instance* f = s.w->find(flag_id);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->kind, oCaptureFlagUS) << "the flag was taken back";
+}
+
+TEST(AutopilotLandingShips, MarinesThatTookAFlagStandGuardOnItRatherThanWalkOnToTheNext) {
+  Battle s(7, "rTestSea");
+  Instance& cv = s.carrier();
+  cv.x = kCx, cv.y = kCy, cv.angle = cv.direction = 0, cv.speed = 0;
+  // An island across the carrier's bow, where its craft goes in, with an enemy flag close
+  // off the launch point and another, without a guard, 200 beyond it.
+  const double lx = kCx + 212;
+  for (double x = lx - 40; x <= lx + 320; x += 40)
+    for (double y = kCy - 80; y <= kCy + 80; y += 40) s.w->spawn(oIslandTerrain, x, y, 1);
+  const InstanceId first = s.w->spawn(oCaptureFlag, lx + 60, kCy, -4)->id;
+  const InstanceId next = s.w->spawn(oCaptureFlag, lx + 260, kCy, -4)->id;
+  s.steps(1);
+  Autopilot pilot;
+  for (int i = 0; i < 3000 && !s.w->exists(oMarineGarrison); ++i) {
+    pilot.drive(*s.w, s.w->frame() + 1);
+    s.steps(1);
+  }
+  const Instance* g = s.w->first(oMarineGarrison);
+  ASSERT_NE(g, nullptr) << "no garrison stood guard";
+  const Instance* f = s.w->find(first);
+  EXPECT_EQ(f->kind, oCaptureFlagUS);
+  EXPECT_LT(point_distance(g->x, g->y, f->x, f->y), 64) << "the garrison stands off the flag it took";
+  EXPECT_EQ(s.w->find(next)->kind, oCaptureFlag) << "the marines walked on";
 }
 
 }  // namespace
