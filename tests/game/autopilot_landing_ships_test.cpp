@@ -2,7 +2,8 @@
 // before it puts its craft out, by the plane's torpedoes even while flags are left to land
 // on, or by the deck gun when it comes within the gun's reach; an empty one leaving is
 // let go; a landing party walking to a flag the player holds is bombed before it gets
-// there; marines that took a flag stand guard on it rather than walk on to the next.
+// there, and riflemen fighting one of its garrisons draw the plane too; marines that took
+// a flag stand guard on it rather than walk on to the next.
 #include <gtest/gtest.h>
 
 #include "common/fields.h"
@@ -70,30 +71,53 @@ TEST(AutopilotLandingShips, ALadenLandingShipInSightIsSunkBeforeTheLandingsAndAn
   }
 }
 
-TEST(AutopilotLandingShips, ALandingPartyWalkingToAPlayersFlagIsBombedBeforeItTakesIt) {
-  Battle s(7, "rTestSea");
-  set_up(s, 2);
-  // An island north of the carrier, a ridge of land 900 long running east to west, with
-  // the player's flag at its east end and a party just ashore at its west end.
-  const double iy = kCy - 500;
-  for (double x = kCx - 700; x <= kCx + 260; x += 40) s.w->spawn(oIslandTerrain, x, iy, 1);
-  Instance* flag = s.w->spawn(oCaptureFlagUS, kCx + 200, iy, -4);
-  ASSERT_NE(flag, nullptr);
-  const InstanceId flag_id = flag->id;
-  ASSERT_NE(s.w->spawn(oAiLcpMarines, kCx - 650, iy, -2), nullptr);
-  s.steps(1);
-  ASSERT_TRUE(s.w->exists(oAiLcpMarines)) << "the party is not ashore";
-  Autopilot pilot;
-  for (int i = 0; i < 1200 && s.w->exists(oAiLcpMarines); ++i) {
-    pilot.drive(*s.w, s.w->frame() + 1);
+TEST(AutopilotLandingShips, TheEnemysRiflemenMakingForOrFightingAtAPlayersFlagDrawThePlaneAndFall) {
+  struct Case {
+    const char* what;
+    KindRef kind;  // a party walking, or riflemen dug in
+    double dx;     // where they stand off the flag, along the island
+    int count;
+    bool garrison;  // the player's garrison stands on the flag
+  };
+  const Case cases[] = {
+      {"a landing party just ashore, 850 off", oAiLcpMarines, -850, 1, false},
+      {"three riflemen dug in 110 off the garrison of the flag", oAiMarines, -110, 3, true},
+  };
+  for (const Case& c : cases) {
+    Battle s(7, "rTestSea");
+    set_up(s, 2);
+    // An island north of the carrier, a ridge of land 960 long running east to west, with
+    // the player's flag near its east end.
+    const double iy = kCy - 500;
+    for (double x = kCx - 700; x <= kCx + 260; x += 40) s.w->spawn(oIslandTerrain, x, iy, 1);
+    Instance* flag = s.w->spawn(oCaptureFlagUS, kCx + 200, iy, -4);
+    ASSERT_NE(flag, nullptr);
+    const InstanceId flag_id = flag->id;
+    if (c.garrison) {
+      ASSERT_NE(s.w->spawn(oMarineGarrison, kCx + 190, iy, -2), nullptr);
+    }
+    for (int n = 0; n < c.count; ++n)
+      ASSERT_NE(s.w->spawn(c.kind, kCx + 200 + c.dx, iy + 24.0 * (n - (c.count - 1) / 2.0), -2), nullptr);
     s.steps(1);
+    ASSERT_TRUE(s.w->exists(c.kind)) << c.what << ": not ashore";
+    Autopilot pilot;
+    bool plane_up = false;
+    for (int i = 0; i < 1200 && s.w->exists(c.kind); ++i) {
+      pilot.drive(*s.w, s.w->frame() + 1);
+      s.steps(1);
+      plane_up = plane_up || s.w->exists(oPlane);
+    }
+    // The plane goes up for them, flags left to land on or not.
+    EXPECT_TRUE(plane_up) << c.what;
+    EXPECT_FALSE(s.w->exists(c.kind)) << c.what << ": still standing";
+    EXPECT_FALSE(s.w->exists(oJapLCP)) << c.what << ": took to the water";
+    if (!c.garrison) {
+      EXPECT_GT(s.w->made(oBomb), 0u) << c.what << ": no bomb fell";
+    }
+    const Instance* f = s.w->find(flag_id);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->kind, oCaptureFlagUS) << c.what << ": the flag was taken back";
   }
-  EXPECT_FALSE(s.w->exists(oAiLcpMarines)) << "the party walked on";
-  EXPECT_FALSE(s.w->exists(oJapLCP)) << "the party took to the water";
-  EXPECT_GT(s.w->made(oAiMarinesDest), 0u) << "the party did not fall";
-  const Instance* f = s.w->find(flag_id);
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->kind, oCaptureFlagUS) << "the flag was taken back";
 }
 
 TEST(AutopilotLandingShips, MarinesThatTookAFlagStandGuardOnItRatherThanWalkOnToTheNext) {
