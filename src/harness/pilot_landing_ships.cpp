@@ -116,7 +116,8 @@ double Autopilot::way_of(const Instance& ship, std::uint64_t frame) {
     return 0;
   }
   if (frame - watched_at_ >= 10) {
-    watched_way_ = point_distance(watched_x_, watched_y_, ship.x, ship.y) / static_cast<double>(frame - watched_at_);
+    watched_way_ =
+        point_distance(watched_x_, watched_y_, ship.x, ship.y) / static_cast<double>(frame - watched_at_);
     watched_x_ = ship.x, watched_y_ = ship.y, watched_at_ = frame;
   }
   return watched_way_;

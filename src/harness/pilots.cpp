@@ -226,7 +226,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       if (target == party) {
         bomb_party(w, frame, *plane, *target);
       } else if (plane->get(bombs) > 0 && !aircraft && w.bbox(*target).contains(plane->x, plane->y) &&
-          frame - last_action_ > 20) {
+                 frame - last_action_ > 20) {
         tap_key(w, Key::F2);
         last_action_ = frame;
       }
