@@ -49,11 +49,10 @@ constexpr double kGuardAbout = 64;
 constexpr double kBackOffSpeed = -0.5;
 constexpr std::uint64_t kBackOffFrames = 600;
 constexpr double kHotAtSea = 150;
-// A flag is taken with the marines on it; they walk on to another this near while they
-// have the rounds for its guard, rather than stand guard where no other flag is near.
+// A flag is taken with the marines on it, and they stand guard there. A craft whose flag
+// others took makes for another this near.
 constexpr double kOnTheFlag = 10;
 constexpr double kWalkOn = 500;
-constexpr double kRoundsToGoOn = 25;
 // A garrison staged on another's spot is lost with its craft: marines stand guard this
 // far at least from the nearest.
 constexpr double kGarrisonApart = 64;
@@ -85,12 +84,6 @@ Instance* threat_near(World& w, double x, double y, double within) {
 }
 Instance* threat_near(World& w, const Instance& m, double within = kEngageAt) {
   return threat_near(w, m.x, m.y, within);
-}
-
-// Is one of a kind within this distance of the unit?
-bool near_one(World& w, KindRef k, const Instance& unit, double d) {
-  const Instance* p = w.nearest(k, unit.x, unit.y);
-  return p && point_distance(unit.x, unit.y, p->x, p->y) < d;
 }
 
 }  // namespace
@@ -253,11 +246,11 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
   }
   Instance* goal = w.find(landing_target_);
   if (goal && goal->kind != oCaptureFlag) goal = nullptr;  // taken, or gone
-  // Marines back in the water with their flag taken by others find the next.
-  if (!goal && !going_home_) {
-    const Instance& u = craft ? *craft : *m;
-    if (Instance* next = w.nearest(oCaptureFlag, u.x, u.y);
-        next && point_distance(u.x, u.y, next->x, next->y) < kWalkOn) {
+  // A craft whose flag was taken by others finds the next. Marines that took theirs stand
+  // guard on it: a flag left without a garrison falls to the next landing party that comes.
+  if (!goal && !going_home_ && craft) {
+    if (Instance* next = w.nearest(oCaptureFlag, craft->x, craft->y);
+        next && point_distance(craft->x, craft->y, next->x, next->y) < kWalkOn) {
       goal = next;
       landing_target_ = next->id;
     }
@@ -315,17 +308,10 @@ bool Autopilot::drive_landing(World& w, std::uint64_t frame, Instance& cv) {
     stand_guard(w, frame, *m);
     return true;
   }
+  // The flag is taken: they stand guard on it.
   if (!goal) {
-    // The flag is taken: on to the next one near by while the rifles last, else guard it.
-    Instance* next = w.nearest(oCaptureFlag, m->x, m->y);
-    if (next && m->get(mg) >= kRoundsToGoOn && point_distance(m->x, m->y, next->x, next->y) < kWalkOn &&
-        near_one(w, oMarineGarrison, *m, kGarrisonApart * 2)) {
-      goal = next;
-      landing_target_ = next->id;
-    } else {
-      stand_guard(w, frame, *m);
-      return true;
-    }
+    stand_guard(w, frame, *m);
+    return true;
   }
   // To the flag and onto it.
   const bool there = point_distance(m->x, m->y, goal->x, goal->y) < kOnTheFlag;

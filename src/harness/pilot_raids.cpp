@@ -65,9 +65,7 @@ bool fighter_over(World& w, double x, double y, double within) {
 
 bool raid_inbound(World& w, const Instance& cv) { return w.exists(oG4M_airstrike) || bomber_inbound(w, cv); }
 
-Instance* landing_ship_seen(World& w, double x, double y) {
-  return nearest_in_sight_of(w, {oLandingShip}, x, y);
-}
+Instance* landing_ship_seen(World& w, double x, double y) { return laden_landing_ship_seen(w, x, y, 1e18); }
 
 Instance* flag_to_bomb(World& w, double x, double y) {
   // The garrison of a flag stands within this of it.

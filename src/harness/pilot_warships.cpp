@@ -104,12 +104,12 @@ Instance* nearest_hull_seen(World& w, const Instance& gun) {
 }
 
 // Where a torpedo dropped now would meet the ship, if the ship keeps its way.
-Point torpedo_aim(const Instance& plane, const Instance& ship) {
+Point torpedo_aim(const Instance& plane, const Instance& ship, double ship_way) {
   const Point drop = offset(plane.x, plane.y, -kTorpedoAstern, plane.angle);
   Point aim{ship.x, ship.y};
   for (int i = 0; i < 3; ++i) {
     const double t = kTorpedoFall + point_distance(drop.x, drop.y, aim.x, aim.y) / kTorpedoSpeed;
-    aim = offset(ship.x, ship.y, ship.get(way) * t, ship.angle);
+    aim = offset(ship.x, ship.y, ship_way * t, ship.angle);
   }
   return aim;
 }
@@ -174,10 +174,13 @@ double Autopilot::attack_run(World& w, std::uint64_t frame, const Instance& plan
   // Bombs alone: over the ship where it will be when they land (the existing bomb
   // release drops them when the plane is over its hull).
   if (plane.get(torpedos) <= 0) {
-    const Point aim = offset(ship.x, ship.y, ship.get(way) * kBombFall, ship.angle);
+    const double ship_way = ship.kind == oLandingShip ? way_of(ship, frame) : ship.get(way);
+    const Point aim = offset(ship.x, ship.y, ship_way * kBombFall, ship.angle);
     return point_direction(plane.x, plane.y, aim.x, aim.y);
   }
-  const Point aim = torpedo_aim(plane, ship);
+  // A warship's way shows in its wake; a landing ship's, from frame to frame.
+  const double ship_way = ship.kind == oLandingShip ? way_of(ship, frame) : ship.get(way);
+  const Point aim = torpedo_aim(plane, ship, ship_way);
   const double dir = point_direction(plane.x, plane.y, aim.x, aim.y);
   const Point drop = offset(plane.x, plane.y, -kTorpedoAstern, plane.angle);
   const double d = point_distance(drop.x, drop.y, ship.x, ship.y);
@@ -290,11 +293,11 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
   return true;
 }
 
-void Autopilot::raise_for_ships(World& w, std::uint64_t frame, const Instance& cv) {
+void Autopilot::raise_for_ships(World& w, std::uint64_t frame, const Instance& cv, Key arms) {
   if (cv.get(planes) <= 0 || frame - last_raise_ <= kRaiseGap || w.exists(oLCP) || w.exists(oMarines)) return;
   release_all(w);
   if (raise_step_ == 0) tap_key(w, Key::O);
-  if (raise_step_ == 1) tap_key(w, Key::Num9);
+  if (raise_step_ == 1) tap_key(w, arms);
   if (raise_step_ == 2) tap_key(w, Key::O);
   if (raise_step_ == 3) {
     tap_key(w, Key::Z);

@@ -154,14 +154,24 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       ship = coming;
       ship_coming_ = true;
     }
+    // A laden landing ship comes next, before the warships that are not coming on: sunk
+    // before it puts its craft out, it takes back no flag.
+    if (armed_for_ships && !(ship && ship_coming_) && !(ship && ship->kind == oLandingShip))
+      if (Instance* ls = landing_ship_for_plane(w, *cv)) {
+        ship = ls;
+        ship_coming_ = false;
+      }
     if (!ship && armed_for_ships) {
       ship = warship_to_attack(w, plane->x, plane->y);
       ship_coming_ = false;
     }
     // Ships far off the carrier are the anti-ship sorties' work: chasing them would keep
-    // the plane up, and the landings waiting, for half its fuel.
-    if (ship && point_distance(cv->x, cv->y, ship->x, ship->y) > (ship_coming_ ? kComingReach : kShipReach))
+    // the plane up, and the landings waiting, for half its fuel. The sorties leave the
+    // landing ships alone: those are the plane's own.
+    if (ship && ship->kind != oLandingShip &&
+        point_distance(cv->x, cv->y, ship->x, ship->y) > (ship_coming_ ? kComingReach : kShipReach))
       ship = nullptr;
+    if (ship && ship->kind == oLandingShip && ship->frame != 0) ship = nullptr;  // emptied: it is leaving
     ship_target_ = ship ? ship->id : 0;
     if (!ship) ship_coming_ = false;
     // With bombs and torpedoes gone the guns alone are for the fighters about it: with none
@@ -171,7 +181,10 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
                        (plane->get(mg) <= 0 || ship_target_ || !air_quarry(w, *plane));
     // The islands' targets near the carrier, and none farther: the ground-attack sorties
     // see to those, while the plane up keeps the carrier's helm and the landings waiting.
-    Instance* island_target = landing_flag_to_bomb(w, *cv, kIslandReach);
+    // A landing party walking to a flag first: bombed before it gets there.
+    Instance* const party = party_for_bombs(w, *plane, *cv);
+    Instance* island_target = party;
+    if (!island_target) island_target = landing_flag_to_bomb(w, *cv, kIslandReach);
     if (!island_target) island_target = nearest_near(w, oPrimaryTargets, *plane, *cv, kIslandReach);
     if (!island_target) island_target = flag_to_bomb(w, plane->x, plane->y);
     if (island_target && point_distance(cv->x, cv->y, island_target->x, island_target->y) > kIslandReach)
@@ -191,7 +204,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       target = ship;
       goal_dir = attack_run(w, frame, *plane, *ship);
     } else if ((target = island_target)) {
-      const Point aim = aim_point(*plane, *target);
+      const Point aim = target == party ? bomb_point(*target) : aim_point(*plane, *target);
       goal_dir = point_direction(plane->x, plane->y, aim.x, aim.y);
     }
     // Keep inside the theatre.
@@ -210,9 +223,11 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
       const double d = point_distance(plane->x, plane->y, target->x, target->y);
       const bool aircraft = target->kind == oZero || target->kind == oG4M;
       hold(w, Key::Space, d < 220 && std::fabs(turn) < (aircraft ? 4 : 12) && plane->get(mg) > 0);
-      // Bombs away when right over it.
-      if (plane->get(bombs) > 0 && !aircraft && w.bbox(*target).contains(plane->x, plane->y) &&
-          frame - last_action_ > 20) {
+      // Bombs away when right over it (a party walking, over where it will be).
+      if (target == party) {
+        bomb_party(w, frame, *plane, *target);
+      } else if (plane->get(bombs) > 0 && !aircraft && w.bbox(*target).contains(plane->x, plane->y) &&
+                 frame - last_action_ > 20) {
         tap_key(w, Key::F2);
         last_action_ = frame;
       }
@@ -239,6 +254,7 @@ void Autopilot::drive(World& w, std::uint64_t frame) {
     if (evade_torpedoes(w, *cv, flag ? point_direction(cv->x, cv->y, flag->x, flag->y) : cv->angle)) return;
   }
   if (fight_warships(w, frame, *cv)) return;
+  if (meet_landings(w, frame, *cv)) return;
 
   // The carrier: under way at full ahead, turning away from the room's edges.
   const Instance* gun = w.find(cv->ref(deckgun));

@@ -44,10 +44,21 @@ class Autopilot {
   // torpedoes or bombs, its heading to fly; the heading for one wanted that keeps the
   // carrier clear of the room's edges, and the carrier under way on it.
   bool fight_warships(World& w, std::uint64_t frame, Instance& cv);
-  void raise_for_ships(World& w, std::uint64_t frame, const Instance& cv);
+  void raise_for_ships(World& w, std::uint64_t frame, const Instance& cv, Key arms = Key::Num9);
   double attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship);
   static double sea_heading(World& w, const Instance& cv, double goal_dir);
   void steer_carrier(World& w, const Instance& cv, double goal_dir, double way_on = 0.8);
+  // Against the enemy's landings (pilot_landing_ships.cpp): the carrier's part, true when
+  // it drove this frame (the deck gun at a laden landing ship in its reach, else the plane
+  // raised for the ship or for the parties ashore); the laden landing ship the plane goes
+  // for; a party ashore for its bombs, the point to bomb it at and the drop; a landing
+  // ship's way, as seen from frame to frame.
+  bool meet_landings(World& w, std::uint64_t frame, Instance& cv);
+  Instance* landing_ship_for_plane(World& w, const Instance& cv);
+  Instance* party_for_bombs(World& w, const Instance& plane, const Instance& cv);
+  static Point bomb_point(const Instance& party);
+  bool bomb_party(World& w, std::uint64_t frame, const Instance& plane, const Instance& party);
+  double way_of(const Instance& ship, std::uint64_t frame);
   // Sorties sent and recalled as the battle asks (sortie_pilot.cpp).
   void send_sorties(World& w, std::uint64_t frame);
   // The enemy air arm: the widest view while an enemy carrier is reported and unseen; the
@@ -102,6 +113,9 @@ class Autopilot {
   bool ship_coming_ = false;              // that warship was coming on at the carrier
   std::uint64_t air_seen_at_ = 0;         // enemy aircraft last seen (0: never)
   std::uint64_t fighters_since_ = 0;      // a landing held for fighters over the carrier or the flag
+  std::uint32_t watched_ship_ = 0;        // the landing ship whose way is being watched
+  double watched_x_ = 0, watched_y_ = 0, watched_way_ = 0;
+  std::uint64_t watched_at_ = 0;
 };
 
 // Is the instance on screen, in one of the shown views? The autopilot sees only that.
@@ -125,6 +139,13 @@ bool warship_in_reach(World& w, const Instance& cv);
 Instance* enemy_aircraft_seen(World& w, double x, double y);
 Instance* enemy_torpedo_seen(World& w, double x, double y);
 Instance* landing_ship_seen(World& w, double x, double y);
+// The nearest laden landing ship in sight within this distance of the point, and the
+// nearest landing party ashore, or null.
+Instance* laden_landing_ship_seen(World& w, double x, double y, double within);
+Instance* landing_party_seen(World& w, double x, double y, double within);
+// The nearest of the enemy's riflemen in sight fighting one of the player's garrisons,
+// within this distance of the point, or null.
+Instance* contested_flag_foe(World& w, double x, double y, double within);
 // Is a raid coming in: the bomber-raid alert up, or bombers in sight flying at the carrier?
 bool raid_inbound(World& w, const Instance& cv);
 // The nearest bomber in sight flying in at the carrier, or null.
