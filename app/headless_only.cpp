@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform of a build without SDL: headless runs only, no window, sound or screenshots.
 #include "platform/platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marovant's entry point: reads the command line, picks the desktop or the headless
 // platform and runs the game on it.
 #include <csignal>

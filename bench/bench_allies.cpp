@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allied task force on the largest map: a growing number of allied cruisers, each
 // hunting the enemy warship set against it, their light guns and flak looking for
 // enemy ships and aircraft, and the escort carrier with its planes aloft on their own

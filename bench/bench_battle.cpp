@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole battle frame of the real game on the largest map ("Large", "Lots" of
 // islands, "Huge" islands): with the carrier under way and a growing number of
 // standing flak bursts that sixty aircraft fly through, and with a growing bunch of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decorations of the largest map under the views: a whole battle frame with the
 // shown view at each zoom's width over the densest stretch of islands (its grass, sea
 // oats, rocks, palms, surf and clouds in sight), and the drifting clouds, the surf and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of drawing a busy battle screen: 10,000 visible sprites (hulls, planes, palms,
 // wave marks; turned, scaled, tinted, some faded) in a 1280 x 720 window, with a HUD
 // of text and panels on the GUI layer, through the platform's batched renderer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy carrier and its fighters over the largest battle: the argument's number of
 // fighters about the player's carrier, flying their missions, shooting, making torpedo
 // runs and dropping bombs, with the carrier's flak firing at them and the enemy carrier

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of reading the game's own small files when a player's copy is anything but small:
 // a settings or records file of many keys is read in time in proportion to its size.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each kind of the battle that has no benchmark of its own elsewhere, as its numbers
 // grow: a whole battle frame of the largest map (simulation only, the carrier under way)
 // with the given number of one kind in it, spread over the room or bunched round the

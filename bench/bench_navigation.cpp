@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ships finding their way on the largest map with "Huge" islands: laying the chart of
 // its sea, a route field across the whole map made from nothing, and the frames a route
 // takes within the budget of cells a frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of placing the battle's sounds: the world following every instance whose
 // sound still plays, frame by frame, as their numbers grow, with each sound placed
 // against the view as the audio device places it; and on the audio thread, each

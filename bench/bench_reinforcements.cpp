@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reinforcements over the largest battle: bomber raids flying at the player's
 // carrier under its flak, held at the argument's number of bombers (those shot down or
 // gone home replaced at the room's edge between frames, not timed); and landing ships

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the runtime under battle-sized loads: spawning, the decoration switching
 // of a battle frame, the contact pass of aircraft among flak bursts, point tests
 // against island terrain.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scenario's cost: a frame of the Island Sweep with its goal keeper counting the
 // targets ashore and drawing nothing, as the number of primary targets grows, beside
 // the same frame with the keeper taken away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier's sortie planes over the largest map: a whole battle frame with a growing
 // number of them aloft on their four missions, each running its navigation, guns,
 // torpedo run, bombing, fuel, landing and radio checks.

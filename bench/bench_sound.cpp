@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the game's sounds take to make, to read back from the cache, and to mix
 // through the limiter on the way out.
 // Part of bench/ (./build/bench/marovant_bench --benchmark_filter='Synthesize|Launch|Limit').

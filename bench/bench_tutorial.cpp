@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial's cost: a frame of the practice ground with the box shown, and a press
 // of T, Y or F12 while the box is hidden (the box is then found among every instance by
 // its id) as the number of instances in the room grows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's warships on the largest map: a growing number of battleships, cruisers,
 // destroyers and patrol boats closing on the carrier, each steering (or held against a
 // coast, straight steering finding no way round), carrying its guns and laying its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest battle for the benchmarks: "Large" map, "Lots" of islands, "Huge"
 // islands, "Lots" of flag points (each with its guard of enemy marines), warships and
 // airstrikes, seed 7.

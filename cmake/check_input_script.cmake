@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays one input script of docs/scripts through the game and checks the outcome its
 # header claims. The header holds the command (a comment line starting "marovant", run
 # from the source folder, with --report) and one or more lines

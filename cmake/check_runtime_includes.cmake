@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the runtime stands on its own: every file under DIR (src/runtime) includes
 # only the runtime's own headers ("runtime/...") and the standard library, so no game
 # header and no SDL reach it by a path the compiler would still find ("../", <SDL2/...>).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a C++ source holding every sprite SVG of assets/sprites, so that the game
 # binary carries its art with it. Run as: cmake -DSRC=dir -DOUT=file -P embed_sprites.cmake
 file(GLOB svgs "${SRC}/*.svg")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the game as a Linux game (cmake --install): the binary, its art under
 # share/marovant, the desktop menu entry, the icons, the AppStream metainfo and the
 # man page; and the Debian package made from the same install (cpack -G DEB).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build (Emscripten): the same game library on SDL2, SDL2_image, SDL2_ttf
 # and SDL2_mixer built from Debian's sources into CMAKE_PREFIX_PATH (web/build.sh), and
 # one page, index.html, with its wasm and its data: the fonts and the radio calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzing a battle with input scripts: the bytes, read as a script, are played into a
 // battle on the small map for thousands of frames: any keys, taps and touches at any
 // time, the plane flown, sorties sent, marines landed, the menus opened, the battle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzing the command line: the bytes, cut at NULs into arguments, either parse or
 // give one printable line naming what is wrong. What parses is then run headless for a
 // few frames, its files kept in a folder of its own (the fuzzer never writes where an

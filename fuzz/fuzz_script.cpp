@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzing input scripts: any bytes either fail with a line number or play back
 // through a world without harm.
 #include <cstdint>

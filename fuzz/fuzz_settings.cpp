@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzing the settings file: any bytes read as a settings file must leave every
 // setting and every press slot at one of its own values; pressing every setting's
 // button and saving must write a file that reads back as the same settings and slots,

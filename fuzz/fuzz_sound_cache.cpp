@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzing the sound cache's files: whatever stands where a sound's file belongs (any
 // bytes, a folder, a link), the cache hands out that sound exactly as it is made, never
 // a damaged copy, and leaves a good file behind that the next run reads.

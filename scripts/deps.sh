@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Marovant needs to build, test and play, when missing.
 # Uses apt-get directly as root, through sudo otherwise.
 set -euo pipefail

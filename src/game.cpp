@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of the game's subsystems. Each folder under src/ registers its own kinds
 // here; kinds run their handlers within a frame in this order.
 #include "game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game: every subsystem's kinds and rooms, registered in one place.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinds that the game already names, spawns or asks about but whose behaviour is still
 // to come: each is its name, its sprite and its groups, and does nothing yet. And the
 // sprites whose art is still to be drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds and the art still to come: named by the game, standing in by name (and
 // by look, where their art exists) until they are built.
 #pragma once

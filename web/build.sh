@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Marovant for the browser into build-web/site/: index.html, the wasm, its
 # JavaScript and its data (the fonts and the radio calls, made by the native game).
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the browser build needs beyond the desktop's packages (scripts/web and scripts/test run this):
 # Debian's Emscripten and Chromium, fonttools (the page's fonts cut to the game's letters), the source packages of SDL2, SDL2_image, SDL2_ttf,
 # SDL2_mixer and freetype (unpacked into build-web/sources, through a deb-src line with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the game's sounds into a folder, for a build that ships them as data: the
 // browser's page has no speech library, so its radio calls are spoken here by the
 // native game.

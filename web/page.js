@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game (put before Emscripten's own code): the command line from
 // the address, the saved files kept in the browser's storage, the audio woken by the
 // first touch or key, and what the game prints, kept for whoever drives the page.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What SDL2's configure finds with Emscripten 3.1.6 (Debian 12), kept so that its ~160
 # checks, each an emcc link, need not run again: cmake -C this file. Made from a
 # configure without it: web/build.sh --refresh-checks writes it anew.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serves the browser build on 127.0.0.1 only: each file's zstd or gzip copy (FILE.zst,
 FILE.gz, made by web/build.sh) when the browser takes it, with the right type for the wasm.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build, played in the system's headless Chromium (software WebGL) through
 // its DevTools protocol:
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build's test: builds the page (web/build.sh), serves it on 127.0.0.1 and
 # plays it in the system's headless Chromium (web/test.mjs): a battle by touch to the
 # native game's report, pictures at a phone's and a tablet's size (build-web/screenshots)

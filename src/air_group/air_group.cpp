@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The air group's kinds, in the order they run.
 #include "air_group/air_group.h"
 

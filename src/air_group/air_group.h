@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The air group: the player's plane, the sortie planes, the escort carrier's planes
 // and the ordnance of the player's side.
 #pragma once

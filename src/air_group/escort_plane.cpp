@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The escort carrier's plane oF4F_cvl: the sortie plane's airframe flown on missions of
 // its own. It picks a mission at random at launch (the enemy carrier, enemy warships,
 // primary land targets or enemy aircraft) and picks again when its targets are gone,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ordnance of the player's side's aircraft: the gun shot oPlaneBullet, the bomb
 // oBomb, the torpedo oTorpedo, the blast oExplosion and the water column
 // oTorpedoExplosion, with the damage each does to the enemy, held as tables.

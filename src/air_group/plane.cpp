@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's fighter-bomber oPlane: raised on the carrier's elevator with the
 // chosen loadout, taking off and climbing, flown with A and D at a fixed speed,
 // firing, bombing and torpedoing, burning fuel, landing; and oPlaneDest, the falling

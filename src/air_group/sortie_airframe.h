@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the carrier's sortie planes and the escort carrier's planes have in common: the
 // same airframe on the same timers, its climb off the deck, its guns, its torpedo runs,
 // its one bomb, the damage it takes and its shadow. Each kind adds its own missions, its

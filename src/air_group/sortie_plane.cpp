@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier's sortie plane oF4F: launched by the sortie keys on a mission (anti-ship,
 // anti-carrier, air patrol, ground attack), flying and fighting by itself on its timers,
 // turning home when its fuel runs low or the sorties are recalled, and landing back

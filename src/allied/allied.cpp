@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allied task force's kinds, in the order they run.
 #include "allied/allied.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allied task force: the computer-controlled cruisers and escort carrier that come
 // to the player's side, with their guns and wrecks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allied light cruiser oUS_CL, a reinforcement of the player's side: it hunts the
 // nearest enemy warship or enemy carrier and stands off within 160 of it while its two
 // light guns oUS_lightgun shell enemy ships and its twin anti-aircraft guns oUS_dual_aa

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allied escort carrier oUS_cvl, a reinforcement of the player's side: it announces
 // itself, closes on the enemy carrier to 1200 units while it has planes aboard, launches
 // its own fighter-bombers oF4F_cvl under a cap set by the difficulty, is restocked every

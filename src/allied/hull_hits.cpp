@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the enemy's torpedoes and shells do to the allied cruiser oUS_CL and escort
 // carrier oUS_cvl, held as one table: a running torpedo raises a water column, a shell
 // bursts into the player's side's blast where it struck, and a hull at 0 hp goes down

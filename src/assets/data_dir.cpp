@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the game's data folder and reading its art.
 #include "assets/data_dir.h"
 

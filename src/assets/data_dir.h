@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's data folder: the art an install keeps on disk beside the copy built into
 // the binary. It is looked for next to the binary, then under the install prefix, then
 // in $XDG_DATA_DIRS, unless --datadir names it. Only SVG text is read from it; nothing

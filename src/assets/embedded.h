@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's art, carried inside the binary: every sprite's SVG text, and the sizes,
 // frames and origins read from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite sizes from the embedded SVG files.
 #include <algorithm>
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The banners of a battle: the start banner that states the goals and places the
 // carrier, the win and lose banners, the six alerts that show one at a time, the
 // sortie-returned notice and the outside-theatre notice.

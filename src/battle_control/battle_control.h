@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle as a whole: the controller with victory, defeat, the views and the
 // battle's own keys; the banners and alerts; the touch regions.
 #pragma once

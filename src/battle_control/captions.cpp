@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions: while a radio call plays, its words show at the foot of the GUI layer, in
 // the strip below the steering pad, the firing buttons and the sortie menu, clear of the
 // banners and alerts in the middle of the screen. A player with the sound turned low or

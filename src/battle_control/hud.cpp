@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heads-up display, drawn by the controller on the GUI layer: the top panel with
 // the carrier's or the plane's readouts, the radar pointer, the enemy-near warning,
 // the homing arrow, the control buttons over the touch regions, the zoom label, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loadout panel of the HUD: the nine loadout buttons, each showing what its load
 // carries (a gauge of gun rounds, a bomb for every bomb, a torpedo for every torpedo, a
 // gauge of fuel) beside its digit, the frame round the chosen one, and under the row a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause menu laid over a stopped battle, the pause button that opens it, and the
 // question R and Backspace ask before they end a battle.
 #include "battle_control/pause.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause: Escape, the gamepad's Start, the pause button in the top-right corner, the
 // window losing focus or the browser tab being hidden stop the battle under a menu
 // (Resume, Restart, Sound, Captions, Quit to title, Quit game). While it shows no frame

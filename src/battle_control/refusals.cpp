@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refused presses: a short buzz of the game's own and a caption saying why, so that a
 // press that does nothing is never met with silence. The rules themselves stand.
 #include "battle_control/refusals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A press the rules refuse: the battle answers it with a short buzz and a line in the
 // captions strip saying why, and otherwise does nothing, as the rules say.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle's figures, counted by the controller as the battle goes (a kill by any hit,
 // a flag taken or lost, a plane lost to its fuel or outside the theatre), frozen on the
 // win or lose banner when it comes up, and the best of each kept in the records file.

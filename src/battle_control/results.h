@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What happened in a battle, counted as it happens: ships sunk by class, aircraft shot
 // down, flags taken and lost, targets destroyed, the player's planes, sorties and
 // landing craft lost, and the time from the carrier's arrival. The win and lose banners

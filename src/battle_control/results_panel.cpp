@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a battle as the player sees it: the win or lose banner's headline over a
 // panel of what happened (the time, ships sunk by class, aircraft shot down, flags taken
 // and lost, targets destroyed, the planes, sorties and landing craft lost), each figure

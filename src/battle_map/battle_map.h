@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle's sea: the map creator that builds the islands when a battle room
 // starts and sends the reinforcements, and the battle rooms themselves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The island map: islands oIsland made of terrain pieces oIslandTerrain, their surf
 // oShoreWaves, the ground decorations oGrass, oRocks, oSeaoats_place and oSeaoats,
 // palms oPalm, land targets, the coast gun mount oCoastGunMount, and the drifting

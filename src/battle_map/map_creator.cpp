@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map creator oMapCreator, one per battle room: it builds the islands, the flag
 // points, two cargo ships and the clouds when the room starts, then runs the three
 // reinforcement timers (spawner.cpp). Also the battle rooms: a controller first, then the map

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reinforcements that the map creator sends during a battle from beyond the room's
 // edges: enemy warships, the enemy carrier and landing ships on one timer, allied
 // cruisers and the escort carrier on another, raids of two bombers on a third.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's carrier oCarrier: the helm and throttle, the elevator, the landing
 // craft and sortie keys, its anti-aircraft guns, the bridge's radio calls, its wake
 // oWake, and its sinking into the wreck oCarrierDest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier's deck gun oDeckGun and its shell oDeckGunBullet with the muzzle flash
 // oDeckGunFlash; the anti-aircraft shell of the player's side oCarrierAA_bullet and
 // its burst oCarrierFlak; and the hand-worked AA variant oDeckAAGun.

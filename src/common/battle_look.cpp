@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fires, blasts, splashes, flashes, tracers, torpedo tracks and the player's marks.
 #include "common/battle_look.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the battle reads at a glance, over what the kinds draw of themselves: fires on
 // what burns, in proportion to the hp it has lost, with the smoke they trail down the
 // wind; blasts sized to what blew up; splashes and dust where a shot falls; muzzle

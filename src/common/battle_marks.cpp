@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Infantry over the canopy, the player's own through the clouds, and the badges of the
 // sides at the wide zooms.
 #include "common/battle_marks.h"

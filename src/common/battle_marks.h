@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the battle at every zoom, over what the kinds draw of themselves:
 // - Infantry, their shots and the flags are drawn over the palms' canopy, so that a
 //   squad in a grove and a landing's whole fight are seen, at every zoom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one rule by which anything in the battle is hurt, killed and wrecked.
 #include "common/damage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hit on anything in the battle that can be hurt, and what a kill leaves behind.
 // Every gun, shot, blast, torpedo and burst goes through apply_hit, so a hit smokes, a
 // kill explodes, a wreck is left and the player's losses send the view home in one way

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instance fields that several parts of the game read and write across kinds.
 #pragma once
 

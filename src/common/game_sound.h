@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle's sound rules: effects play only while sound is on, radio calls need
 // voice chatter on and wait for the same call to end, and most effects are only heard
 // near one of the player's units. With the sound off the calls still go out, unheard,

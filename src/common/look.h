@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's screen colours and its panel look, shared by the menus, banners and HUD.
 #pragma once
 

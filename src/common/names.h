@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of every object kind, group and sound of the game, in one place, so that
 // any part of the game can refer to another's kinds by name. Each is made at compile
 // time (constinit) and interned when first used, so the tables that copy them find them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a kind's row in one of the game's tables (the damage each target takes, a
 // gun's range and shell, a flak burst's odds against each aircraft).
 #pragma once

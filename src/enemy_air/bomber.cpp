@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's torpedo bomber oG4M: sent in raids of two, it flies straight for the
 // player's carrier, drops its one torpedo oG4M_Torpedoes when it is close, turns for
 // home and is gone once it has left the room; its gunner fires at the player's aircraft

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy air arm: the carrier's fighters with their guns, torpedoes and bombs, the
 // torpedo bombers of the raids, and the wrecks they leave.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy fighter oZero, launched by the enemy carrier: it flies a mission against one
 // kind of the player's forces, shoots at the player's planes and landing craft within
 // reach, makes torpedo runs whenever it passes near the player's carrier, may drop one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy fighter's ordnance: its machine-gun bullet oAiPlaneBullet, its torpedo
 // oAiTorpedo, and its bomb oAiBomb that falls and bursts into the blast oAiExplosion,
 // with the damage each does to the player's side, held as tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy carrier oAiCarrier, the enemy's air base at sea: a light or a fleet carrier
 // that closes on the player's ships while it has aircraft aboard, sends up squadrons of
 // fighters under a cap set by the difficulty and, now and then, an air strike at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's cargo ship oCargoShip: a primary target lying at sea with one
 // anti-aircraft gun ahead of its bow; and the sinking wrecks of the cargo and landing
 // ships, oCargoShipDest and oLandingShipDest, which put out lifeboats.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy fleet: carriers, warships, their guns and shells, landing and cargo ships.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's guns, which their hulls carry: the main guns oDD_gun, oCL_gun and
 // oBB_gun with their shells oBigGunBullet, oCL_bullet and oBB_bullet; the
 // anti-aircraft guns oDD_aa, oDual_aa and oTriple_aa; and the anti-aircraft shell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's landing ship oLandingShip: it comes in from beyond the room's edge, sails
 // for the nearest flag point the player holds (the nearest of all while the player holds
 // none) that it can come within launching range of, and, once near it, puts its six

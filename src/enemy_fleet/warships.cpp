@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's surface warships: the battleship oAi_BB, the cruiser oAi_CL, the
 // destroyer oDD and the patrol boat oPT, which close on the nearest of the player's
 // side's ships carrying their guns at fixed stations on deck; and the sinking wrecks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extras section of the settings file: sound levels, the touch buttons, full screen
 // and the keys by their place on the keyboard.
 #include "front_end/extras.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's extras in the settings file: a section of their own, [extras], beside the
 // options screen's [save1]. The options screen's later pages show and change most of
 // them; a save of the options writes them and keeps every other section and key.

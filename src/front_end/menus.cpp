@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens outside a battle: the title with its art, buttons and logo, the options
 // pages, the about and scenarios panels, the loading overlay, and the highlight that
 // lets a gamepad or the keyboard walk the buttons (on the first as a screen opens; Enter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen's pages of sound levels, touch buttons and keys.
 #include "front_end/options_extras.h"
 

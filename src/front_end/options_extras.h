@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen's later pages: page 4 the sound levels and the touch buttons, and
 // pages 5 to 8 the keys, four to a page, each rebound by pressing its button and then
 // the key wanted (Escape leaves it as it was).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the title, options, about and scenarios screens put their buttons and panels on
 // windows of every shape.
 #include "front_end/screen_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the screens outside a battle stand on a window of any shape. Each screen is laid
 // out on 800 x 450 and its buttons know their role from that spot (their home); on a
 // wider or taller window the screen shows the sea all round it, and on a window held

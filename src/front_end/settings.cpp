@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings and the settings file.
 #include "front_end/settings.h"
 

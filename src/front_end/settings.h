@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve player settings, their cycles and press slots, the settings file
 // savedata.ini, and the three battle globals the title resets. This is the one place
 // that knows the settings' words ("Very Easy", "Few", "ON"): the rest of the game asks

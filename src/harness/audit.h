@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check of the world's health for long unattended runs: every number finite, and
 // no kind piling up without end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check for the enemy carrier and its fighters.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check for the battle's banners and alerts: one alert at a time, and
 // each timed one counting down to its end, so that none stays on the screen for good.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check for the decorations: none of them switched off, since what
 // the views show must never change the battle, and every cloud still over the room,
 // come in again at the east edge once it drifted out past the west.

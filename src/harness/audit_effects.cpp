@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check for what a fight leaves behind: every blast, flash, burning
 // wreck, plume and lifeboat counting down to its end, and every sinking ship fading out
 // and gone before it is quite clear.

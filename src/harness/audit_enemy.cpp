@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check for the island defences, the infantry of both sides ashore,
 // the convoy, every shot in flight, and the reinforcements' caps.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check for the player's side: the battle controller, the carrier
 // and its deck gun, the plane, the landing craft and the marines ashore, each with its
 // figures within what the game gives and takes, and one of each at most.

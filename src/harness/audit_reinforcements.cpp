@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The health of the reinforcements: the map creator keeps its three timers running, and
 // what it sends (bombers, landing ships, their craft and torpedoes) stays within its
 // bounds.

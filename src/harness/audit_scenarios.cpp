@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check for a scenario's battle: one goal keeper, and a decided
 // scenario showing its banner.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sortie planes' part of the world's health check: their fuel never below the
 // reserve, one bomb at most gone, two torpedoes at most, and a mission they can fly;
 // the same for the escort carrier's planes.

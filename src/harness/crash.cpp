@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash handler. Everything it does once a signal has come is async-signal-safe:
 // the folder was opened when it was armed, the report is made with openat(2) beside
 // it (never through a symlink, never over an existing file), written with write(2)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash report: on a fatal signal the game writes a short report (what went wrong,
 // the version, the seed, the frame and room, a backtrace) into the player's state
 // folder, $XDG_STATE_HOME/marovant/ (~/.local/state/marovant/), says on stderr where

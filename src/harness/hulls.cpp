@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hull watch of the run report: which self-steering ships make way while they should
 // be closing on their goal, and which lie held against a coast.
 #include "harness/hulls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hull watch: whether the ships that steer themselves (the enemy's warships,
 // carriers, landing ships and landing craft, and the allied cruisers and escort carrier)
 // make way while their orders are to close on something, and which of them lie held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot against the enemy's landings: a laden landing ship in sight is sunk
 // before it puts its craft out (the deck gun when its hull comes within the gun's reach,
 // else the plane with torpedoes), and the landing parties that got ashore are bombed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot's landings: the carrier steams in until its bow lies close off the flag
 // it is for, stops and puts a landing craft in the water; the craft runs in, its marines
 // walk to the flag, shooting the riflemen about it from beyond their reach, and once it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot against the reinforcements the enemy sends: the bombers of a raid are
 // fought with the plane's guns like fighters, their torpedoes dodged like the
 // fighters', and a landing ship in sight is a ship for the plane's torpedoes and bombs

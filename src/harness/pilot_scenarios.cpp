@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot in a scenario: the plane armed and sent at what the scenario's goal
 // asks for (the convoy's cargo ships, the enemy carrier, the bombers of a raid), where
 // an ordinary battle would send it at the nearest primary target.

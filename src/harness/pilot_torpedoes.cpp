@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot against the torpedoes it sees in the water: a torpedo runs straight at
 // the point it was aimed at, so the carrier gets out of its track by steaming across it
 // at full ahead. For each helm it can hold (port, amidships, starboard) the carrier's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot in the tutorial: it reads each message for a moment and taps the arrow
 // on the right of the box, opens and closes the sortie menu and opens the loadout
 // panel when a message waits for it, brings the plane home where a message asks for it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot against the enemy's warships: the plane goes up with torpedoes and
 // runs them in at the ships it sees, leading a ship under way, first at the one coming
 // on that will have the carrier under its guns soonest; the deck gun fires at the ships

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot and the monkey. The autopilot sees what a player sees: the units
 // inside the shown views and the readouts of the HUD (the carrier's and the plane's
 // figures, the radar pointer toward the nearest target, the homing arrow toward the

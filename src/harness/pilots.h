@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Computer players that play through the same keys and touches as a person: the
 // autopilot, which plays a battle as a player would for soak runs and as a demo,
 // and the monkey, which presses random keys and taps random points.

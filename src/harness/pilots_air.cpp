@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot against the enemy air arm: it widens the view to find an enemy carrier
 // the scouts report and flies the plane at fighters that come near and at the enemy
 // carrier with torpedoes. The carrier's flak fires by itself; the patrols go up from the

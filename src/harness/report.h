@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run report: one JSON object describing the world at exit.
 #pragma once
 

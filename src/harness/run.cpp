@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's frame loop as the command line drives it.
 #include "harness/run.h"
 

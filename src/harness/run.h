@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the game from its command line: the frame loop with input scripts,
 // recording, screenshots and the report.
 #pragma once

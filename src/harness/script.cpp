@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing and recording input scripts.
 #include "harness/script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input scripts: a battle's keys and touches as text, one event per line, played
 // back frame by frame and recorded in the same format.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot's sorties, sent as a player sends them: a combat air patrol when enemy
 // aircraft come, and over the carrier while a landing is out; strikes on warships coming
 // on at the carrier, on the enemy carrier and on warships it has seen; and ground

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's island defences: the AA guns oAA_gun, oAA_dualgun and oAA_triplegun on
 // their sandbags oSandbags, the coast gun oCoastGun, bunkers oBunker, towers oTower
 // and armour oArmor with their machine-gun shot oLandMg, army camps oArmyCamp, fuel

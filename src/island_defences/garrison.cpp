@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's garrison at the flag points: the riflemen oAiMarines with their rifle
 // bullets oAiMarinesBullet and their machine gun's bullets oAA_mg, and their fallen
 // oAiMarinesDest.

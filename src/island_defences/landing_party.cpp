@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's landing force, put into the water by its landing ships: the landing craft
 // oJapLCP makes for the nearest flag point the player holds (the nearest of all while
 // the player holds none), steering round the islands between, and, where it touches an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag points of the battle: the spawner oAiMarineSpawn that sets each one up with its
 // guard of enemy marines, the enemy-held flag oCaptureFlag and the player-held flag
 // oCaptureFlagUS. A flag point is one instance that changes kind as it changes hands.

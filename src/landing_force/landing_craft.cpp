@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The landing craft oLCP that carries the marines from the carrier to an island and
 // back, its wake oLCP_wake, and the light anti-aircraft machine gun oUS_aamg that it
 // and the garrisons fire.

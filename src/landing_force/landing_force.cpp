@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The landing force's registration point: every kind of landing craft, marines,
 // garrisons and flag points.
 #include "landing_force/landing_force.h"

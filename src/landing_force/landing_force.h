@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The landing force: landing craft, marines, garrisons and the flag points they take.
 #pragma once
 

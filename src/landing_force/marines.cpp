@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's marines ashore oMarines, the garrison oMarineGarrison they stage, their
 // rifle bullet oMarinesBullet, and the fallen marines oMarinesDest.
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop platform library (SDL2): the window, drawing, sound, input and the pace
 # of the frames, and the headless platform's screenshots. Included by the
 # top-level CMakeLists.txt after the game library, whose sound cache it plays.

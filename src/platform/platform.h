@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making the platforms the game runs on: the SDL2 desktop and the headless one. The
 // interface they give the frame loop is runtime/platform.h; this header has no SDL in
 // it, so the entry point can pick a platform without seeing how it is made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texture pages filled shelf by shelf.
 #include "platform/sdl_atlas.h"
 

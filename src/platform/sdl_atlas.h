@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texture pages that hold every rasterised sprite frame and text glyph, so that a
 // frame's drawing goes out in a few large batches. Each page keeps a white patch that
 // filled shapes draw with, so shapes join the sprites' batches. A page can be dropped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sounds on SDL_mixer channels, each channel turned between the speakers by its own
 // effect.
 #include "platform/sdl_audio.h"

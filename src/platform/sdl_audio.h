@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio device through SDL_mixer: every sound plays on a free channel of 32 (more
 // when all are busy), one sound may play on several at once, and stopping a sound
 // stops all of its channels. A battle's effects are placed between the speakers by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop platform: a resizable, HiDPI-aware window named Marovant, its renderer
 // with vsync, the audio device, the keyboard, mouse, touch and gamepads, and the
 // 60-a-second pace. A battle opens its pause menu when the window is minimised or

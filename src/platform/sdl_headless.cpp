@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless platform: no window on the screen and no audio device. When screenshots
 // are asked for, the frames named are drawn as the window draws them: by the same
 // accelerated renderer, on a window of the asked size that SDL's offscreen video driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, mouse, touch and gamepad events to keys and pointers.
 #include "platform/sdl_input.h"
 

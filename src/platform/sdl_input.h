@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's keyboard, mouse, touch and gamepad events as the game's keys and pointers.
 // The mouse is pointer 0 and each finger a pointer of its own from 1 up; the mouse
 // events SDL makes up from touches are dropped, so a tap acts once. A key held by

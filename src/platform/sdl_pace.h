@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pace of the frames on the desktop: 60 a second whatever the display's refresh
 // rate. A frame that comes early waits for its turn; frames that fall behind run
 // without being drawn (a few at most in a row) until the game is back on time, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's kept pictures: square slots of target-texture pages, drawn into with
 // premultiplied alpha (straightened after with the software renderer) and shown texel
 // on pixel.

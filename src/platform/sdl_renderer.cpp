@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprites, shapes and text as batched triangles.
 #include "platform/sdl_renderer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's drawing on an SDL renderer (a window's, or the software one of headless
 // screenshots): sprites, shapes and text go into batches of triangles, one texture
 // page per batch, sent with SDL_RenderGeometry when the page or the clip changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprites drawn as rings: a band of pieces round the origin, the empty middle, the
 // empty corners and the pieces covered from above left out.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound cache behind the audio device.
 #include "platform/sdl_sound_source.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the audio device gets the sounds' samples: the game's sound cache (44100 Hz
 // mono, 16-bit), made in the background from start-up on.
 #pragma once

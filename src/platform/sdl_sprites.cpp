@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rasterising SVG sprites with SDL_image.
 #include "platform/sdl_sprites.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprites rasterised from their SVG text at the pixel size they are drawn at, so every
 // zoom level stays sharp: one picture per sprite and size step (sizes go up in steps of
 // the square root of two), each frame cropped to its inked part on the texture pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts and glyphs.
 #include "platform/sdl_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's two fonts, found through fontconfig and rendered with SDL_ttf at the
 // pixel size they are drawn at, glyph by glyph into the texture pages, so that text
 // stays sharp at any window size and drawing it every frame costs little.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a browser page: the command line comes from the page's address (web/page.js
 // turns ?seed=6&report into --seed 6 --report), the desktop platform runs on the page's
 // canvas, and the frames run from the page's animation frames, 60 a second, rather than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Particle bursts for explosions, smoke, flashes, splashes and dust.
 #include "runtime/effects.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-shot particle bursts: explosions, smoke and rising smoke in three sizes and a
 // colour, and the looks of a battle that come and go in a moment (a blast sized to what
 // blew up, a muzzle flash, a splash on the sea, dust on the land). They are looks only:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and safely replacing the player's files.
 #include "runtime/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's files as the game reads and writes them: only regular files are read
 // (never blocking on a FIFO or a device), with a cap on size; a save replaces the file
 // whole, keeping its mode and any symlink to it, so nothing is half written or lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uniform grid of one kind.
 #include "runtime/grid.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A uniform grid over the room for one kind with many instances (terrain pieces,
 // palms, flak bursts), so that point, overlap, nearest and contact questions cost in
 // proportion to the instances near the question. Instances are bucketed into every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the still ground: stretches, their layers, checking and drawing them.
 #include "runtime/ground.h"
 

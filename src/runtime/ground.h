@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the still ground. Kinds marked still (island terrain, grass, rocks, sea
 // oats, palms) never move and never animate, and a large map holds tens of thousands
 // of them. Drawing each one every frame costs a software GL driver far more per quad

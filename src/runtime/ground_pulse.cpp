@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of a kind that pulses (the surf at the wide views): which are made again
 // each frame, and the part of a stretch each is drawn in.
 #include <algorithm>

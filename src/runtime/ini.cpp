@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI reading and safe writing.
 #include "runtime/ini.h"
 

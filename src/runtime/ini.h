@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI files: sections of key=value lines. Reading never fails: what can't be read
 // is simply absent and the caller's default applies. Every other line (comments, blank
 // lines, lines the game cannot read) is kept as it stood and written back where it was,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys, pointers and touch regions, and the GUI layer's place in the window.
 #include "runtime/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input as the game sees it: which keys are down, the pointers (mouse and fingers)
 // on the GUI layer, and the touch regions ("virtual keys") that act as keys while a
 // pointer is inside them. Also the screen layout that maps window pixels to the GUI

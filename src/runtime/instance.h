@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An instance: one thing in the battle (a ship, a shell, a palm, a banner). It has
 // the common fields that the runtime moves and draws by, twelve timers, and the
 // fields its kind declares in its create handler. Converting an instance into

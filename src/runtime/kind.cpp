@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry of kinds, groups and rooms.
 #include "runtime/kind.h"
 

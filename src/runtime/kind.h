@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object kinds: a table of handlers and declarations per kind, not a class
 // hierarchy. Groups are kinds that only gather others for queries and contacts.
 //

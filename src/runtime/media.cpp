@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite and sound books.
 #include "runtime/media.h"
 

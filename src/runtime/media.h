@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the runtime needs of drawing and sound, as two small interfaces, plus the
 // sprite sizes and sound lengths that game logic depends on. A platform implements
 // Renderer and AudioOut; the headless run uses the null ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Name interning for kinds, fields, sprites and sounds.
 #include "runtime/names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interned names: object kinds (and groups), instance fields, sprites and sounds are
 // referred to by their game names ("oCarrier", "hp", "sCarrier", "sndPlane"), each
 // interned once into a small integer so that code compares and indexes cheaply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ships finding their way round the islands: the sea chart laid from the solid
 // instances, the course a hull takes toward a goal, and its step along it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outlines: the shape of a sprite's drawn body that contacts and point tests see, where
 // the whole frame would reach well past it (an island's sand blob, turned and scaled,
 // leaves most of its frame's box over open water). Tests meet the box first; only

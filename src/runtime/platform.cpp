@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The null platform: no window, no audio device, no screenshots, frames as fast as
 // they go.
 #include "runtime/platform.h"

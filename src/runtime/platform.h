@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a platform gives the game: a renderer, an audio device, input events and the
 // pace of the frames. The frame loop drives a Platform and never sees how it is made:
 // the desktop one is SDL2, the headless one has no window and no audio device and runs

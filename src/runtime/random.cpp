@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seeded random generator and its four draws.
 #include "runtime/random.h"
 

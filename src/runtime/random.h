@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's random generator, with the four draws the battle uses. A fixed
 // algorithm (xoshiro256**, seeded through splitmix64) so that a seed gives the same
 // battle on every machine and compiler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces of rings wholly under opaque ground, worked out once and checked each frame.
 #include "runtime/ring_cover.h"
 

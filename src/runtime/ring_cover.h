@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which pieces of a ring drawn with Renderer::ring (surf round a piece of land) are
 // wholly covered by the opaque body of what is drawn over it (the sand of the island's
 // pieces), so that they are left out: at the widest view the surf is most of the pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the room's sea: made once per stretch of the view, shown every frame.
 #include "runtime/sea.h"
 

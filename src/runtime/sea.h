@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the room's sea: its tile laid over each stretch of the view, drawn once
 // into a picture the renderer keeps and shown texel on pixel. A software GL driver
 // spends far more on the tile's filtered, blended texels over the whole window than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart ships steer by: its laying from the islands, the bodies of water, sight
 // lines and the route fields made a share a frame.
 #include "runtime/sea_chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart that ships steer by round the islands: the room's sea (and a margin beyond
 // its edges, where arrivals come in) in square cells, each with its clearance from the
 // nearest land. A hull may sail a cell whose clearance is at least the room its box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key names as the input script and the report write them.
 #include "runtime/types.h"
 

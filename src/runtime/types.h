@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Basic value types of the game runtime: keys, colours, rectangles, and the
 // angle and distance helpers that every kind uses. Angles are degrees
 // counterclockwise with y growing downward, so direction 90 points up the screen.

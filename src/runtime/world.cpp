@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The World's instances, rooms and frame loop.
 #include "runtime/world.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The World: every instance of the running game, the room, the four views, the
 // random generator, the globals and settings, input and sound state, and the frame
 // loop that runs the kinds' handlers in their fixed order.

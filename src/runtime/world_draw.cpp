@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The World's views, drawing, sound state and globals.
 #include <algorithm>
 #include <cmath>

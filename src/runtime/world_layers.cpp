@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pulsing kinds' kept pictures (the surf at the wide views): set up from the kinds'
 // declarations, and put in the frame's depth order in place of their instances.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The World's questions about where things are: boxes, nearest, edge distance,
 // point and overlap tests, free tests, steering; and switching instances off and on.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's best result in each scenario (and, in its own [battle] section, in the
 // ordinary battles), kept in records.ini in the user's data folder and written as safely as the settings: a
 // fresh file renamed over the old. A records file that cannot be read is said once and left as it is: the

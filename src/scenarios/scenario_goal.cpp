@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The goal keeper oScenarioGoal: one in a scenario's battle. It sends in what the
 // scenario's goal needs when the carrier arrives (the convoy, the enemy carrier), keeps
 // the time, decides the scenario by its rules, raises the win or lose banner, keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Scenarios screen: the panel that lists the scenarios, a row button oScenarioRow
 // for each (a tap or click chooses it, a second one plays it; the keyboard and the
 // gamepad walk the rows with the menus' highlight), the briefing and best result of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of scenarios, the rules that decide them, and how one starts.
 #include "scenarios/scenarios.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenarios: short battles with rules of their own, each a row of a table (its
 // name, briefing, settings for that battle alone, map seed, goal and limit), the
 // goal keeper oScenarioGoal that decides them, the Scenarios screen that lists them,

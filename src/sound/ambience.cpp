@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sea and the wind under a battle: a quiet, endless bed so that the battle is never
 // dead silent between the guns. Slow swells of low surf with the hiss of their breaking
 // crests, and a wind that gusts and whistles a little. Every slow change repeats a

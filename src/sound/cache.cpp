@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound cache: made once, kept on disk, read back in milliseconds.
 //
 // File layout (little-endian): "MVSNDPCM", u32 version, u64 entry hash, u32 sample

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sounds, ready to play: each is made on first use and kept on disk under
 // $XDG_CACHE_HOME/marovant/sounds/ (or ~/.cache/marovant/sounds/), so that after the
 // first run the title screen sounds at once. The platform can also warm every sound

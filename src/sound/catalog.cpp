@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sound name the game plays, what it is, what is said and how long it lasts.
 #include "sound/catalog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of every sound the game plays: effects, radio calls and the title theme.
 // A sound's length in frames is game state (a radio call waits for the same call to
 // end, the arming clack is not restarted while it sounds), so it is fixed here and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound-making kit: filters, fades, reverb, loop helpers.
 #include "sound/dsp.h"
 

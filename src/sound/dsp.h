@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small kit for making the game's sounds: a seeded noise source, filters,
 // envelopes, a reverb, and helpers for loops (work done around the loop so that
 // the end flows into the start).

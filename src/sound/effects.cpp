@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle's effects: guns, machine guns, flak, blasts, the engines of the plane and
 // the landing craft, the menu click, the arming clack, the flag-capture bugle and the
 // buzz of a refused press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three workshops behind synthesize(): effects, radio calls, the title theme.
 // Each returns floating-point audio of exactly the requested number of samples.
 #pragma once

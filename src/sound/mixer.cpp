@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channels' levels and the limiter on the game's summed sound.
 #include "sound/mixer.h"
 

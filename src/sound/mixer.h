@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the game's sounds are put together on their way to the speakers: the level each
 // sound plays at on its channel, with headroom so that a battle's pile-up of guns, flak
 // and bombs seldom overflows the sum, the title music under the effects, and the limiter

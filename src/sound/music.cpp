@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title theme: a march in B-flat for a small wartime band (trumpets, horns,
 // strings, tuba, timpani, snare, bass drum, cymbal) with a gentler island trio in
 // E-flat. 36 bars of 4/4 at 120 beats a minute; it loops, the last bar breathing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing the sound cache's files for shipping.
 #include "sound/packed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound files packed for shipping, where sounds come made ahead (the browser's
 // radio calls): each sample stored as its change from the one before, the low bytes of
 // every change first and then the high bytes. Nothing is lost, and the general-purpose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule that places the battle's sounds against the view.
 #include "sound/placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a battle's sound is heard from: how loud each effect is and where it sits
 // between the speakers, by where it happens against the part of the room the player
 // sees. Near the middle of the view a sound is at its full level and between the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Radio chatter: the bridge, the pilots and the marines, spoken by espeak-ng and put
 // on the air through a radio filter (narrow band, a little overdrive, hiss, squelch).
 // The speech library is loaded at run time, so the game still runs, with static for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a sound of the table into PCM: picks the effect, radio or music workshop,
 // levels the result, fades the ends of one-shot sounds and checks the length.
 #include "sound/synth.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the audio of a sound of the table: 44100 Hz mono signed 16-bit PCM, exactly
 // frames * 735 samples long. Effects and the title theme are made by our own code;
 // radio calls are spoken with espeak-ng and put through a radio filter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial's fifty messages: what each says, with the key of every control it
 // names, what it points at, and while what it shows. Lines are broken as the box draws
 // them, to the width left of its arrows, so that the names of the gamepad's controls,

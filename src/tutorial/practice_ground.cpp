@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial's practice ground, the room rTutorial: the battle controller, the
 // carrier from the start, three islands within a short run of it with a few of each
 // installation the enemy builds, two cargo ships lying off them, and the tutorial

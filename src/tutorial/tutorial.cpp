@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial controller oTutorial: it raises two flag points and the clouds over the
 // practice ground, holds the enemy back until message 46, and steps through the
 // messages with T (next) and Y (previous), each wait of a message kept: the sortie menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial: the practice battle of rTutorial, its controller oTutorial that steps
 // through fifty messages with T and Y and holds the enemy back until message 46, and
 // the message box oTutorialBox that shows each message and points at what it explains.

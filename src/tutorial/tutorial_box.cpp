@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial's message box oTutorialBox, on the GUI layer: a dark panel with the
 // title (on the first message), the message with the key of each control it names (or
 // what to do first while it waits), the highlight of what it speaks of, and the two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What destruction leaves behind: the generic wreck oTargetDest under its smoke, the
 // smoke plume oLargeSmokeUp, ships' lifeboats oLifeboatShip, airmen's rafts oLifeboat,
 // and floating debris oFloatingCrate. None of them changes the battle.

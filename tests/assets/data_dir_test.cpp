@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game looks for its art, and what it takes from there.
 #include "assets/data_dir.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind the game names is built or listed as still to come, and every sprite and
 // sound it names has its asset or is listed as art still to come.
 #include "runtime/names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allied light cruiser: where it may come in, what sinks it and what it leaves, how
 // it hunts enemy ships and stands off from them carrying its guns, and how its guns aim
 // and fire. Also the wrecks of both allied hulls.

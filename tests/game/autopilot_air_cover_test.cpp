@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot's landings and the enemy about the carrier: while a landing is out the
 // carrier lies stopped with its helm the landing's, so patrols stay over it when enemy
 // aircraft have been about; and a landing goes only once the sky and the sea about are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot against the enemy's landings: a laden landing ship in sight is sunk
 // before it puts its craft out, by the plane's torpedoes even while flags are left to land
 // on, or by the deck gun when it comes within the gun's reach; an empty one leaving is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot's landings: a craft put in the water among the enemy's riflemen lands its
 // marines inside their reach at once, so the carrier backs off until its launch point
 // lies clear of them and launches from there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autopilot against enemy warships that come on at the carrier: the plane goes up
 // with its torpedoes for one coming on even while flags are left to land on (one lying
 // still, or without its gun, is left to the anti-ship sorties); the carrier runs from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the battle looks: fires for the hp lost, splashes and dust where shots fall,
 // blasts sized to what blew up, and all of it without touching the battle itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound under a battle: the sea and the wind while sound is on, in a battle and in
 // the tutorial, never with sound off, and the title's music gone either way; and a
 // kind's effect heard from where that kind is, with nothing asked of the kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle's spine: the controller's views and keys, the banners and the victory
 // and defeat that end a battle.
 #include "battle_control/battle_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The torpedo bomber: its drop only between 128 and 320 of the carrier at 1 in 3 a check,
 // its turn for home, its leaving only outbound and outside, the landing force's light
 // AA against it, its gunner, its torpedo's run and its falling wreck.

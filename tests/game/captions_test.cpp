@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions of the radio calls: what shows, for how long, where on the screen, and the
 // settings file's extras that turn them off and that a save of the options keeps.
 #include <gtest/gtest.h>

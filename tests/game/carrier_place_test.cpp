@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier's starting place, cleared of land and of what stands on it: a flag point
 // cleared away takes its guard with it, wherever the guard stood.
 #include "battle_map/battle_map.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's carrier: helm, throttle, stops, the keys that launch things, damage,
 // sinking; its deck gun and flak.
 #include "carrier/carrier.h"

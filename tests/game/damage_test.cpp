@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one rule by which anything in the battle is hit, killed and wrecked: what each
 // kind of wreck leaves, hp at a kill, hits on what is already gone, the player's losses.
 #include "common/damage.h"

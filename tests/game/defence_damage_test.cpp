@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the island defences' shots take from each thing they hit, and what a deck-gun
 // shell takes from each defence: hit by hit, down to the hit that destroys it.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy carrier: its two hulls, the spawn point, its course, the air-strike clock,
 // air strikes and squadrons, its flak, replenishment, the hits it takes and its wreck.
 #include <cmath>

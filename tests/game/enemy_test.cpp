@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's guns and shells, the island defences, and the cargo ship.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allied escort carrier and its planes: its arrival, its launches under the cap of
 // the difficulty, its restock, its approach to the enemy carrier, what sinks it; its
 // planes' missions, their guns, their way home and their landing, out of reach of the

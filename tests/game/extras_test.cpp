@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options' later pages and the [extras] they keep in the settings file: sound
 // levels heard at once, keys rebound by their place on the keyboard, the touch buttons
 // and the full-screen choice; saved and read back with every other section kept, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag points: who takes them and when, what gives way under them, the guard each is
 // set up with, the enemy garrison's aim and fire, and the battle won with flags.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings, their file, and the screens outside a battle, played by taps.
 #include <algorithm>
 

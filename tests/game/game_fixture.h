@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game in a headless world: its registry, a settings file of the test's
 // own, warnings caught, and helpers to tap and press as a player does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every gun of every side by the three numbers that make it: how far it reaches, how
 // often it tries, and the odds that a try sends a shell. Each gun stands alone in the
 // open sky with one still target, so the only random numbers a frame draws are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The landing force: the landing craft's helm, wake, landing and docking; the marines'
 // walk, rifles, re-boarding and barbed wire; garrisons and the craft they give back;
 // the rifle bullet against everything it can hit.

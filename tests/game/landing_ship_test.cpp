@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The landing ship and the landing force it puts ashore: the ship's six launches at
 // 480-frame intervals near a flag point, its approach and its gun, its refusal of a
 // place that is not open sea, its wreck; the landing craft making for the flag point

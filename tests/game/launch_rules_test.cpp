@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier's launches: a sortie at most every 60 frames however fast the keys come,
 // and none without planes aboard.
 #include <vector>

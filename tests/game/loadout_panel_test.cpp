@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loadout panel as the player sees it: each of the nine buttons shows what its load
 // carries (a bomb for every bomb, a torpedo for every torpedo, gauges of rounds and
 // fuel), the card under the row reads the chosen load out, and the ninth button hides

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The island map and the heads-up display.
 #include <cmath>
 

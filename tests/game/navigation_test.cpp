@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ships finding their way round islands: a table of small seas, each with a hull, land
 // between it and its goal and a bound on the frames it may take, the hull never touching
 // land on the way; a goal no water reaches taken to the nearest water; and open water

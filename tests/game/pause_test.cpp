@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause menu over a stopped battle, R and Backspace asking before they end one,
 // and the keys that work every screen's buttons.
 #include "battle_control/pause.h"

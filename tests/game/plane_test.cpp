@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's plane and the ordnance of the player's side.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Random" settled when a battle begins: each of the five settings that may hold it
 // becomes one of its own values, each as likely as the others, never "Random" again,
 // and the ones not "Random" stay as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses the rules refuse: each answers with the buzz and its caption line, and the
 // rule itself stands (nothing is launched, raised, dropped or changed).
 #include "battle_control/refusals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a battle: the figures the win and lose banners show, counted as the battle
 // goes; the best of each kept in the records file beside the scenarios' records; a
 // damaged records file said once and left alone; the radio silent over GAME OVER.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each scenario's goal counted from its own battle: what is sunk, destroyed or taken by
 // the game's own hits and captures, and which kinds, where, the goal keeper counts.
 #include <string>

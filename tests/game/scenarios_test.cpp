@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenarios: each goal and limit deciding win and loss, the best results kept in
 // the records file (and a broken one left alone), a scenario's settings never reaching
 // the settings file, and a scenario chosen on its screen and decided in its battle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player sees of a battle on windows of every shape: the views that follow the
 // carrier, the map view over them, and the buttons of the HUD over their touch regions.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the player leaves it: a file the game cannot read is never
 // written over, a byte-order mark or a wild press slot loses nothing, and with no
 // home to keep a file in the settings still last the session.

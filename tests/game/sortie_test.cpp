@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The carrier's sortie planes: launch and landing, the missions' courses, guns,
 // torpedoes and the one bomb, fuel, and the enemy's fire.
 #include <cmath>

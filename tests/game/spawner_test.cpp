@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reinforcements: the map creator's three timers and their periods by setting,
 // nothing sent while a banner shows, the caps on what is afloat, the draws made for the
 // allied ships, and the bomber raids with their two-stage draw and their alert.

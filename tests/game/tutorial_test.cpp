@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial: the practice ground, the rules by which T, Y and F12 step through the
 // fifty messages and move the box, the enemy held back until message 46, and the
 // highlights over the controls each message names, on several window shapes.

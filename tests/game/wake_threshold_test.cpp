@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wake a hull leaves: a mark every 3 frames once it makes 0.3 ahead or astern, and
 // none below, right at the edge of that speed.
 #include <string>

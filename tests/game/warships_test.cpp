@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy's warships: what sinks each hull, how they close on the player's ships
 // carrying their guns, when they lie still, where they may not be launched, their
 // wakes and their wrecks.

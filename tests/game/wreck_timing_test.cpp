@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long what destruction leaves behind lasts, and what takes the boats and rafts
 // away before their time: the ships that pick them up and the islands they beach on.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy fighter: its missions and re-picks, guns, fuel and homing, torpedo runs, its
 // single bomb, its landing, the landing force's light AA against it; its bullets and
 // blast against the player's side, and its falling wreck.

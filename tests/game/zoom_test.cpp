@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player looks at never changes the battle: a battle played by the autopilot
 // is recorded, then played back from the recording with the zoom and the map view
 // pressed at frames along the way and without, drawn every frame and not drawn at all,

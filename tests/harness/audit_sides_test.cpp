@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check of the player's side, the island works, the infantry, the
 // shots in flight and the reinforcements' caps: a world of plain boxes in order passes,
 // and each fault put into it is found and named.

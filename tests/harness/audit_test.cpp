@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world's health check of long unattended runs: each fault it looks for, put into
 // a world, is found and named; and the frame loop stops on it with exit code 3.
 #include "harness/audit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game binary's command line, input scripts and report.
 #include <gtest/gtest.h>
 #include <unistd.h>

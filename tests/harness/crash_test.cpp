@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash report: a game that crashes on purpose writes it in the player's state
 // folder, says where, and still dies of its signal; a symlink planted there is refused.
 #include "harness/crash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's hull watch: a warship shut in a lagoon away from the player's carrier
 // counts as standing still and held against the coast; one closing over open water, and
 // one that has lost its main guns and lies dead in the water, do not.

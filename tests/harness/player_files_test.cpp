@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game binary against what a player's files, paths and screen can be: FIFOs,
 // devices, folders, and the largest screen it accepts. Every run must end, with one
 // line beginning "marovant:" where something was wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recall script, played through the game binary: every sortie sent comes home.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio device on SDL's dummy driver, with made-up sounds: one sound on several
 // channels at once, stopping by name, loops started once, sounds asked for before they
 // are made, no device at all, and where the battle's sounds sit between the speakers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window stepping away: a battle opens its pause menu when the window loses
 // focus or is hidden (a browser tab out of sight); a screen outside a battle just stands
 // still until the window is back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, mouse, touch and gamepad events as the game's keys and touch presses.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact outlines written into the art: what the game's contacts and point tests
 // take for a sprite's body must be what the picture shows.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's frame pace on a made-up clock: 60 frames a second, frames that fall
 // behind run undrawn until the game is on time again, and a stall is not raced through.
 #include <gtest/gtest.h>

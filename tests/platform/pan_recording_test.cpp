@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player hears of a battle that moves across the view: the real game in a
 // window under Xvfb, its sound written by SDL's disk audio driver. The plane flies one
 // way over open sea and drops two bombs, turns about and drops two more; each blast is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The still ground and the sea drawn from kept pictures look as they do drawn thing by thing:
 // a "Medium" map with "Huge" islands, drawn both ways at every zoom by SDL's OpenGL
 // renderer and by its software one, compared pixel by pixel. OpenGL needs a display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle reads at every zoom: every ship and aircraft wears its side's badge at x2
 // and x1 (and not up close); infantry and flags in a grove reach the picture through
 // the palms; the player's plane under a cloud keeps most of its contrast; a running

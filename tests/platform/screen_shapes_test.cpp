@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens outside a battle on a phone lying down and standing up, a tablet, a 16:9
 // monitor and a wide one, measured with the game's own fonts as the window draws them:
 // every button lies inside the window, a finger wide and clear of the others, its label

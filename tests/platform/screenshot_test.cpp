@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless screenshots of a small made-up scene: a ship sprite in the world view, a
 // line of text and a strip on the GUI layer, and sprites without a usable picture.
 // The picture is checked by the colour of its regions, at two window shapes.

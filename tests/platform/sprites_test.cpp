@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite pictures: the size steps they are rasterised at, frames cropped to their ink,
 // new sizes made in the background while the nearest size stands in, and pages of
 // sprites out of use dropped on their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial's messages fit their box, measured with the game's own font as the
 // window draws it at several sizes, with the keys named and with the gamepad's controls
 // named: every line stays left of the arrows and the counter over them, and the lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless screenshots show what the window shows. The same frames are drawn by the game
 // headless and in a window, at five window shapes, and compared pixel by pixel: the
 // tutorial (the HUD's buttons, the throttle's, its box of small text over the carrier,

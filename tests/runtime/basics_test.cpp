@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random draws, the INI files and the touch regions.
 #include <gtest/gtest.h>
 

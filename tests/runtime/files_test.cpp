@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's files: what the game agrees to read, and how a save replaces a file
 // without losing a link, a mode or a stranger's file.
 #include "runtime/files.h"

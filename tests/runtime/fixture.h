@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny world of made-up kinds for testing the runtime: boxes that log what their
 // handlers do.
 #pragma once

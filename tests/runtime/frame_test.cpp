@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's phases, timers, spawning, removal and conversion.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The still ground drawn from kept pictures: what goes into each picture, the depth
 // order around them, and what makes a stretch be drawn again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where-things-are questions: boxes, nearest, edge distance, contacts, switching.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a real from text where the standard library has no floating-point from_chars
 // (the browser's): the same value, the same end and the same error as std::from_chars,
 // so that settings files and input scripts read the same in the page as on the desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which pieces of a ring the opaque things drawn over it hide wholly.
 #include <gtest/gtest.h>
 

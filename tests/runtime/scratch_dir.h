@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files for the tests of the player's files: a fresh folder of the test's own, and a
 // write limit that makes every write fail as on a full disk (which, unlike a folder
 // without write permission, holds when the tests run as root).

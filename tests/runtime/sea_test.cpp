@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sea from kept pictures: each stretch in sight made once, with every tile that
 // reaches into it, then shown as it is; another zoom makes its own and gives the old
 // back; with no room for a picture the tile is laid directly.

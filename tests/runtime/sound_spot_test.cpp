@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the world says a sound happens: from the instance whose handler plays it, in
 // every kind of handler, following it while it plays; from nowhere when no handler
 // plays it; and what the player sees, once a frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gun, its shells and a hull of made-up kinds, run by the runtime on its own through
 // the null platform: the runtime builds and links with no SDL and none of the game.
 // The build compiles every runtime header into this program too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound cache: sounds made once are read back from disk; a damaged, stale or
 // foreign file is ignored and made again; warming in the background is safe.
 #include "sound/cache.h"

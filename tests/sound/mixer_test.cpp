@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The limiter on the game's summed sound: a pile-up over full scale comes out under the
 // ceiling, loud but whole, without a click as the gain falls or recovers; a quiet
 // battle passes untouched. And the channel levels: the music sits under the effects.

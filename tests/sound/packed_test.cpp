@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files packed for shipping come back byte for byte, whatever their samples.
 #include "sound/packed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a battle's sounds are heard from: the level and the side of a sound by where
 // it happens against the view, the speakers' gains for them, and which sounds are
 // placed at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sounds: the table covers every sound the game plays, and every sound
 // comes out at its exact length, audible, free of clicks, loops without a seam.
 #include "sound/synth.h"

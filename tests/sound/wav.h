@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny WAV writer, for listening to the game's sounds outside the game.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a sprite's contact outline into its SVG, from the art itself.
 
     tools/outline/outline.py assets/sprites/sIslandTerrain.svg '#e9d7a2'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite contact sheet: rasterises every assets/sprites/*.svg the way the game does
 // (SDL_image's IMG_LoadSizedSVG_RW, i.e. nanosvg) at a chosen scale and writes one PNG
 // with each sprite's frames on a checkerboard, one sprite per row, so the art can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes every sound of the game (or the ones named) as a WAV file, to listen to and
 // to look at: render_sounds OUT_DIR [NAME...]. Loops are also written twice over
 // (NAME_x2.wav) to hear the join.
