@@ -25,9 +25,13 @@ constexpr RaidSpan kFewRaids{1800, 8500}, kSomeRaids{900, 4500}, kLotsRaids{450,
 constexpr double kEdgeOffset = 256;
 // Warships (and allied cruisers, which follow the enemy's setting) afloat at most.
 constexpr int kFewWarships = 2, kSomeWarships = 4, kLotsWarships = 6;
-// A warship, the enemy carrier and a landing ship each come 1 in 3 at a firing.
+// A warship and the enemy carrier each come 1 in 3 at a firing. A landing ship comes 1 in
+// 12, and only while none is afloat: landing ships that have put their craft ashore steam
+// home, so that a cap of four at 1 in 3 sent a party ashore every 400 frames or so, and no
+// battle could be won; one at a time, 1 in 12, brings one about every 12,000 frames.
 constexpr int kEnemyShipOdds = 3;
-constexpr int kMostLandingShips = 4;
+constexpr int kLandingShipOdds = 12;
+constexpr int kMostLandingShips = 1;
 // Allied ships come 1 in 4, 3 or 2 by usships.
 constexpr int kFewAlliedOdds = 4, kSomeAlliedOdds = 3, kLotsAlliedOdds = 2;
 // A raid is two bombers, sent while fewer than two fly; the first of the two draws
@@ -94,7 +98,7 @@ void send_enemy_ships(World& w, Instance& self) {
     }
     if (!fleet_held && !w.exists(oAiCarrier) && chance(w, kEnemyShipOdds))
       spawn_at_edge(w, oAiCarrier, kShipDepth);
-    if (w.count(oLandingShip) < kMostLandingShips && chance(w, kEnemyShipOdds))
+    if (w.count(oLandingShip) < kMostLandingShips && chance(w, kLandingShipOdds))
       spawn_at_edge(w, oLandingShip, kShipDepth);
   }
   w.set_timer(self, kWarshipsTimer, ships_period(warships(w)));

@@ -16,6 +16,11 @@ namespace {
 // may turn at once, so that it never circles a point inside its turn.
 constexpr double kSailTurn = 3;
 constexpr double kTightTurn = 60;
+// A hull that had to go astern keeps going astern this many frames (swinging toward its
+// way as it can), so that the next frame's step ahead does not take back the room it made
+// and leave it rocking in place at a dead end.
+constexpr double kAsternFrames = 40;
+const Field astern_left{"astern_left"};
 // A route field made for a goal near the one wanted serves as well while the hull is
 // still far off: within a sixth of the hull's distance from it, and only beyond
 // kExactWithin cells, so that a moving goal is not chased field by field.
@@ -141,6 +146,21 @@ bool World::sail(Instance& inst, Point to, double step, bool closing) {
   const double most = d < kTightTurn ? 180.0 : kSailTurn;
   const double turn = std::clamp(angle_difference(want, inst.direction), -most, most);
   const double go = std::min(step, d);
+  if (!closing && inst.get(astern_left) > 0) {
+    inst[astern_left] -= 1;
+    const Point back = offset(inst.x, inst.y, -go, inst.direction);
+    const double swung = wrap_angle(
+        inst.direction + std::clamp(angle_difference(want, inst.direction), -kSailTurn, kSailTurn));
+    for (double heading : {swung, inst.direction}) {
+      if (!free_at_heading(inst, back.x, back.y, heading)) continue;
+      inst.x = back.x;
+      inst.y = back.y;
+      inst.direction = heading;
+      inst.angle = heading;
+      return true;
+    }
+    inst[astern_left] = 0;
+  }
   // A hull already touching land (swung against it, or come in there) backs out along
   // its way, so that nothing stays wedged on a beach.
   const bool wedged = !free_at_heading(inst, inst.x, inst.y, inst.angle);
@@ -161,6 +181,7 @@ bool World::sail(Instance& inst, Point to, double step, bool closing) {
   if (free_at_heading(inst, back.x, back.y, inst.angle)) {
     inst.x = back.x;
     inst.y = back.y;
+    inst[astern_left] = kAsternFrames;
     return true;
   }
   // Boxed in a cove: it swings toward its way where it lies (its box may then meet the

@@ -129,7 +129,7 @@ TEST(Spawner, WarshipsCarriersAndLandingShipsComeOnlyUnderTheirCaps) {
     s.no_allies = true;
     // The fleet at its caps, lying out at sea where nothing of the player's draws it on.
     for (int i = 0; i < c.cap; ++i) s.w->spawn(oDD, 600 + 200 * i, 600, 0);
-    for (int i = 0; i < 4; ++i) s.w->spawn(oLandingShip, 600 + 300 * i, 2600, 0);
+    s.w->spawn(oLandingShip, 600, 2600, 0);  // one landing ship afloat at most
     s.w->spawn(oAiCarrier, 2400, 1600, 0);
     const auto warships = s.warships_made(), landing = s.w->made(oLandingShip),
                carriers = s.w->made(oAiCarrier);
@@ -140,16 +140,17 @@ TEST(Spawner, WarshipsCarriersAndLandingShipsComeOnlyUnderTheirCaps) {
     EXPECT_EQ(s.warships_made(), warships) << c.warships;
     EXPECT_EQ(s.w->made(oLandingShip), landing) << c.warships;
     EXPECT_EQ(s.w->made(oAiCarrier), carriers) << c.warships;
-    // One short of each cap: each comes again, one at a time.
+    // One short of each cap: each comes again, one at a time (the landing ship, 1 in 12,
+    // is given more firings).
     s.w->remove(*s.w->first(oDD));
     s.w->remove(*s.w->first(oLandingShip));
     s.w->remove(*s.w->first(oAiCarrier));
-    for (int firing = 0; firing < 30; ++firing) {
+    for (int firing = 0; firing < 120; ++firing) {
       s.to_firing(kWarshipsTimer);
       s.steps(1);
     }
     EXPECT_EQ(s.w->count(oAiWarships), c.cap) << c.warships;
-    EXPECT_EQ(s.w->count(oLandingShip), 4) << c.warships;
+    EXPECT_EQ(s.w->count(oLandingShip), 1) << c.warships;
     EXPECT_EQ(s.w->count(oAiCarrier), 1) << c.warships;
   }
 }
@@ -168,7 +169,7 @@ TEST(Spawner, EnemyShipsArriveBeyondTheEdgesEachOnADrawOfItsOwn) {
   Spawner s("warships=\"Lots\"\n");
   s.no_allies = true;
   int all_three = 0, firings = 0;
-  for (int firing = 0; firing < 150; ++firing) {
+  for (int firing = 0; firing < 300; ++firing) {
     s.to_firing(kWarshipsTimer);
     // Cleared away each time, so that every firing may send all three.
     for (KindRef k : {oAiWarships, oAiCarrier, oLandingShip, oZero, oTriple_aa})
@@ -185,9 +186,12 @@ TEST(Spawner, EnemyShipsArriveBeyondTheEdgesEachOnADrawOfItsOwn) {
     }
     all_three += kinds == 3 ? 1 : 0;
   }
-  // Each 1 in 3: about a third of the firings send each, some all three at once.
-  EXPECT_GT(s.w->made(oLandingShip), 0.2 * firings);
-  EXPECT_LT(s.w->made(oLandingShip), 0.5 * firings);
+  // A warship and a carrier each 1 in 3, a landing ship 1 in 12: some firings send all
+  // three at once.
+  EXPECT_GT(s.w->made(oAiCarrier), 0.2 * firings);
+  EXPECT_LT(s.w->made(oAiCarrier), 0.5 * firings);
+  EXPECT_GT(s.w->made(oLandingShip), 0.03 * firings);
+  EXPECT_LT(s.w->made(oLandingShip), 0.15 * firings);
   EXPECT_GT(all_three, 0);
 }
 
