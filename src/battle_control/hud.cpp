@@ -172,11 +172,21 @@ void draw_panels(World& w, Instance& self) {
     std::optional<double> value;  // none: the icon alone
     double scale = 1;
   };
-  // Closer together on a layer narrower than 800 (a phone held upright), clear of the radar.
-  const double gw = w.layout().gui_width(), step = gw >= 800 ? 128.0 : (gw - 96) / 6;
+  // Closer together on a layer narrower than 800 (a phone held upright), clear of the radar:
+  // there each value stands under its icon, which is drawn smaller, so that no value runs
+  // into the next icon.
+  const double gw = w.layout().gui_width();
+  const bool narrow = gw < 800;
+  const double step = narrow ? (gw - 96) / 6 : 128.0;
   auto draw_readouts = [&](const std::array<Readout, 6>& row) {
     for (size_t k = 0; k < row.size(); ++k) {
-      const double x = 32 + step * static_cast<double>(k);
+      const double x = (narrow ? 40 : 32) + step * static_cast<double>(k);
+      if (narrow) {
+        icon(w, row[k].icon, row[k].frame, x, 20, row[k].scale * 0.55);
+        if (row[k].value)
+          w.gfx().text(Font::Font1, x, 36, whole(*row[k].value), look::kCyan, 1, Align::Center);
+        continue;
+      }
       icon(w, row[k].icon, row[k].frame, x, 32, row[k].scale);
       if (row[k].value) value(w, x + 32, *row[k].value);
     }
