@@ -267,13 +267,6 @@ void write_extras(const World& w, Ini& out) {
 bool captions_on(const World& w) { return w.global_text("captions", "ON") != "OFF"; }
 bool confirm_keys_on(const World& w) { return w.global_text("confirm_keys", "ON") != "OFF"; }
 
-void keep_other_sections(const Ini& old, Ini& out) {
-  for (const std::string& section : old.section_names()) {
-    if (section == kSettingsSection) continue;
-    for (auto& [key, value] : old.keys(section)) out.set(section, key, value);
-  }
-}
-
 int level(const World& w, Level l) {
   const double v = w.global_number(def(l).global, kFullLevel);
   return std::isfinite(v) ? std::clamp(static_cast<int>(std::lround(v)), 0, kFullLevel) : kFullLevel;

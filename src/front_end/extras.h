@@ -41,9 +41,6 @@ void write_extras(const World& w, Ini& out);
 bool captions_on(const World& w);
 // Whether R and Backspace in a battle ask for a second press.
 bool confirm_keys_on(const World& w);
-// Copies every section of `old` but the options screen's own into `out`: a save of
-// the options keeps the extras, and whatever else the player keeps in the file.
-void keep_other_sections(const Ini& old, Ini& out);
 
 // ---- sound levels ----
 enum class Level { Music, Effects, Voice };

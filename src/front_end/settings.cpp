@@ -184,13 +184,14 @@ std::array<int, 12> load_press_slots(World& w) {
   return slots;
 }
 
-bool save_settings(World& w, const std::array<int, 12>& slots) {
+namespace {
+
+// The settings file as it stands, for a save to set its keys into: the rest of it (the
+// extras, comments, lines the game does not read) is kept as it is. False when it is there
+// but could not be read whole: it holds the player's settings still, and is not written
+// over with what the game fell back on.
+bool read_for_saving(World& w, Ini& ini) {
   const std::string& path = w.host().settings_file;
-  // A file that is there but could not be read whole holds the player's settings
-  // still: it is not written over with what the game fell back on.
-  // The rest of the file (the extras, comments, lines the game does not read) is kept as
-  // it stands: the settings are set into the file as it was read.
-  Ini old;
   if (!path.empty()) {
     std::string text, error;
     const ReadResult r = read_settings_text(path, text, error);
@@ -198,11 +199,36 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
       warn(w, unreadable(path, error));
       return false;
     }
-    if (r == ReadResult::Ok) old = Ini::parse(text);
+    if (r == ReadResult::Ok) ini = Ini::parse(text);
   } else if (!w.host().settings_kept.empty()) {
-    old = Ini::parse(w.host().settings_kept);
+    ini = Ini::parse(w.host().settings_kept);
   }
-  Ini& ini = old;
+  return true;
+}
+
+// Writes it back (kept in memory where there is no file); `then` ends the warning.
+bool write_after_saving(World& w, const Ini& ini, const char* then) {
+  const std::string& path = w.host().settings_file;
+  if (path.empty()) {
+    w.host().settings_kept = ini.to_text();
+    return true;
+  }
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string error;
+  if (!ini.save(path, &error)) {
+    warn(w, "settings " + shown(path) + ": could not be saved (" + error + ")" + then);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool save_settings(World& w, const std::array<int, 12>& slots) {
+  Ini ini;
+  if (!read_for_saving(w, ini)) return false;
   for (const auto& s : settings_table()) {
     if (s.real) {
       ini.set_real(kSettingsSection, s.file_key,
@@ -216,50 +242,14 @@ bool save_settings(World& w, const std::array<int, 12>& slots) {
     ini.set_real(kSettingsSection, "press" + std::to_string(i), slots[static_cast<size_t>(i)]);
   ini.put_first(kSettingsSection);
   write_extras(w, ini);
-  if (path.empty()) {
-    w.host().settings_kept = ini.to_text();
-    return true;
-  }
-  std::error_code ec;
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  std::string error;
-  if (!ini.save(path, &error)) {
-    warn(w, "settings " + shown(path) + ": could not be saved (" + error +
-                "); the settings stay as they are in the game");
-    return false;
-  }
-  return true;
+  return write_after_saving(w, ini, "; the settings stay as they are in the game");
 }
 
 bool store_settings_keys(World& w, const std::vector<StoredKey>& keys) {
-  const std::string& path = w.host().settings_file;
   Ini ini;
-  if (!path.empty()) {
-    std::string text, error;
-    const ReadResult r = read_settings_text(path, text, error);
-    if (r == ReadResult::Failed) {
-      warn(w, unreadable(path, error));
-      return false;
-    }
-    if (r == ReadResult::Ok) ini = Ini::parse(text);
-  } else if (!w.host().settings_kept.empty()) {
-    ini = Ini::parse(w.host().settings_kept);
-  }
+  if (!read_for_saving(w, ini)) return false;
   for (const StoredKey& k : keys) ini.set(k.section, k.key, k.value);
-  if (path.empty()) {
-    w.host().settings_kept = ini.to_text();
-    return true;
-  }
-  std::error_code ec;
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  std::string error;
-  if (!ini.save(path, &error)) {
-    warn(w, "settings " + shown(path) + ": could not be saved (" + error + ")");
-    return false;
-  }
-  return true;
+  return write_after_saving(w, ini, "");
 }
 
 void cycle_setting(World& w, std::array<int, 12>& slots, const SettingDef& s) {

@@ -22,8 +22,6 @@ constexpr double kPartyReach = 1500;
 // ship this near that is not steaming away, when the plane cannot go up.
 constexpr double kDeckGunReach = 240;
 constexpr double kCloseToShellAt = 900;
-constexpr double kGunAim = 2;  // degrees: the gun turns 2 a frame
-constexpr std::uint64_t kGunTapGap = 20, kManGap = 30;
 // The carrier raises the plane under way only with this much open sea ahead (its helm is
 // the plane's while it is up); else it stops first.
 constexpr double kOpenAhead = 900, kAheadStep = 50;
@@ -131,12 +129,6 @@ bool Autopilot::meet_landings(World& w, std::uint64_t frame, Instance& cv) {
   if (!ship && !party) return false;
   Instance* gun = w.find(cv.ref(deckgun));
   const bool manned = gun && gun->flag(active);
-  auto man_or_unman = [&] {
-    if (frame - last_gun_ <= kManGap) return;
-    release_all(w);
-    tap_key(w, Key::G);
-    last_gun_ = frame;
-  };
   // The deck gun at a landing ship within its reach: at hand, and seven shells sink it.
   const double gap = ship && gun ? rect_distance(Rect{gun->x, gun->y, gun->x, gun->y}, w.bbox(*ship)) : 1e18;
   if (ship && gun && gun->get(ammo) > 0 && gap <= kDeckGunReach) {
@@ -149,20 +141,14 @@ bool Autopilot::meet_landings(World& w, std::uint64_t frame, Instance& cv) {
       if (cv.speed > 0.3) return true;
     }
     if (!manned) {
-      man_or_unman();
+      man_or_unman_gun(w, frame);
       return true;
     }
-    const double turn = angle_difference(point_direction(gun->x, gun->y, ship->x, ship->y), gun->angle);
-    hold(w, Key::A, turn > kGunAim);
-    hold(w, Key::D, turn < -kGunAim);
-    if (std::fabs(turn) <= kGunAim && frame - last_gun_ > kGunTapGap) {
-      tap_key(w, Key::Space);
-      last_gun_ = frame;
-    }
+    lay_and_fire_gun(w, frame, *gun, *ship);
     return true;
   }
   if (manned) {
-    man_or_unman();
+    man_or_unman_gun(w, frame);
     return true;
   }
   const bool plane_can_go = cv.get(planes) > 0;

@@ -193,6 +193,23 @@ double Autopilot::attack_run(World& w, std::uint64_t frame, const Instance& plan
   return dir;
 }
 
+void Autopilot::man_or_unman_gun(World& w, std::uint64_t frame) {
+  if (frame - last_gun_ <= kManGap) return;
+  release_all(w);
+  tap_key(w, Key::G);
+  last_gun_ = frame;
+}
+
+void Autopilot::lay_and_fire_gun(World& w, std::uint64_t frame, const Instance& gun, const Instance& target) {
+  const double turn = angle_difference(point_direction(gun.x, gun.y, target.x, target.y), gun.angle);
+  hold(w, Key::A, turn > kGunAim);
+  hold(w, Key::D, turn < -kGunAim);
+  if (std::fabs(turn) <= kGunAim && frame - last_gun_ > kGunTapGap) {
+    tap_key(w, Key::Space);
+    last_gun_ = frame;
+  }
+}
+
 bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
   // A ship coming on is fought wherever the carrier is bound; others only near it.
   Instance* coming = warship_coming_on(w, cv);
@@ -206,12 +223,6 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
   }
   Instance* gun = w.find(cv.ref(deckgun));
   const bool manned = gun && gun->flag(active);
-  auto man_or_unman = [&] {
-    if (frame - last_gun_ <= kManGap) return;
-    release_all(w);
-    tap_key(w, Key::G);
-    last_gun_ = frame;
-  };
   // Stand off from a battleship or a cruiser that has the carrier within reach of its
   // guns, and run from one that comes on, while there is sea room to run; else lie
   // stopped and fight it out, so that the plane comes back to a carrier where it left
@@ -228,7 +239,7 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
   if (!big && sea_room && outgunned && outgunned->outranges_deck_gun) big = coming;
   if (big) {
     if (manned) {
-      man_or_unman();
+      man_or_unman_gun(w, frame);
       return true;
     }
     const double heading =
@@ -272,22 +283,16 @@ bool Autopilot::fight_warships(World& w, std::uint64_t frame, Instance& cv) {
   // The deck gun at the nearest hull within its reach.
   if (in_gun_reach) {
     if (!manned) {
-      man_or_unman();
+      man_or_unman_gun(w, frame);
       return true;
     }
-    const double turn = angle_difference(point_direction(gun->x, gun->y, ship->x, ship->y), gun->angle);
-    hold(w, Key::A, turn > kGunAim);
-    hold(w, Key::D, turn < -kGunAim);
-    if (std::fabs(turn) <= kGunAim && frame - last_gun_ > kGunTapGap) {
-      tap_key(w, Key::Space);
-      last_gun_ = frame;
-    }
+    lay_and_fire_gun(w, frame, *gun, *ship);
     return true;
   }
   // Else the plane goes up with six torpedoes (the gun's crew stands down for it: the
   // elevator works only with the gun unmanned).
   if (manned) {
-    man_or_unman();
+    man_or_unman_gun(w, frame);
     return true;
   }
   raise_for_ships(w, frame, cv);

@@ -48,6 +48,10 @@ class Autopilot {
   void raise_for_ships(World& w, std::uint64_t frame, const Instance& cv, Key arms = Key::Num9);
   double attack_run(World& w, std::uint64_t frame, const Instance& plane, const Instance& ship);
   static double sea_heading(World& w, const Instance& cv, double goal_dir);
+  // The deck gun: G pressed to man it or stand it down (not twice within a moment), and,
+  // manned, laid on a target and fired as it bears.
+  void man_or_unman_gun(World& w, std::uint64_t frame);
+  void lay_and_fire_gun(World& w, std::uint64_t frame, const Instance& gun, const Instance& target);
   void steer_carrier(World& w, const Instance& cv, double goal_dir, double way_on = 0.8);
   // Against the enemy's landings (pilot_landing_ships.cpp): the carrier's part, true when
   // it drove this frame (the deck gun at a laden landing ship in its reach, else the plane

@@ -32,18 +32,26 @@ class Measurer final : public Renderer {
   struct Text {
     std::string s;
     Rect box;
+    bool gui = false;  // drawn on the GUI layer
   };
   explicit Measurer(const Renderer& fonts) : fonts_(fonts) {}
   std::vector<Text> texts;
-  Point gui_origin;  // where the GUI layer's corner lies in the room
+  std::vector<Rect> gui_sprites;  // the boxes of the frames drawn on the GUI layer, in its units
+  Point gui_origin;               // where the GUI layer's corner lies in the room
   void begin_frame(Color) override {
     texts.clear();
+    gui_sprites.clear();
     gui_ = false;
   }
   void begin_view(const Rect&, const Rect&) override { gui_ = false; }
   void begin_gui() override { gui_ = true; }
   void end_frame() override {}
-  void sprite(SpriteRef, int, double, double, double, double, double, Color, double) override {}
+  void sprite(SpriteRef s, int, double x, double y, double xs, double ys, double, Color, double) override {
+    const SpriteInfo& i = SpriteBook::game().get(s);
+    if (!gui_ || !i.known) return;
+    gui_sprites.push_back({x - i.origin_x * xs, y - i.origin_y * ys, x + (i.width - i.origin_x) * xs,
+                           y + (i.height - i.origin_y) * ys});
+  }
   void rect(const Rect&, Color, double, bool) override {}
   void round_rect(const Rect&, double, Color, double, bool) override {}
   void line(double, double, double, double, double, Color, double) override {}
@@ -53,7 +61,7 @@ class Measurer final : public Renderer {
     const double tw = text_width(f, s, scale), th = text_height(f, s, scale);
     const double left = a == Align::Left ? x : a == Align::Center ? x - tw / 2 : x - tw;
     const Point o = gui_ ? gui_origin : Point{0, 0};
-    texts.push_back({std::string(s), {left + o.x, y + o.y, left + tw + o.x, y + th + o.y}});
+    texts.push_back({std::string(s), {left + o.x, y + o.y, left + tw + o.x, y + th + o.y}, gui_});
   }
   double text_width(Font f, std::string_view s, double scale) const override {
     return fonts_.text_width(f, s, scale);
@@ -204,47 +212,6 @@ TEST(ScreenShapes, AFingerWideButtonOnAPhoneAndTheLayerAsBeforeFrom16By9Up) {
 
 }  // namespace
 
-namespace {
-
-// Keeps the top panel's icons (their frames' boxes) and texts, in GUI units.
-class PanelMeasurer final : public Renderer {
- public:
-  explicit PanelMeasurer(const Renderer& fonts) : fonts_(fonts) {}
-  std::vector<Rect> icons, texts;
-  void begin_frame(Color) override { icons.clear(), texts.clear(); }
-  void begin_view(const Rect&, const Rect&) override { gui_ = false; }
-  void begin_gui() override { gui_ = true; }
-  void end_frame() override {}
-  void sprite(SpriteRef s, int, double x, double y, double xs, double ys, double, Color, double) override {
-    const SpriteInfo& i = SpriteBook::game().get(s);
-    if (!gui_ || !i.known || y > 64) return;
-    icons.push_back({x - i.origin_x * xs, y - i.origin_y * ys, x + (i.width - i.origin_x) * xs,
-                     y + (i.height - i.origin_y) * ys});
-  }
-  void rect(const Rect&, Color, double, bool) override {}
-  void round_rect(const Rect&, double, Color, double, bool) override {}
-  void line(double, double, double, double, double, Color, double) override {}
-  void circle(double, double, double, Color, double, bool) override {}
-  void text(Font f, double x, double y, std::string_view s, Color, double, Align a, double scale) override {
-    if (!gui_ || s.empty() || y > 64) return;
-    const double tw = text_width(f, s, scale), th = text_height(f, s, scale);
-    const double left = a == Align::Left ? x : a == Align::Center ? x - tw / 2 : x - tw;
-    texts.push_back({left, y, left + tw, y + th});
-  }
-  double text_width(Font f, std::string_view s, double scale) const override {
-    return fonts_.text_width(f, s, scale);
-  }
-  double text_height(Font f, std::string_view s, double scale) const override {
-    return fonts_.text_height(f, s, scale);
-  }
-
- private:
-  const Renderer& fonts_;
-  bool gui_ = false;
-};
-
-}  // namespace
-
 // The battle's top panel at every shape: no value runs into another readout's icon (on a
 // phone held upright the values stand under their icons), and every value lies inside
 // the window.
@@ -257,25 +224,31 @@ TEST(ScreenShapes, TheTopPanelsValuesKeepClearOfTheOtherReadoutsIcons) {
     auto platform = make_headless_platform(o);
     auto* fonts = dynamic_cast<platform::SdlRenderer*>(&platform->renderer());
     ASSERT_NE(fonts, nullptr);
-    PanelMeasurer m(*fonts);
+    Measurer m(*fonts);
     mvtest::Battle b;
     World& w = *b.w;
     w.layout() = ScreenLayout{s.w, s.h};
     w.set_renderer(&m);
     b.steps(2);
     const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
-    ASSERT_GE(m.texts.size(), 5u) << shape;
-    for (const Rect& t : m.texts) {
+    // The top panel's values and icons: what the GUI layer draws in its top 64 units.
+    std::vector<Rect> values, icons;
+    for (const Measurer::Text& t : m.texts)
+      if (t.gui && t.box.y1 <= 64) values.push_back(t.box);
+    for (const Rect& r : m.gui_sprites)
+      if ((r.y1 + r.y2) / 2 <= 64) icons.push_back(r);
+    ASSERT_GE(values.size(), 5u) << shape;
+    for (const Rect& t : values) {
       EXPECT_LE(t.x2, w.layout().gui_width() + 0.5) << shape << ": a value off the window at " << name(t);
       // A value's own icon stands left of it or over it: the nearest icon whose middle is
       // not right of the value's; it may share the value's box.
       const Rect* own = nullptr;
       const double mid = (t.x1 + t.x2) / 2;
-      for (const Rect& i : m.icons) {
+      for (const Rect& i : icons) {
         const double im = (i.x1 + i.x2) / 2;
         if (im <= mid + 1 && (!own || im > (own->x1 + own->x2) / 2)) own = &i;
       }
-      for (const Rect& i : m.icons)
+      for (const Rect& i : icons)
         if (&i != own) {
           EXPECT_FALSE(t.overlaps(i))
               << shape << ": a value at " << name(t) << " runs into an icon at " << name(i);
